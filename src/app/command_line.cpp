@@ -1,0 +1,109 @@
+#include "app/command_line.h"
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <iostream>
+#include <map>
+
+#include "common/prompt.h"
+#include "store/project_database.h"
+
+namespace corvane {
+
+namespace {
+
+// On the command line every question has its safe answer and every message goes to
+// standard error.
+class StreamPrompt : public Prompt {
+ public:
+  explicit StreamPrompt(std::ostream& err) : err_(err) {}
+  Answer ask(const std::string& text, Buttons buttons, Icon icon, const std::string&) override {
+    if (buttons == Buttons::Ok || icon == Icon::Error || icon == Icon::Warning)
+      err_ << "corvane: " << text << "\n";
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+  }
+  std::optional<std::string> chooseFile(const FileRequest&) override { return std::nullopt; }
+
+ private:
+  std::ostream& err_;
+};
+
+struct Command {
+  std::string usage;
+  std::string help;
+  std::function<int(const std::vector<std::string>&, std::ostream&, std::ostream&)> run;
+};
+
+int commandNew(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+  if (a.empty()) {
+    err << "corvane: --new needs a file name\n";
+    return 2;
+  }
+  const std::string& path = a[0];
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    err << "corvane: " << path << " already exists; not overwritten\n";
+    return 1;
+  }
+  StreamPrompt prompt(err);
+  ProjectDatabase project(prompt);
+  if (!project.createFile(path)) {
+    err << "corvane: cannot create " << path << "\n";
+    return 1;
+  }
+  if (!project.beginSession() || !project.save()) {
+    err << "corvane: cannot save " << path << "\n";
+    return 1;
+  }
+  project.closeProject();
+  return 0;
+}
+
+const std::map<std::string, Command>& commands() {
+  static const std::map<std::string, Command> table = {
+      {"--new", {"--new FILE", "create an empty project file (refuses to overwrite)", commandNew}},
+  };
+  return table;
+}
+
+void printHelp(std::ostream& out) {
+  out << "Usage: corvane [FILE]\n"
+         "       corvane COMMAND ...\n\n"
+         "Without a command the program window starts and opens FILE when given.\n\n"
+         "Commands:\n"
+         "  --help            show this help\n"
+         "  --version         show the program version\n";
+  for (const auto& [name, c] : commands()) {
+    std::string u = "  " + c.usage;
+    if (u.size() < 20) u.resize(20, ' ');
+    else u += "\n" + std::string(20, ' ');
+    out << u << c.help << "\n";
+  }
+}
+
+}  // namespace
+
+std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ostream& out,
+                                  std::ostream& err) {
+  if (args.empty()) return std::nullopt;
+  const std::string& first = args.front();
+  if (first == "--help" || first == "-h") {
+    printHelp(out);
+    return 0;
+  }
+  if (first == "--version") {
+    out << "corvane " << CORVANE_VERSION << "\n";
+    return 0;
+  }
+  auto it = commands().find(first);
+  if (it != commands().end())
+    return it->second.run(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+  if (first.size() > 1 && first[0] == '-') {
+    err << "corvane: unknown option " << first << " (see corvane --help)\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace corvane

@@ -1,0 +1,29 @@
+#pragma once
+// Number rules shared by every part of the program: depths, lengths, elevations and
+// strengths are single precision; two depths are equal within 1e-7; display is rounded
+// to a fixed number of decimals without digit grouping.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+inline constexpr float kDepthEpsilon = 1e-7f;
+
+inline bool sameDepth(float a, float b) {
+  const float d = a - b;
+  return d <= kDepthEpsilon && d >= -kDepthEpsilon;
+}
+
+// The double that a literal of the float's shortest decimal text would store:
+// 12.35f is stored as 12.35, not as 12.350000381469727.
+double storedValue(float value);
+// Shortest decimal text that reads back as the same float ("12.35", "3", "0.1").
+std::string shortestText(float value);
+// Rounded, exactly `decimals` digits after the point, no grouping ("12.50", "-0.30").
+std::string fixed(double value, int decimals);
+// The float of a decimal text as a user types it (blanks around allowed); nullopt when
+// the text is not a number.
+std::optional<double> parseNumber(std::string_view text);
+
+}  // namespace corvane

@@ -1,0 +1,77 @@
+#pragma once
+// Rows of the hole, layer and sample tables as the rest of the program reads them.
+// Numbers are single precision; texts are UTF-8. Files made by other builds may hold a
+// number as text or a text as number; the readers accept both.
+#include <cstdint>
+#include <string>
+
+namespace corvane {
+
+class SqlRecordset;
+
+struct HoleRecord {
+  std::int64_t id = 0;
+  std::string 孔号;
+  std::string 类型;
+  std::string 工程名称;
+  std::string 检测单位;
+  float 施工桩长 = 0;
+  std::string 设计强度;
+  std::string 设计桩径;
+  float 桩顶标高 = 0;
+  std::string 开孔日期;
+  std::string 终孔日期;
+  int 比例 = 0;
+  std::string 检测;
+  std::string 校对;
+  std::string 图头;
+  float 终孔深度 = 0;
+  std::string 备注;
+  std::string ti;
+  int SX = 0;
+  int YS = 0;
+  float 检测桩长 = 0;
+  float 沉渣厚度 = 0;
+  int 砼样数量 = 0;
+  int 岩样数量 = 0;
+  int 标贯数量 = 0;
+
+  // Reads a "select * from 桩号孔号表" row.
+  static HoleRecord fromRow(const SqlRecordset& rs);
+};
+
+struct LayerRecord {
+  std::int64_t id = 0;
+  std::string 层号;
+  float 层底深度 = 0;
+  std::string 描述;
+  std::string 采取率;
+  std::string 岩性花纹;
+  std::string 风化程度;
+  std::string 孔号;
+  std::string ti;
+
+  // Reads a "select * from 分层表" row.
+  static LayerRecord fromRow(const SqlRecordset& rs);
+};
+
+// A core sample ("砼样", "岩样") or a standard penetration test ("标贯").
+struct SampleRecord {
+  std::int64_t id = 0;
+  std::string 孔号;
+  std::string 类型;
+  float 顶深度 = 0;
+  float 底深度 = 0;
+  std::string 样号;
+  float 抗压强度 = 0;
+  float 实测击数 = 0;
+  float 校正击数 = 0;
+  std::string 层号;
+  std::string ti;
+  bool 抗压强度Empty = true;  // the strength column holds no value
+
+  // Reads a "select * from 取样标贯表" row.
+  static SampleRecord fromRow(const SqlRecordset& rs);
+};
+
+}  // namespace corvane

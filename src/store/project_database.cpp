@@ -1,0 +1,164 @@
+#include "store/project_database.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "common/app_settings.h"
+
+namespace corvane {
+
+ProjectDatabase::ProjectDatabase(Prompt& prompt, std::string key)
+    : prompt_(prompt), key_(key.empty() ? projectKey() : std::move(key)) {}
+
+ProjectDatabase::~ProjectDatabase() { closeProject(); }
+
+bool ProjectDatabase::write(const std::string& sql, const std::vector<BindValue>& values) {
+  const bool ok = db_.execute(sql, values);
+  changed_ = true;
+  if (ok) {
+    writeFailureShown_ = false;
+  } else if (!writeFailureShown_) {
+    writeFailureShown_ = true;
+    std::string why = db_.errorMessage();
+    prompt_.error("数据未能写入工程文件" + (why.empty() ? std::string("。") : "（" + why + "）。") +
+                  "请检查磁盘空间和文件权限，并尽快备份工程。");
+  }
+  return ok;
+}
+
+SqlRecordset ProjectDatabase::query(const std::string& sql, const std::vector<BindValue>& values) {
+  return db_.prepare(sql, values);
+}
+
+std::string ProjectDatabase::setting(const std::string& column) {
+  return ProjectSettings(db_).read(column);
+}
+
+bool ProjectDatabase::writeSetting(const std::string& column, const std::string& value) {
+  const bool ok = ProjectSettings(db_).write(column, value);
+  changed_ = true;
+  if (!ok && !writeFailureShown_) {
+    writeFailureShown_ = true;
+    prompt_.error("设置未能写入工程文件（" + db_.errorMessage() + "）。");
+  }
+  return ok;
+}
+
+OpenError ProjectDatabase::openFile(const std::string& path, bool readOnly) {
+  closeProject();
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return OpenError::Missing;
+  if (!S_ISREG(st.st_mode)) return OpenError::NotAFile;
+  if (::access(path.c_str(), readOnly ? R_OK : (R_OK | W_OK)) != 0) return OpenError::Unreadable;
+  const bool opened = readOnly ? db_.openReadOnly(path, key_) : db_.open(path, true, key_, false);
+  if (!opened || !schema::looksLikeProject(db_)) {
+    db_.close();
+    return OpenError::NotAProject;
+  }
+  if (!readOnly) {
+    if (!beginSession()) {
+      db_.close();
+      return OpenError::Locked;
+    }
+  }
+  path_ = path;
+  open_ = true;
+  changed_ = false;
+  holeSetChanged_ = true;
+  return OpenError::None;
+}
+
+std::string ProjectDatabase::openErrorText(OpenError e, const std::string& path) {
+  switch (e) {
+    case OpenError::None: return {};
+    case OpenError::Missing: return "文件不存在！ [" + path + "]";
+    case OpenError::NotAFile: return "不是工程文件，无法打开！ [" + path + "]";
+    case OpenError::Unreadable: return "没有读写该文件的权限，无法打开！ [" + path + "]";
+    case OpenError::NotAProject:
+      return "无法打开工程：文件不是钻芯数据文件，或已损坏！ [" + path + "]";
+    case OpenError::Locked:
+      return "工程文件正被其他程序使用，无法打开！ [" + path + "]";
+  }
+  return {};
+}
+
+bool ProjectDatabase::createFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return false;
+  {
+    // Made on a connection of its own, so that a failure leaves the open project as it was.
+    SqlDatabase fresh;
+    if (!fresh.open(path, true, key_, true)) {
+      std::remove(path.c_str());
+      return false;
+    }
+    // The tables come into the file together or not at all.
+    bool ok = fresh.beginTransaction();
+    ok = ok && schema::createProjectSchema(fresh);
+    ok = ok && fresh.commitTransaction();
+    fresh.close();
+    if (!ok) {
+      std::remove(path.c_str());
+      return false;
+    }
+  }
+  closeProject();
+  if (!db_.open(path, true, key_, false)) return false;
+  path_ = path;
+  open_ = true;
+  changed_ = false;
+  holeSetChanged_ = true;
+  return true;
+}
+
+bool ProjectDatabase::beginSession() {
+  // IMMEDIATE: the write lock is ours from the start, so a second program cannot write
+  // into the project while it is open here (and is refused when it tries to open it).
+  return db_.beginImmediateTransaction();
+}
+
+bool ProjectDatabase::save() {
+  if (!open_) return false;
+  if (db_.readOnly()) return false;
+  if (!db_.inTransaction()) {
+    changed_ = false;
+    return beginSession();
+  }
+  if (!db_.commitTransaction()) {
+    const std::string why = db_.errorMessage();
+    const bool stillOpen = db_.inTransaction();
+    if (!stillOpen) beginSession();
+    prompt_.error(std::string("保存失败！") + (why.empty() ? "" : "（" + why + "）") +
+                  (stillOpen ? "修改仍保留在程序中，请检查磁盘空间和文件权限后再保存。"
+                             : "本次修改未能写入文件。"));
+    return false;
+  }
+  changed_ = false;
+  writeFailureShown_ = false;
+  if (!beginSession()) {
+    prompt_.error("工程已保存，但无法继续锁定工程文件（" + db_.errorMessage() + "）。");
+  }
+  return true;
+}
+
+bool ProjectDatabase::discard() {
+  if (!open_) return false;
+  if (db_.inTransaction()) db_.rollbackTransaction();
+  changed_ = false;
+  return db_.readOnly() || beginSession();
+}
+
+void ProjectDatabase::closeProject() {
+  if (db_.isOpen()) {
+    if (db_.inTransaction()) db_.rollbackTransaction();
+    db_.close();
+  }
+  open_ = false;
+  changed_ = false;
+  writeFailureShown_ = false;
+  path_.clear();
+}
+
+}  // namespace corvane

@@ -1,0 +1,83 @@
+#pragma once
+// The one open project: its connection, which is held inside one long transaction from
+// opening to closing, and the flags every writer and reader shares.
+#include <string>
+#include <vector>
+
+#include "common/prompt.h"
+#include "store/schema.h"
+#include "store/sql_database.h"
+
+namespace corvane {
+
+enum class OpenError { None, Missing, NotAFile, Unreadable, NotAProject, Locked };
+
+class ProjectDatabase {
+ public:
+  explicit ProjectDatabase(Prompt& prompt, std::string key = {});
+  ~ProjectDatabase();
+
+  SqlDatabase& db() { return db_; }
+  Prompt& prompt() { return prompt_; }
+  const std::string& key() const { return key_; }
+
+  bool isOpen() const { return open_; }
+  bool isChanged() const { return changed_; }
+  void markChanged() { changed_ = true; }
+  bool holeSetChanged() const { return holeSetChanged_; }
+  void markHoleSetChanged() { holeSetChanged_ = true; }
+  void clearHoleSetChanged() { holeSetChanged_ = false; }
+  const std::string& path() const { return path_; }
+  const std::string& title() const { return title_; }
+  void setTitle(std::string t) { title_ = std::move(t); }
+  const std::string& startupFolder() const { return startupFolder_; }
+  void setStartupFolder(std::string f) { startupFolder_ = std::move(f); }
+  bool readOnly() const { return db_.readOnly(); }
+
+  // Writes one statement of an edit and raises the changed flag. A write that SQLite
+  // refuses (disk full, read-only file, lock) is told to the user once; further refusals
+  // stay quiet until a write succeeds again, so one failing edit gives one message.
+  bool write(const std::string& sql, const std::vector<BindValue>& values = {});
+  SqlRecordset query(const std::string& sql, const std::vector<BindValue>& values = {});
+
+  std::string setting(const std::string& column);
+  bool writeSetting(const std::string& column, const std::string& value);
+
+  // Opens an existing project file and takes its write lock (or, read-only, just reads
+  // it). On failure nothing is kept open and the file is left untouched.
+  OpenError openFile(const std::string& path, bool readOnly = false);
+  static std::string openErrorText(OpenError e, const std::string& path);
+  // Creates a new project file (the file must not exist) with its tables and default
+  // rows, committed. The caller begins the session afterwards.
+  bool createFile(const std::string& path);
+  // Begins the long transaction that holds the open project.
+  bool beginSession();
+  // Commits the session and begins the next one. On failure the changed flag stays set
+  // and the user is told why.
+  bool save();
+  // Rolls the session back and begins a new one.
+  bool discard();
+  // Gives the project up without saving.
+  void closeProject();
+
+ private:
+  Prompt& prompt_;
+  std::string key_;
+  SqlDatabase db_;
+  bool open_ = false;
+  bool changed_ = false;
+  bool holeSetChanged_ = false;
+  bool writeFailureShown_ = false;
+  std::string path_;
+  std::string title_ = "Corvane";
+  std::string startupFolder_;
+};
+
+// The program's texts for files and failures of the project lifecycle.
+namespace lifecycle_text {
+inline constexpr const char* kAskSave = "数据已改变，是否保存？";
+inline constexpr const char* kAskSaveBeforeBackup = "当前工程有未保存的修改，是否先保存再备份？";
+inline constexpr const char* kBackupInitFailed = "备份初始化失败";
+}  // namespace lifecycle_text
+
+}  // namespace corvane

@@ -1,0 +1,63 @@
+#pragma once
+// The life of the open project as a whole: start-up, new, open, save, backup, exit. The
+// questions go through the prompt; what the windows must do in between goes through
+// LifecycleView, which the main window implements (and tests fake).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "store/project_database.h"
+
+namespace corvane {
+
+class LifecycleView {
+ public:
+  virtual ~LifecycleView() = default;
+  // Hide the list views and show the log page.
+  virtual void switchToChartView() {}
+  // Forget the hole shown on the log.
+  virtual void clearCurrentHole() {}
+  virtual void drawEmptyPage() {}
+  virtual void setProjectCommandsEnabled(bool enabled) {}
+  virtual void setCaption(const std::string& caption) {}
+  // The modal window in which the user enters the first hole of a new project.
+  virtual void addFirstHole() {}
+  // The list from which the user picks the hole to show after opening a project.
+  virtual void showHoleSelection() {}
+  // Lets an edit box that is being typed in write its value (focus moves away).
+  virtual void commitPendingEdit() {}
+};
+
+class ProjectLifecycle {
+ public:
+  ProjectLifecycle(ProjectDatabase& project, LifecycleView& view);
+
+  // After the main window exists: remembers the working folder, shows the empty page with
+  // the project commands disabled, and opens the first command-line argument.
+  void startUp(const std::vector<std::string>& arguments, const std::string& workingFolder);
+  // "新建工程": asks for the file, then creates it.
+  bool newProject();
+  bool newProjectAt(const std::string& path);
+  // "打开工程": asks about unsaved changes, then for the file.
+  bool openProjectFromMenu();
+  bool openProject(const std::string& path);
+  // "保存"
+  bool save();
+  // "备份"
+  bool backup();
+  bool backupTo(const std::string& target);
+  // "退出" or closing the window: true when the program may end.
+  bool exit();
+
+  std::string caption() const;
+
+ private:
+  // Asks "数据已改变，是否保存？" when needed; false when the user cancelled or a save failed.
+  bool settleChanges(bool discardOnNo);
+  void enableCommands();
+
+  ProjectDatabase& project_;
+  LifecycleView& view_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,68 @@
+#pragma once
+// The tables of a project file, the statements that create them and the rows a new
+// project receives. Every other part of the program names tables and columns from here.
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+class SqlDatabase;
+
+namespace schema {
+
+inline constexpr const char* kSettings = "设置";
+inline constexpr const char* kConstruction = "施工资料表";
+inline constexpr const char* kConclusions = "结论表";
+inline constexpr const char* kTestedPiles = "检测桩表";
+inline constexpr const char* kOverview = "工程概况表";
+inline constexpr const char* kLayers = "分层表";
+inline constexpr const char* kSamples = "取样标贯表";
+inline constexpr const char* kHoles = "桩号孔号表";
+
+struct TableDef {
+  const char* name;
+  std::vector<std::string> columns;  // after the id column, in creation order
+};
+
+// The eight tables in creation order.
+const std::vector<TableDef>& tables();
+const TableDef& table(const std::string& name);
+
+// Column positions of the rows read with "select *".
+namespace hole {
+enum : int { id, 孔号, 类型, 工程名称, 检测单位, 施工桩长, 设计强度, 设计桩径, 桩顶标高,
+             开孔日期, 终孔日期, 比例, 检测, 校对, 图头, 终孔深度, 备注, ti, SX, YS,
+             检测桩长, 沉渣厚度, 砼样数量, 岩样数量, 标贯数量 };
+}
+namespace layer {
+enum : int { id, 层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号, ti };
+}
+namespace sample {
+enum : int { id, 孔号, 类型, 顶深度, 底深度, 样号, 抗压强度, 实测击数, 校正击数, 层号, ti };
+}
+
+// The CREATE TABLE statement of a table as the create-table builder writes it.
+std::string createStatement(const TableDef& t);
+
+// Creates the tables and default rows of a new project in their fixed order. False when
+// any statement failed.
+bool createProjectSchema(SqlDatabase& db);
+
+// True when the database holds the tables of a project file.
+bool looksLikeProject(SqlDatabase& db);
+
+}  // namespace schema
+
+// The one row of table 设置, read and written one column at a time. The column name must
+// be one of the table's columns; anything else is refused.
+class ProjectSettings {
+ public:
+  explicit ProjectSettings(SqlDatabase& db) : db_(db) {}
+  std::string read(const std::string& column) const;
+  bool write(const std::string& column, const std::string& value);
+
+ private:
+  SqlDatabase& db_;
+};
+
+}  // namespace corvane

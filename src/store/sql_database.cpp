@@ -1,0 +1,551 @@
+#include "store/sql_database.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "common/numbers.h"
+
+namespace corvane {
+
+BindValue::BindValue(float v) : real(storedValue(v)), kind(Real) {}
+
+namespace {
+
+bool fileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// Rows between two calls of the event pump during a count: pumping after every row
+// would cost more than the reading itself on large projects.
+constexpr int kPumpInterval = 256;
+
+}  // namespace
+
+// ---------------------------------------------------------------- SqlRecordset
+
+SqlRecordset::SqlRecordset(sqlite3* db, sqlite3_stmt* stmt, std::function<void()> pump)
+    : db_(db), stmt_(stmt), pump_(std::move(pump)) {}
+
+SqlRecordset::~SqlRecordset() { release(); }
+
+SqlRecordset::SqlRecordset(SqlRecordset&& o) noexcept
+    : db_(o.db_), stmt_(o.stmt_), position_(o.position_), pump_(std::move(o.pump_)) {
+  o.stmt_ = nullptr;
+}
+
+SqlRecordset& SqlRecordset::operator=(SqlRecordset&& o) noexcept {
+  if (this != &o) {
+    release();
+    db_ = o.db_;
+    stmt_ = o.stmt_;
+    position_ = o.position_;
+    pump_ = std::move(o.pump_);
+    o.stmt_ = nullptr;
+  }
+  return *this;
+}
+
+void SqlRecordset::release() {
+  if (stmt_) sqlite3_finalize(stmt_);
+  stmt_ = nullptr;
+}
+
+bool SqlRecordset::next() {
+  if (!stmt_) {
+    position_ = -1;
+    return false;
+  }
+  if (position_ == -1) {
+    // A finished statement starts again from its first row.
+    sqlite3_reset(stmt_);
+    position_ = 0;
+  }
+  if (sqlite3_step(stmt_) == SQLITE_ROW) {
+    ++position_;
+    return true;
+  }
+  position_ = -1;
+  return false;
+}
+
+int SqlRecordset::count() {
+  if (!stmt_) return 0;
+  if (position_ != 0) {
+    sqlite3_reset(stmt_);
+    position_ = 0;
+  }
+  int n = 0;
+  while (next()) {
+    ++n;
+    if (pump_ && n % kPumpInterval == 0) pump_();
+  }
+  return n;
+}
+
+bool SqlRecordset::reset() {
+  if (!stmt_) return false;
+  position_ = 0;
+  return sqlite3_reset(stmt_) == SQLITE_OK;
+}
+
+bool SqlRecordset::finalize() {
+  if (!stmt_) return true;
+  const int rc = sqlite3_finalize(stmt_);
+  stmt_ = nullptr;
+  return rc == SQLITE_OK;
+}
+
+int SqlRecordset::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+
+std::string SqlRecordset::columnName(int index) const {
+  if (!readable(index)) return {};
+  const char* n = sqlite3_column_name(stmt_, index);
+  return n ? std::string(n) : std::string();
+}
+
+bool SqlRecordset::readable(int index) const {
+  return stmt_ != nullptr && index >= 0 && index < sqlite3_column_count(stmt_);
+}
+
+bool SqlRecordset::isNull(int index) const {
+  return !readable(index) || sqlite3_column_type(stmt_, index) == SQLITE_NULL;
+}
+
+std::string SqlRecordset::text(int index) const {
+  if (!readable(index)) return {};
+  const auto* p = sqlite3_column_text(stmt_, index);
+  const int n = sqlite3_column_bytes(stmt_, index);
+  if (!p || n <= 0) return {};
+  return std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
+}
+
+int SqlRecordset::integer(int index) const {
+  return readable(index) ? sqlite3_column_int(stmt_, index) : 0;
+}
+
+std::int64_t SqlRecordset::integer64(int index) const {
+  return readable(index) ? sqlite3_column_int64(stmt_, index) : 0;
+}
+
+float SqlRecordset::real(int index) const {
+  return readable(index) ? static_cast<float>(sqlite3_column_double(stmt_, index)) : 0.0f;
+}
+
+double SqlRecordset::doubleValue(int index) const {
+  return readable(index) ? sqlite3_column_double(stmt_, index) : 0.0;
+}
+
+Blob SqlRecordset::blob(int index) const {
+  if (!readable(index)) return {};
+  const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, index));
+  const int n = sqlite3_column_bytes(stmt_, index);
+  if (!p || n <= 0) return {};
+  return Blob(p, p + n);
+}
+
+bool SqlRecordset::boolean(int index) const {
+  const std::string t = text(index);
+  return t == "1" || t == "yes" || t == "on" || t == "true" || t == "真";
+}
+
+DateTime SqlRecordset::dateTime(int index) const {
+  DateTime dt;
+  const std::string t = text(index);
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  const int n = std::sscanf(t.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s);
+  if (n >= 3 && y >= 100 && mo >= 1 && mo <= 12 && d >= 1 && d <= 31) {
+    dt = DateTime{y, mo, d, n >= 4 ? h : 0, n >= 5 ? mi : 0, n >= 6 ? s : 0};
+  }
+  return dt;
+}
+
+std::string SqlRecordset::statementText() const {
+  if (!stmt_) return {};
+  const char* s = sqlite3_sql(stmt_);
+  return s ? std::string(s) : std::string();
+}
+
+bool SqlRecordset::bind(const BindValue& v) {
+  if (!stmt_) return false;
+  int pos = 0;
+  if (!v.target.empty()) {
+    int n = 0;
+    auto res = std::from_chars(v.target.data(), v.target.data() + v.target.size(), n);
+    if (res.ec == std::errc() && res.ptr == v.target.data() + v.target.size() && n > 0)
+      pos = n;
+    else
+      pos = sqlite3_bind_parameter_index(stmt_, v.target.c_str());
+  }
+  if (pos <= 0) {
+    sqlite3_clear_bindings(stmt_);
+    return false;
+  }
+  int rc = SQLITE_ERROR;
+  switch (v.kind) {
+    case BindValue::Integer:
+      rc = (v.integer >= INT_MIN && v.integer <= INT_MAX)
+               ? sqlite3_bind_int(stmt_, pos, static_cast<int>(v.integer))
+               : sqlite3_bind_int64(stmt_, pos, v.integer);
+      break;
+    case BindValue::Real: rc = sqlite3_bind_double(stmt_, pos, v.real); break;
+    case BindValue::Text:
+      rc = sqlite3_bind_text(stmt_, pos, v.bytes.data(), static_cast<int>(v.bytes.size()),
+                             SQLITE_TRANSIENT);
+      break;
+    case BindValue::BlobKind:
+      rc = sqlite3_bind_blob(stmt_, pos, v.bytes.data(), static_cast<int>(v.bytes.size()),
+                             SQLITE_TRANSIENT);
+      break;
+    default: rc = sqlite3_bind_null(stmt_, pos); break;
+  }
+  if (rc != SQLITE_OK) {
+    sqlite3_clear_bindings(stmt_);
+    return false;
+  }
+  return true;
+}
+
+int SqlRecordset::parameterCount() const {
+  return stmt_ ? sqlite3_bind_parameter_count(stmt_) : 0;
+}
+
+std::string SqlRecordset::parameterName(int position) const {
+  if (!stmt_) return {};
+  const char* n = sqlite3_bind_parameter_name(stmt_, position);
+  return n ? std::string(n) : std::string();
+}
+
+int SqlRecordset::parameterIndex(const std::string& name) const {
+  return stmt_ ? sqlite3_bind_parameter_index(stmt_, name.c_str()) : 0;
+}
+
+bool SqlRecordset::clearBindings() { return stmt_ && sqlite3_clear_bindings(stmt_) == SQLITE_OK; }
+
+bool SqlRecordset::executeWithValues(const std::vector<BindValue>& values, bool bindFirst) {
+  if (!stmt_) return false;
+  if (bindFirst) {
+    sqlite3_reset(stmt_);
+    int position = 1;
+    for (const BindValue& v : values) {
+      if (v.target.empty()) {
+        BindValue positioned = v;
+        positioned.target = std::to_string(position);
+        if (!bind(positioned)) return false;
+      } else if (!bind(v)) {
+        return false;
+      }
+      ++position;
+    }
+  }
+  position_ = 0;
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+    sqlite3_reset(stmt_);
+    return true;
+  }
+  sqlite3_reset(stmt_);
+  return false;
+}
+
+// ---------------------------------------------------------------- SqlDatabase
+
+SqlDatabase::~SqlDatabase() { close(); }
+
+bool SqlDatabase::applyKey(const std::string& key) {
+  if (sqlite3_key(db_, key.data(), static_cast<int>(key.size())) != SQLITE_OK) return false;
+  // The cipher settings are spelled out so that the files stay readable by a build
+  // against a newer cipher library (whose defaults differ). The first pragma only exists
+  // there; older builds ignore it. The values below are the older defaults.
+  sqlite3_exec(db_, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr);
+  sqlite3_exec(db_, "PRAGMA cipher_page_size = 1024", nullptr, nullptr, nullptr);
+  sqlite3_exec(db_, "PRAGMA kdf_iter = 64000", nullptr, nullptr, nullptr);
+  return true;
+}
+
+bool SqlDatabase::keyCheck() {
+  // Reading the schema fails for a file that is no database or has another key.
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) != SQLITE_OK)
+    return false;
+  const int rc = sqlite3_step(st);
+  sqlite3_finalize(st);
+  return rc == SQLITE_ROW;
+}
+
+bool SqlDatabase::open(const std::string& path, bool useFile, const std::string& key,
+                       bool createIfMissing) {
+  close();
+  readOnly_ = false;
+  const std::string name = useFile ? path : std::string(":memory:");
+  const bool existed = useFile && fileExists(path);
+  if (useFile && !existed) {
+    if (!createIfMissing) return false;
+    sqlite3* created = nullptr;
+    const int rc = sqlite3_open_v2(name.c_str(), &created,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (created) sqlite3_close(created);
+    if (rc != SQLITE_OK) return false;
+  }
+  if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    close();
+    return false;
+  }
+  if (!applyKey(key)) {
+    close();
+    return false;
+  }
+  if (existed || !useFile) {
+    if (!keyCheck()) {
+      close();
+      return false;
+    }
+    // Saves are explicit and rare: the file is worth a full sync on each of them.
+    execute("PRAGMA synchronous = FULL");
+  }
+  // Large projects keep their whole working set in memory during the long transaction.
+  sqlite3_exec(db_, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+  return true;
+}
+
+bool SqlDatabase::openReadOnly(const std::string& path, const std::string& key) {
+  close();
+  if (!fileExists(path)) return false;
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    close();
+    return false;
+  }
+  if (!applyKey(key) || !keyCheck()) {
+    close();
+    return false;
+  }
+  readOnly_ = true;
+  setBusyTimeout(2000);
+  return true;
+}
+
+bool SqlDatabase::close() {
+  if (!db_) return true;
+  const int rc = sqlite3_close(db_);
+  if (rc != SQLITE_OK) {
+    // Statements still alive: close as soon as the last one is finalized.
+    sqlite3_close_v2(db_);
+  }
+  db_ = nullptr;
+  execError_.clear();
+  readOnly_ = false;
+  return rc == SQLITE_OK;
+}
+
+bool SqlDatabase::execute(const std::string& sql) {
+  lastStatement_ = sql;
+  if (!db_) return false;
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+  execError_ = err ? err : "";
+  if (err) sqlite3_free(err);
+  return rc == SQLITE_OK;
+}
+
+bool SqlDatabase::execute(const std::string& sql, const std::vector<BindValue>& values) {
+  bool ok = false;
+  SqlRecordset rs = prepare(sql, &ok);
+  if (!ok) return false;
+  return rs.executeWithValues(values, true);
+}
+
+SqlRecordset SqlDatabase::prepare(const std::string& sql, bool* ok) {
+  lastStatement_ = sql;
+  sqlite3_stmt* st = nullptr;
+  int rc = SQLITE_MISUSE;
+  if (db_) rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+  if (rc != SQLITE_OK && st) {
+    sqlite3_finalize(st);
+    st = nullptr;
+  }
+  if (ok) *ok = (rc == SQLITE_OK && st != nullptr);
+  return SqlRecordset(db_, st, pump_);
+}
+
+SqlRecordset SqlDatabase::prepare(const std::string& sql, const std::vector<BindValue>& values,
+                                  bool* ok) {
+  bool prepared = false;
+  SqlRecordset rs = prepare(sql, &prepared);
+  int position = 1;
+  for (const BindValue& v : values) {
+    if (!prepared) break;
+    if (v.target.empty()) {
+      BindValue positioned = v;
+      positioned.target = std::to_string(position);
+      prepared = rs.bind(positioned);
+    } else {
+      prepared = rs.bind(v);
+    }
+    ++position;
+  }
+  if (ok) *ok = prepared;
+  return rs;
+}
+
+std::string SqlDatabase::scalarText(const std::string& sql, const std::vector<BindValue>& values) {
+  SqlRecordset rs = prepare(sql, values);
+  return rs.next() ? rs.text(0) : std::string();
+}
+
+std::int64_t SqlDatabase::scalarInteger(const std::string& sql,
+                                        const std::vector<BindValue>& values) {
+  SqlRecordset rs = prepare(sql, values);
+  return rs.next() ? rs.integer64(0) : 0;
+}
+
+bool SqlDatabase::beginTransaction() { return execute("BEGIN TRANSACTION"); }
+bool SqlDatabase::beginImmediateTransaction() { return execute("BEGIN IMMEDIATE TRANSACTION"); }
+bool SqlDatabase::commitTransaction() { return execute("COMMIT TRANSACTION"); }
+bool SqlDatabase::rollbackTransaction() { return execute("ROLLBACK TRANSACTION"); }
+bool SqlDatabase::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+std::string SqlDatabase::columnSql(const ColumnDef& c) {
+  std::string s = c.name;
+  switch (c.kind) {
+    case 1: case 2: case 3: case 4: case 8: s += " INTEGER"; break;
+    case 6: case 7: s += " REAL"; break;
+    case 9: case 10: case 12:
+      s += " TEXT";
+      if (c.width != 0) s += "(" + std::to_string(c.width) + ")";
+      break;
+    case 11: s += " BLOB"; break;
+    default: break;
+  }
+  if (c.flags & 1) s += " PRIMARY KEY";
+  if (c.flags & 2) s += " AUTOINCREMENT";
+  if (c.flags & 4) s += " NOT NULL";
+  if (!c.defaultValue.empty()) s += " DEFAULT (" + c.defaultValue + ")";
+  return s;
+}
+
+std::string SqlDatabase::createTableSql(const std::string& name,
+                                        const std::vector<ColumnDef>& columns) {
+  std::string s = "CREATE TABLE '" + name + "'";
+  if (!columns.empty()) {
+    s += " (";
+    for (const ColumnDef& c : columns) s += columnSql(c) + ",";
+    s.pop_back();
+    s += ")";
+  }
+  return s;
+}
+
+bool SqlDatabase::createTable(const std::string& name, const std::vector<ColumnDef>& columns) {
+  return execute(createTableSql(name, columns));
+}
+bool SqlDatabase::emptyTable(const std::string& name) { return execute("DELETE FROM '" + name + "'"); }
+bool SqlDatabase::dropTable(const std::string& name) {
+  return execute("DROP TABLE IF EXISTS '" + name + "'");
+}
+bool SqlDatabase::renameTable(const std::string& name, const std::string& newName) {
+  return execute("ALTER TABLE '" + name + "' RENAME TO '" + newName + "'");
+}
+bool SqlDatabase::addColumn(const std::string& table, const ColumnDef& column) {
+  return execute("ALTER TABLE '" + table + "' ADD COLUMN " + columnSql(column));
+}
+bool SqlDatabase::createIndex(const std::string& index, const std::string& table,
+                              const std::string& columns) {
+  return execute("CREATE INDEX IF NOT EXISTS " + index + " ON " + table + "(" + columns + ")");
+}
+bool SqlDatabase::dropIndex(const std::string& index) {
+  return execute("DROP INDEX IF EXISTS " + index);
+}
+bool SqlDatabase::createView(const std::string& name, const std::string& select, bool temporary) {
+  return execute(std::string("CREATE ") + (temporary ? "TEMPORARY " : "") + "VIEW " + name +
+                 " AS " + select);
+}
+bool SqlDatabase::dropView(const std::string& name) { return execute("DROP VIEW " + name); }
+bool SqlDatabase::createTrigger(const std::string& name, const std::string& table, int timing,
+                                int event, const std::string& columns, const std::string& body,
+                                bool temporary) {
+  std::string s = std::string("CREATE ") + (temporary ? "TEMPORARY " : "") + "TRIGGER " + name + " ";
+  if (timing == 1) s += "BEFORE ";
+  else if (timing == 2) s += "AFTER ";
+  if (event == 0) s += "INSERT";
+  else if (event == 1) s += "DELETE";
+  else {
+    s += "UPDATE ";
+    if (!columns.empty()) s += " OF " + columns;
+  }
+  s += " ON " + table + " BEGIN " + body + " END";
+  return execute(s);
+}
+bool SqlDatabase::dropTrigger(const std::string& name) { return execute("DROP TRIGGER " + name); }
+bool SqlDatabase::vacuum() { return execute("VACUUM"); }
+
+bool SqlDatabase::attach(const std::string& file, const std::string& alias, const std::string& key) {
+  // The file name and key are bound; only the alias (a constant of the caller) is text.
+  return execute("ATTACH DATABASE ? AS " + alias + " KEY ?", {file, key});
+}
+bool SqlDatabase::detach(const std::string& alias) { return execute("DETACH DATABASE " + alias); }
+
+bool SqlDatabase::tableExists(const std::string& name) {
+  SqlRecordset rs = prepare(
+      "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND tbl_name=?", {name});
+  return rs.next() && rs.integer(0) > 0;
+}
+
+std::vector<std::string> SqlDatabase::listTables(bool userOnly) {
+  std::vector<std::string> out;
+  SqlRecordset rs = prepare(
+      userOnly ? "select name as title from sqlite_master where type='table' and name not like('sqlite%')"
+               : "select name as title from sqlite_master where type='table'");
+  while (rs.next()) out.push_back(rs.text(0));
+  return out;
+}
+
+int SqlDatabase::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
+std::int64_t SqlDatabase::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+int SqlDatabase::errorCode() const { return db_ ? sqlite3_errcode(db_) : SQLITE_MISUSE; }
+
+std::string SqlDatabase::errorMessage() const {
+  if (!db_) return {};
+  const char* m = sqlite3_errmsg(db_);
+  if (!m || std::strcmp(m, "not an error") == 0) return {};
+  return m;
+}
+
+bool SqlDatabase::setBusyTimeout(int ms) { return db_ && sqlite3_busy_timeout(db_, ms) == SQLITE_OK; }
+void SqlDatabase::interrupt() {
+  if (db_) sqlite3_interrupt(db_);
+}
+std::string SqlDatabase::libraryVersion() { return sqlite3_libversion(); }
+
+bool SqlDatabase::backupTo(SqlDatabase& target, std::string* error) {
+  if (!db_ || !target.db_) {
+    if (error) *error = "no connection";
+    return false;
+  }
+  sqlite3_backup* b = sqlite3_backup_init(target.db_, "main", db_, "main");
+  if (!b) {
+    if (error) *error = target.errorMessage();
+    return false;
+  }
+  const int rc = sqlite3_backup_step(b, -1);
+  const int fin = sqlite3_backup_finish(b);
+  if (rc != SQLITE_DONE || fin != SQLITE_OK) {
+    if (error) *error = sqlite3_errstr(rc != SQLITE_DONE ? rc : fin);
+    return false;
+  }
+  return true;
+}
+
+bool isPlainSqliteFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[16] = {};
+  in.read(head, sizeof head);
+  return in.gcount() == 16 && std::memcmp(head, "SQLite format 3\0", 16) == 0;
+}
+
+}  // namespace corvane

@@ -1,0 +1,222 @@
+#pragma once
+// The only code that talks to SQLite (SQLCipher). Two small classes: SqlDatabase, one
+// connection; SqlRecordset, one prepared statement with a row cursor and typed readers.
+//
+// Nothing here throws or shows anything: failures come back as false, 0, an empty text
+// or a recordset without a statement. Every value goes into a statement as a bound
+// parameter; table and column names come only from constants in the code.
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace corvane {
+
+using Blob = std::vector<std::uint8_t>;
+
+// One value handed to a statement. kind: 1 integer, 2 real, 3 text, 4 blob, 5 null.
+// target: a positive whole number is a 1-based parameter position; anything else is a
+// parameter name (":name"). An empty target means "the next position" in value lists.
+struct BindValue {
+  enum Kind { Integer = 1, Real = 2, Text = 3, BlobKind = 4, Null = 5 };
+
+  std::string target;
+  std::string bytes;  // text (UTF-8) or blob bytes
+  std::int64_t integer = 0;
+  double real = 0;
+  int kind = Null;
+
+  BindValue() = default;
+  BindValue(std::nullptr_t) {}
+  BindValue(int v) : integer(v), kind(Integer) {}
+  BindValue(long v) : integer(v), kind(Integer) {}
+  BindValue(long long v) : integer(v), kind(Integer) {}
+  BindValue(double v) : real(v), kind(Real) {}
+  // A single-precision value is stored as its shortest decimal text would store it.
+  BindValue(float v);
+  BindValue(const char* v) : bytes(v ? v : ""), kind(Text) {}
+  BindValue(std::string v) : bytes(std::move(v)), kind(Text) {}
+  BindValue(std::string_view v) : bytes(v), kind(Text) {}
+  static BindValue blob(const Blob& b) {
+    BindValue v;
+    v.bytes.assign(b.begin(), b.end());
+    v.kind = BlobKind;
+    return v;
+  }
+  BindValue&& at(std::string t) && {
+    target = std::move(t);
+    return std::move(*this);
+  }
+};
+
+// Input of the create-table and add-column builders. kind: 1,2,3,4,8 INTEGER; 6,7 REAL;
+// 9,10,12 TEXT(width); 11 BLOB; anything else no declared type. flags: 1 primary key,
+// 2 autoincrement, 4 not null.
+struct ColumnDef {
+  std::string name;
+  int kind = 0;
+  std::string defaultValue;
+  int width = 0;
+  int flags = 0;
+};
+
+// Date and time as read from a column text ("2008-03-05 14:02:11", "2008-03-05").
+struct DateTime {
+  int year = 100, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+  bool operator==(const DateTime&) const = default;
+};
+
+class SqlRecordset {
+ public:
+  SqlRecordset() = default;
+  SqlRecordset(sqlite3* db, sqlite3_stmt* stmt, std::function<void()> pump);
+  ~SqlRecordset();
+  SqlRecordset(SqlRecordset&& other) noexcept;
+  SqlRecordset& operator=(SqlRecordset&& other) noexcept;
+  SqlRecordset(const SqlRecordset&) = delete;
+  SqlRecordset& operator=(const SqlRecordset&) = delete;
+
+  // Steps to the next row: true on a row. After the last row (or a failed step) the
+  // position is -1 and the next call starts again at the first row.
+  bool next();
+  // Counts the rows by stepping through them all; leaves the position at -1, so that the
+  // following next() returns the first row again.
+  int count();
+  bool reset();
+  bool finalize();
+  bool isValid() const { return stmt_ != nullptr; }
+  int rowPosition() const { return position_; }
+
+  int columnCount() const;
+  std::string columnName(int index) const;
+  bool isNull(int index) const;
+  std::string text(int index) const;
+  int integer(int index) const;
+  std::int64_t integer64(int index) const;
+  // Rounded to single precision, as depths and strengths are read.
+  float real(int index) const;
+  double doubleValue(int index) const;
+  Blob blob(int index) const;
+  // True for "1", "yes", "on", "true", "真".
+  bool boolean(int index) const;
+  // The earliest date (1 January 100) when the column is unreadable.
+  DateTime dateTime(int index) const;
+  std::string statementText() const;
+
+  bool bind(const BindValue& value);
+  int parameterCount() const;
+  std::string parameterName(int position) const;
+  int parameterIndex(const std::string& name) const;
+  bool clearBindings();
+  // Binds the values (when bindFirst), steps once and resets; the statement stays
+  // prepared for the next set of values. Values with an empty target bind to positions
+  // 1, 2, 3, ... in list order.
+  bool executeWithValues(const std::vector<BindValue>& values, bool bindFirst = true);
+
+ private:
+  bool readable(int index) const;
+  void release();
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;
+  int position_ = 0;
+  std::function<void()> pump_;
+};
+
+class SqlDatabase {
+ public:
+  SqlDatabase() = default;
+  ~SqlDatabase();
+  SqlDatabase(const SqlDatabase&) = delete;
+  SqlDatabase& operator=(const SqlDatabase&) = delete;
+
+  // Opens the file (or an in-memory database when useFile is false) with the key. A new
+  // file is created only when createIfMissing is set; it is keyed before its first write.
+  // An existing file must read with the key, or the open fails and no connection is kept.
+  bool open(const std::string& path, bool useFile, const std::string& key, bool createIfMissing);
+  // Opens an existing file for reading only; it is never written.
+  bool openReadOnly(const std::string& path, const std::string& key);
+  bool close();
+  bool isOpen() const { return db_ != nullptr; }
+  sqlite3* handle() const { return db_; }
+  bool readOnly() const { return readOnly_; }
+
+  bool execute(const std::string& sql);
+  // Prepares, binds the values in order, steps through the statement once.
+  bool execute(const std::string& sql, const std::vector<BindValue>& values);
+  SqlRecordset prepare(const std::string& sql, bool* ok = nullptr);
+  SqlRecordset prepare(const std::string& sql, const std::vector<BindValue>& values,
+                       bool* ok = nullptr);
+  // One value of the first row: text of column 0, or empty when there is no row.
+  std::string scalarText(const std::string& sql, const std::vector<BindValue>& values = {});
+  std::int64_t scalarInteger(const std::string& sql, const std::vector<BindValue>& values = {});
+
+  bool beginTransaction();
+  // Takes the write lock at once, so that no other program can write meanwhile.
+  bool beginImmediateTransaction();
+  bool commitTransaction();
+  bool rollbackTransaction();
+  bool inTransaction() const;
+
+  // Schema builders. Names are inserted as given: callers pass constants only.
+  static std::string createTableSql(const std::string& name, const std::vector<ColumnDef>& columns);
+  static std::string columnSql(const ColumnDef& column);
+  bool createTable(const std::string& name, const std::vector<ColumnDef>& columns);
+  bool emptyTable(const std::string& name);
+  bool dropTable(const std::string& name);
+  bool renameTable(const std::string& name, const std::string& newName);
+  bool addColumn(const std::string& table, const ColumnDef& column);
+  bool createIndex(const std::string& index, const std::string& table, const std::string& columns);
+  bool dropIndex(const std::string& index);
+  bool createView(const std::string& name, const std::string& select, bool temporary);
+  bool dropView(const std::string& name);
+  // timing: 0 none, 1 BEFORE, 2 AFTER; event: 0 INSERT, 1 DELETE, 2 UPDATE [OF columns].
+  bool createTrigger(const std::string& name, const std::string& table, int timing, int event,
+                     const std::string& columns, const std::string& body, bool temporary);
+  bool dropTrigger(const std::string& name);
+  bool vacuum();
+  // The file name is bound, never pasted into the statement.
+  bool attach(const std::string& file, const std::string& alias, const std::string& key = {});
+  bool detach(const std::string& alias);
+  bool tableExists(const std::string& name);
+  // Table names; userOnly leaves out SQLite's own tables.
+  std::vector<std::string> listTables(bool userOnly);
+
+  int changes() const;
+  std::int64_t lastInsertRowId() const;
+  int errorCode() const;
+  // SQLite's message for the last call; empty when it succeeded or nothing is open.
+  std::string errorMessage() const;
+  bool setBusyTimeout(int milliseconds);
+  void interrupt();
+  static std::string libraryVersion();
+  const std::string& lastStatement() const { return lastStatement_; }
+  const std::string& execErrorText() const { return execError_; }
+
+  // Copies every page of this database into target ("main" to "main"). On failure the
+  // message says why. Fails while this connection holds unsaved changes.
+  bool backupTo(SqlDatabase& target, std::string* error = nullptr);
+
+  // Called between rows of a long count so that the window stays responsive.
+  void setEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
+
+ private:
+  bool applyKey(const std::string& key);
+  bool keyCheck();
+
+  sqlite3* db_ = nullptr;
+  bool readOnly_ = false;
+  std::string lastStatement_;
+  std::string execError_;
+  std::function<void()> pump_;
+};
+
+// True when the first bytes of the file are those of an unencrypted SQLite database.
+bool isPlainSqliteFile(const std::string& path);
+
+}  // namespace corvane

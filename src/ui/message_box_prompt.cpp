@@ -1,0 +1,56 @@
+#include "ui/message_box_prompt.h"
+
+#include <QFileDialog>
+#include <QAbstractButton>
+#include <QMessageBox>
+
+#include "ui/qt_text.h"
+
+namespace corvane {
+
+Answer MessageBoxPrompt::ask(const std::string& text, Buttons buttons, Icon icon,
+                             const std::string& title) {
+  QMessageBox box(parent_);
+  box.setWindowTitle(qs(title.empty() ? title_ : title));
+  box.setText(qs(text));
+  switch (icon) {
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::None: break;
+  }
+  switch (buttons) {
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+  }
+  const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+      {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"},
+      {QMessageBox::Yes, "是(&Y)"}, {QMessageBox::No, "否(&N)"}};
+  for (const auto& [id, caption] : captions)
+    if (QAbstractButton* b = box.button(id)) b->setText(QString::fromUtf8(caption));
+  switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Ok: return Answer::Ok;
+    default: return Answer::Cancel;
+  }
+}
+
+std::optional<std::string> MessageBoxPrompt::chooseFile(const FileRequest& r) {
+  QFileDialog dialog(parent_, qs(r.title));
+  dialog.setObjectName(qs(r.name));
+  dialog.setNameFilters(qs(r.filter).split(QStringLiteral(";;")));
+  dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!r.defaultSuffix.empty()) dialog.setDefaultSuffix(qs(r.defaultSuffix));
+  if (!r.initialPath.empty()) dialog.selectFile(qs(r.initialPath));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return ss(dialog.selectedFiles().front());
+}
+
+}  // namespace corvane

@@ -1,0 +1,26 @@
+#pragma once
+// Answers the core's questions with message boxes and file dialogs.
+#include <QPointer>
+#include <QWidget>
+
+#include "common/prompt.h"
+
+namespace corvane {
+
+class MessageBoxPrompt : public Prompt {
+ public:
+  explicit MessageBoxPrompt(QWidget* parent = nullptr, std::string title = "Corvane")
+      : parent_(parent), title_(std::move(title)) {}
+  void setParent(QWidget* parent) { parent_ = parent; }
+  void setTitle(std::string title) { title_ = std::move(title); }
+
+  Answer ask(const std::string& text, Buttons buttons, Icon icon,
+             const std::string& title = {}) override;
+  std::optional<std::string> chooseFile(const FileRequest& request) override;
+
+ private:
+  QPointer<QWidget> parent_;
+  std::string title_;
+};
+
+}  // namespace corvane
