@@ -1,0 +1,58 @@
+#pragma once
+// The drawing target of the columnar log: the screen page (840 x 1188 units of 0.25 mm),
+// an image, an SVG file or a printer page. The chart code draws through these operations
+// only and never learns which engine is behind them.
+#include <string>
+#include <vector>
+
+#include "common/image.h"
+
+namespace corvane {
+
+struct SurfacePoint {
+  int x = 0;
+  int y = 0;
+  bool operator==(const SurfacePoint&) const = default;
+};
+
+enum class BrushColor { White, Black };
+
+class DrawingSurface {
+ public:
+  virtual ~DrawingSurface() = default;
+
+  // Drawing state, kept until changed. Pen width 0 is the thinnest line.
+  virtual void setPenWidth(int width) = 0;
+  virtual void setBrushColor(BrushColor color) = 0;
+  // The face is always 宋体 (a Song-style face on this system); size in points.
+  virtual void setFont(int pointSize, bool bold) = 0;
+
+  // Paints the area with the background colour.
+  virtual void clear(int x, int y, int w, int h) = 0;
+  virtual void drawLine(int x1, int y1, int x2, int y2) = 0;
+  // Outline in the pen, inside filled with the brush.
+  virtual void drawRectangle(int x1, int y1, int x2, int y2) = 0;
+  // Filled with the brush, no outline.
+  virtual void fillRectangle(int x1, int y1, int x2, int y2) = 0;
+  // Closed polygon filled with the brush and outlined with the pen.
+  virtual void drawPolygon(const std::vector<SurfacePoint>& points) = 0;
+  // Text (UTF-8) with its top-left corner at (x, y), black, transparent background.
+  virtual void writeAt(int x, int y, const std::string& text) = 0;
+  void setWritePosition(int x, int y) {
+    writeX_ = x;
+    writeY_ = y;
+  }
+  void write(const std::string& text) { writeAt(writeX_, writeY_, text); }
+  // The image scaled to w x h at (x, y), opaque.
+  virtual void drawImage(const Image& image, int x, int y, int w, int h) = 0;
+  // The w x h area at (sx, sy) of the image, unscaled and opaque, at (x, y).
+  virtual void copyImageRegion(const Image& image, int sx, int sy, int w, int h, int x, int y) = 0;
+  // Printer surfaces finish the current sheet; others ignore it.
+  virtual void newPage() {}
+
+ private:
+  int writeX_ = 0;
+  int writeY_ = 0;
+};
+
+}  // namespace corvane
