@@ -259,6 +259,8 @@ bool SqlRecordset::executeWithValues(const std::vector<BindValue>& values, bool 
 SqlDatabase::~SqlDatabase() { close(); }
 
 bool SqlDatabase::applyKey(const std::string& key) {
+  // An empty key means an unencrypted database (scratch and in-memory databases).
+  if (key.empty()) return true;
   if (sqlite3_key(db_, key.data(), static_cast<int>(key.size())) != SQLITE_OK) return false;
   // The cipher settings are spelled out so that the files stay readable by a build
   // against a newer cipher library (whose defaults differ). The first pragma only exists

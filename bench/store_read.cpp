@@ -1,0 +1,89 @@
+// Opening a large project and reading it the way the program reads every list: prepare,
+// count the rows, then step through them reading columns by position.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "records/records.h"
+#include "store/schema.h"
+#include "store/sql_database.h"
+
+namespace {
+
+constexpr const char* kKey = "bench-key";
+
+const std::string& fixture() {
+  static const std::string path = [] {
+    const std::string p = (std::filesystem::temp_directory_path() /
+                           ("corvane-bench-store-" + std::to_string(::getpid()) + ".gcs"))
+                              .string();
+    std::filesystem::remove(p);
+    corvane::SqlDatabase db;
+    db.open(p, true, kKey, true);
+    db.beginTransaction();
+    corvane::schema::createProjectSchema(db);
+    auto hole = db.prepare("INSERT INTO 桩号孔号表 (孔号, 工程名称, 比例, SX, YS) VALUES (?, ?, 100, ?, 1)");
+    auto layer = db.prepare(
+        "INSERT INTO 分层表 (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号, ti) "
+        "VALUES (?, ?, ?, '95', '混凝土', '桩身', ?, datetime('now','localtime'))");
+    for (int h = 0; h < 2000; ++h) {
+      const std::string no = "ZK" + std::to_string(h + 1);
+      hole.executeWithValues({no, "某大厦桩基检测", h + 1});
+      for (int l = 0; l < 30; ++l)
+        layer.executeWithValues({std::to_string(l + 1), 0.5f * (l + 1),
+                                 "混凝土：灰白色，连续、完整，胶结好，骨料分布均匀", no});
+    }
+    db.commitTransaction();
+    return p;
+  }();
+  return path;
+}
+
+void BM_OpenProject(benchmark::State& state) {
+  const std::string& path = fixture();
+  for (auto _ : state) {
+    corvane::SqlDatabase db;
+    benchmark::DoNotOptimize(db.open(path, true, kKey, false));
+  }
+}
+BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+
+void BM_CountAndReadAllLayers(benchmark::State& state) {
+  corvane::SqlDatabase db;
+  db.open(fixture(), true, kKey, false);
+  for (auto _ : state) {
+    auto rs = db.prepare("select * from 分层表");
+    const int n = rs.count();
+    float sum = 0;
+    for (int i = 0; i < n; ++i) {
+      rs.next();
+      sum += corvane::LayerRecord::fromRow(rs).层底深度;
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["rows"] = n;
+  }
+}
+BENCHMARK(BM_CountAndReadAllLayers)->Unit(benchmark::kMillisecond);
+
+void BM_CountAndReadOneHolesLayers(benchmark::State& state) {
+  corvane::SqlDatabase db;
+  db.open(fixture(), true, kKey, false);
+  for (auto _ : state) {
+    auto rs = db.prepare("select * from 分层表 where 孔号=? order by 层底深度", {"ZK1500"});
+    const int n = rs.count();
+    for (int i = 0; i < n; ++i) rs.next();
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_CountAndReadOneHolesLayers)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  std::filesystem::remove(fixture());
+  return 0;
+}

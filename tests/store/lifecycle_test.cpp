@@ -1,0 +1,302 @@
+#include "store/project_lifecycle.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "store/sql_database.h"
+#include "test_support.h"
+
+namespace corvane {
+namespace {
+
+using test::ScriptedPrompt;
+using test::TempDir;
+
+constexpr const char* kKey = "lifecycle-key";
+
+struct FakeView : LifecycleView {
+  std::vector<std::string> calls;
+  std::function<void()> onAddFirstHole;
+  std::function<void()> onCommitPendingEdit;
+  bool enabled = false;
+  std::string caption;
+  void switchToChartView() override { calls.push_back("chart"); }
+  void clearCurrentHole() override { calls.push_back("clear"); }
+  void drawEmptyPage() override { calls.push_back("empty"); }
+  void setProjectCommandsEnabled(bool e) override { enabled = e; }
+  void setCaption(const std::string& c) override { caption = c; }
+  void addFirstHole() override {
+    calls.push_back("addFirstHole");
+    if (onAddFirstHole) onAddFirstHole();
+  }
+  void showHoleSelection() override { calls.push_back("select"); }
+  void commitPendingEdit() override {
+    calls.push_back("commit");
+    if (onCommitPendingEdit) onCommitPendingEdit();
+  }
+};
+
+// Reads the file as another program would, after the session under test.
+std::string readName(const std::string& path) {
+  SqlDatabase db;
+  if (!db.openReadOnly(path, kKey)) return "<unreadable>";
+  return db.scalarText("SELECT 概况_工程名称 FROM 工程概况表 WHERE id=1");
+}
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  Lifecycle() : project(prompt, kKey), life(project, view) {}
+  std::string makeProject(const std::string& name) {
+    const std::string path = dir.path(name);
+    EXPECT_TRUE(life.newProjectAt(path));
+    return path;
+  }
+  void setName(const std::string& name) {
+    ASSERT_TRUE(project.write("UPDATE 工程概况表 SET 概况_工程名称=? WHERE id=1", {name}));
+  }
+  TempDir dir;
+  ScriptedPrompt prompt;
+  FakeView view;
+  ProjectDatabase project;
+  ProjectLifecycle life;
+};
+
+TEST_F(Lifecycle, NewProjectWritesTheFirstHoleBeforeTheSessionAndEnablesCommands) {
+  view.onAddFirstHole = [&] {
+    EXPECT_FALSE(project.db().inTransaction());
+    EXPECT_TRUE(project.db().execute("INSERT INTO 桩号孔号表 (孔号) VALUES ('1#')"));
+  };
+  const std::string path = makeProject("new.gcs");
+  EXPECT_TRUE(project.isOpen());
+  EXPECT_TRUE(project.db().inTransaction());
+  EXPECT_TRUE(view.enabled);
+  EXPECT_EQ(view.caption, "Corvane - ［" + path + "］");
+  EXPECT_FALSE(isPlainSqliteFile(path));
+  project.closeProject();  // leaving without saving keeps what the new file already holds
+  SqlDatabase check;
+  ASSERT_TRUE(check.open(path, true, kKey, false));
+  EXPECT_EQ(check.scalarText("SELECT 孔号 FROM 桩号孔号表"), "1#");
+}
+
+TEST_F(Lifecycle, NewProjectReplacesAFileAndReportsWhatCannotBeCreated) {
+  test::writeFile(dir.path("old.gcs"), "not a project");
+  makeProject("old.gcs");
+  EXPECT_EQ(readName(dir.path("old.gcs")), "");  // a readable, empty project now
+
+  const std::string bad = dir.path("no/such/folder/x.gcs");
+  EXPECT_FALSE(life.newProjectAt(bad));
+  EXPECT_TRUE(prompt.saw("无法创建文件！ [" + bad + "]"));
+  EXPECT_TRUE(project.isOpen()) << "a failed new project keeps the open one";
+}
+
+TEST_F(Lifecycle, SaveThenNoOnExitKeepsOnlyTheSavedChange) {
+  const std::string path = makeProject("p.gcs");
+  setName("第一次");
+  EXPECT_TRUE(project.isChanged());
+  ASSERT_TRUE(life.save());
+  EXPECT_FALSE(project.isChanged());
+  setName("第二次");
+  prompt.answers = {Answer::No};
+  EXPECT_TRUE(life.exit());
+  EXPECT_EQ(prompt.calls.back().text, "数据已改变，是否保存？");
+  EXPECT_EQ(prompt.calls.back().buttons, Buttons::YesNoCancel);
+  EXPECT_EQ(readName(path), "第一次");
+}
+
+TEST_F(Lifecycle, CancelOnExitKeepsProjectAndFlagAndYesSaves) {
+  const std::string path = makeProject("p.gcs");
+  setName("改动");
+  prompt.answers = {Answer::Cancel};
+  EXPECT_FALSE(life.exit());
+  EXPECT_TRUE(project.isOpen());
+  EXPECT_TRUE(project.isChanged());
+  prompt.answers = {Answer::Yes};
+  EXPECT_TRUE(life.exit());
+  EXPECT_EQ(readName(path), "改动");
+}
+
+TEST_F(Lifecycle, SaveLetsThePendingEditWriteFirst) {
+  const std::string path = makeProject("p.gcs");
+  view.onCommitPendingEdit = [&] { setName("框中文字"); };
+  ASSERT_TRUE(life.save());
+  project.closeProject();
+  EXPECT_EQ(readName(path), "框中文字");
+}
+
+TEST_F(Lifecycle, OpenFromMenuAsksAboutChangesAndNoDiscardsThem) {
+  const std::string first = makeProject("a.gcs");
+  const std::string second = makeProject("b.gcs");
+  setName("未保存");
+  prompt.answers = {Answer::No};
+  prompt.files = {first};
+  ASSERT_TRUE(life.openProjectFromMenu());
+  EXPECT_EQ(project.path(), first);
+  EXPECT_EQ(view.calls.back(), "select");
+  EXPECT_EQ(prompt.fileRequests.back().title, "打开工程");
+  EXPECT_EQ(readName(second), "");
+
+  // Cancel at the question keeps everything and asks for no file.
+  setName("x");
+  prompt.answers = {Answer::Cancel};
+  EXPECT_FALSE(life.openProjectFromMenu());
+  EXPECT_TRUE(project.isChanged());
+  EXPECT_EQ(prompt.fileRequests.size(), 1u);
+
+  // No, then the file dialog is cancelled: still inside a session, change discarded.
+  prompt.answers = {Answer::No};
+  EXPECT_FALSE(life.openProjectFromMenu());
+  EXPECT_TRUE(project.isOpen());
+  EXPECT_TRUE(project.db().inTransaction());
+  EXPECT_FALSE(project.isChanged());
+}
+
+TEST_F(Lifecycle, OpenFailuresAreToldAndTouchNothing) {
+  const std::string good = makeProject("good.gcs");
+  ASSERT_TRUE(life.save());
+  project.closeProject();
+
+  const std::string notDb = dir.path("text.gcs");
+  test::writeFile(notDb, "hello, this is not a database at all");
+  const std::string truncated = dir.path("cut.gcs");
+  const std::string whole = test::readFile(good);
+  test::writeFile(truncated, whole.substr(0, whole.size() / 2 + 7));
+  const std::string plain = dir.path("plain.gcs");
+  {
+    SqlDatabase p;
+    ASSERT_TRUE(p.open(plain, true, "", true));
+    ASSERT_TRUE(p.execute("CREATE TABLE other (a)"));
+  }
+  const std::string foreignKey = dir.path("foreign.gcs");
+  {
+    SqlDatabase p;
+    ASSERT_TRUE(p.open(foreignKey, true, "another key", true));
+    ASSERT_TRUE(schema::createProjectSchema(p));
+  }
+  const std::string noTables = dir.path("notables.gcs");
+  {
+    SqlDatabase p;
+    ASSERT_TRUE(p.open(noTables, true, kKey, true));
+    ASSERT_TRUE(p.execute("CREATE TABLE other (a)"));
+  }
+  const std::string unreadable = dir.path("locked-down.gcs");
+  std::filesystem::copy_file(good, unreadable);
+  ::chmod(unreadable.c_str(), 0);
+
+  const std::string cases[] = {dir.path("missing.gcs"), dir.dir().string(), notDb, truncated,
+                               plain, foreignKey, noTables};
+  for (const std::string& path : cases) {
+    const bool isFile = std::filesystem::is_regular_file(path);
+    const std::string before = isFile ? test::readFile(path) : "";
+    prompt.calls.clear();
+    EXPECT_FALSE(life.openProject(path)) << path;
+    EXPECT_FALSE(project.isOpen());
+    EXPECT_FALSE(view.enabled);
+    ASSERT_EQ(prompt.calls.size(), 1u) << path;
+    EXPECT_EQ(prompt.calls[0].icon, Icon::Error);
+    EXPECT_NE(prompt.calls[0].text.find(path), std::string::npos);
+    if (isFile) EXPECT_EQ(test::readFile(path), before) << path;
+    EXPECT_EQ(std::filesystem::exists(path), path != cases[0]);
+  }
+  // Root reads every file whatever its mode; the refusal only shows for other users.
+  if (::geteuid() != 0) EXPECT_FALSE(life.openProject(unreadable));
+
+  EXPECT_TRUE(life.openProject(good));
+  EXPECT_TRUE(view.enabled);
+}
+
+TEST_F(Lifecycle, ASecondOpenerIsRefusedWhileTheProjectIsOpen) {
+  const std::string path = makeProject("shared.gcs");
+  ScriptedPrompt otherPrompt;
+  FakeView otherView;
+  ProjectDatabase other(otherPrompt, kKey);
+  ProjectLifecycle otherLife(other, otherView);
+  EXPECT_FALSE(otherLife.openProject(path));
+  EXPECT_TRUE(otherPrompt.saw("工程文件正被其他程序使用"));
+  // Reading without writing stays possible.
+  EXPECT_EQ(other.openFile(path, true), OpenError::None);
+  other.closeProject();
+  project.closeProject();
+  EXPECT_TRUE(otherLife.openProject(path));
+}
+
+TEST_F(Lifecycle, BackupOfSavedAndUnsavedProjects) {
+  const std::string path = makeProject("src.gcs");
+  setName("已保存");
+  ASSERT_TRUE(life.save());
+  const std::string saved = dir.path("saved-copy.gcs");
+  ASSERT_TRUE(life.backupTo(saved));
+  EXPECT_EQ(readName(saved), "已保存");
+  EXPECT_TRUE(prompt.calls.empty());
+
+  setName("未保存");
+  // No: the copy holds the state last saved; the session keeps its change.
+  prompt.answers = {Answer::No};
+  const std::string asSaved = dir.path("as-saved.gcs");
+  ASSERT_TRUE(life.backupTo(asSaved));
+  EXPECT_EQ(prompt.calls.back().text, "当前工程有未保存的修改，是否先保存再备份？");
+  EXPECT_EQ(readName(asSaved), "已保存");
+  EXPECT_TRUE(project.isChanged());
+
+  // Cancel: nothing is made.
+  prompt.answers = {Answer::Cancel};
+  EXPECT_FALSE(life.backupTo(dir.path("none.gcs")));
+  EXPECT_FALSE(std::filesystem::exists(dir.path("none.gcs")));
+
+  // Yes: saved first, then copied.
+  prompt.answers = {Answer::Yes};
+  const std::string withChange = dir.path("with-change.gcs");
+  ASSERT_TRUE(life.backupTo(withChange));
+  EXPECT_FALSE(project.isChanged());
+  EXPECT_EQ(readName(withChange), "未保存");
+  EXPECT_EQ(readName(path), "未保存");
+
+  // The copy opens as a project in the program.
+  project.closeProject();
+  EXPECT_TRUE(life.openProject(withChange));
+}
+
+TEST_F(Lifecycle, BackupFailuresRemoveTheTargetAndSaySo) {
+  const std::string path = makeProject("src.gcs");
+  ASSERT_TRUE(life.save());
+  EXPECT_FALSE(life.backupTo(path)) << "never over the open project itself";
+  EXPECT_TRUE(prompt.saw("不能备份到当前打开的工程文件本身"));
+
+  const std::string bad = dir.path("missing-folder/copy.gcs");
+  EXPECT_FALSE(life.backupTo(bad));
+  EXPECT_TRUE(prompt.saw("备份失败"));
+  EXPECT_FALSE(std::filesystem::exists(bad));
+}
+
+TEST_F(Lifecycle, StartUpOpensTheFirstArgument) {
+  const std::string path = makeProject("start.gcs");
+  ASSERT_TRUE(life.save());
+  project.closeProject();
+  view.calls.clear();
+  life.startUp({path}, "/work/folder");
+  EXPECT_EQ(project.startupFolder(), "/work/folder");
+  EXPECT_TRUE(project.isOpen());
+  EXPECT_EQ(view.calls.back(), "select");
+
+  ScriptedPrompt p2;
+  FakeView v2;
+  ProjectDatabase none(p2, kKey);
+  ProjectLifecycle l2(none, v2);
+  l2.startUp({}, "/tmp");
+  EXPECT_FALSE(none.isOpen());
+  EXPECT_FALSE(v2.enabled);
+  EXPECT_TRUE(p2.calls.empty());
+}
+
+TEST_F(Lifecycle, ARefusedWriteIsToldOnceAndStillCountsAsAChange) {
+  makeProject("p.gcs");
+  EXPECT_FALSE(project.write("INSERT INTO no_such_table VALUES (?)", {1}));
+  EXPECT_FALSE(project.write("INSERT INTO no_such_table VALUES (?)", {2}));
+  EXPECT_EQ(prompt.calls.size(), 1u);
+  EXPECT_EQ(prompt.calls[0].icon, Icon::Error);
+  EXPECT_TRUE(project.isChanged());
+}
+
+}  // namespace
+}  // namespace corvane
