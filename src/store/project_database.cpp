@@ -17,6 +17,11 @@ ProjectDatabase::~ProjectDatabase() { closeProject(); }
 bool ProjectDatabase::write(const std::string& sql, const std::vector<BindValue>& values) {
   const bool ok = db_.execute(sql, values);
   changed_ = true;
+  reportWrite(ok);
+  return ok;
+}
+
+void ProjectDatabase::reportWrite(bool ok) {
   if (ok) {
     writeFailureShown_ = false;
   } else if (!writeFailureShown_) {
@@ -25,6 +30,16 @@ bool ProjectDatabase::write(const std::string& sql, const std::vector<BindValue>
     prompt_.error("数据未能写入工程文件" + (why.empty() ? std::string("。") : "（" + why + "）。") +
                   "请检查磁盘空间和文件权限，并尽快备份工程。");
   }
+}
+
+bool ProjectDatabase::writeEach(const std::string& sql,
+                                const std::vector<std::vector<BindValue>>& rows) {
+  bool ok = false;
+  SqlRecordset rs = db_.prepare(sql, &ok);
+  for (std::size_t i = 0; ok && i < rows.size(); ++i) ok = rs.executeWithValues(rows[i], true);
+  rs.finalize();
+  changed_ = true;
+  reportWrite(ok);
   return ok;
 }
 
@@ -116,7 +131,10 @@ bool ProjectDatabase::createFile(const std::string& path) {
 bool ProjectDatabase::beginSession() {
   // IMMEDIATE: the write lock is ours from the start, so a second program cannot write
   // into the project while it is open here (and is refused when it tries to open it).
-  return db_.beginImmediateTransaction();
+  if (!db_.beginImmediateTransaction()) return false;
+  // Inside the session, so they reach the file with the user's next save.
+  schema::createLookupIndexes(db_);
+  return true;
 }
 
 bool ProjectDatabase::save() {

@@ -38,6 +38,9 @@ class ProjectDatabase {
   // refuses (disk full, read-only file, lock) is told to the user once; further refusals
   // stay quiet until a write succeeds again, so one failing edit gives one message.
   bool write(const std::string& sql, const std::vector<BindValue>& values = {});
+  // The same statement once for every set of values, prepared once (bulk updates such as
+  // renumbering the hole order). Stops at the first refusal, reported as write() does.
+  bool writeEach(const std::string& sql, const std::vector<std::vector<BindValue>>& rows);
   SqlRecordset query(const std::string& sql, const std::vector<BindValue>& values = {});
 
   std::string setting(const std::string& column);
@@ -61,6 +64,8 @@ class ProjectDatabase {
   void closeProject();
 
  private:
+  void reportWrite(bool ok);
+
   Prompt& prompt_;
   std::string key_;
   SqlDatabase db_;

@@ -70,6 +70,12 @@ bool createProjectSchema(SqlDatabase& db) {
   return ok;
 }
 
+bool createLookupIndexes(SqlDatabase& db) {
+  const bool layers = db.createIndex("分层表_孔号", kLayers, "孔号");
+  const bool samples = db.createIndex("取样标贯表_孔号", kSamples, "孔号");
+  return layers && samples;
+}
+
 bool looksLikeProject(SqlDatabase& db) {
   // The tables the log and the hole list cannot do without.
   return db.tableExists(kHoles) && db.tableExists(kLayers) && db.tableExists(kSamples) &&

@@ -48,6 +48,10 @@ std::string createStatement(const TableDef& t);
 // any statement failed.
 bool createProjectSchema(SqlDatabase& db);
 
+// Indexes on the hole number of 分层表 and 取样标贯表, so that reading one hole's layers
+// and samples does not scan the whole project. Harmless to any other reader of the file.
+bool createLookupIndexes(SqlDatabase& db);
+
 // True when the database holds the tables of a project file.
 bool looksLikeProject(SqlDatabase& db);
 

@@ -1,0 +1,273 @@
+#include "records/current_hole.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "common/numbers.h"
+#include "store/project_database.h"
+#include "store/schema.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr const char* kStampTi = "ti=datetime('now','localtime')";
+
+std::string_view trimmed(std::string_view t) {
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  return t;
+}
+
+enum class Kind { Text, Real, Integer };
+
+Kind kindOf(HeaderField f) {
+  switch (f) {
+    case HeaderField::施工桩长:
+    case HeaderField::桩顶标高: return Kind::Real;
+    case HeaderField::比例: return Kind::Integer;
+    default: return Kind::Text;
+  }
+}
+
+std::string* textField(CurrentHole& h, HeaderField f) {
+  switch (f) {
+    case HeaderField::工程名称: return &h.工程名称;
+    case HeaderField::检测单位: return &h.检测单位;
+    case HeaderField::设计强度: return &h.设计强度;
+    case HeaderField::设计桩径: return &h.设计桩径;
+    case HeaderField::开孔日期: return &h.开孔日期;
+    case HeaderField::终孔日期: return &h.终孔日期;
+    case HeaderField::检测: return &h.检测;
+    case HeaderField::校对: return &h.校对;
+    default: return nullptr;
+  }
+}
+
+// A number typed into a box, kept as the box shows it: two decimals. Values that single
+// precision cannot hold read as 0, like any other text that is not a number.
+float twoDecimals(double v) {
+  const float f = static_cast<float>(v);
+  if (!std::isfinite(f)) return 0.0f;
+  return static_cast<float>(parseNumber(fixed(f, 2)).value_or(0.0));
+}
+
+bool readDigits(std::string_view& t, int minDigits, int maxDigits, int& value) {
+  int n = 0;
+  value = 0;
+  while (n < static_cast<int>(t.size()) && t[n] >= '0' && t[n] <= '9') {
+    if (n == maxDigits) return false;
+    value = value * 10 + (t[n] - '0');
+    ++n;
+  }
+  if (n < minDigits) return false;
+  t.remove_prefix(n);
+  return true;
+}
+
+bool consume(std::string_view& t, std::string_view token) {
+  if (t.substr(0, token.size()) != token) return false;
+  t.remove_prefix(token.size());
+  return true;
+}
+
+bool validDate(int y, int m, int d) {
+  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
+}  // namespace
+
+bool CurrentHole::load(ProjectDatabase& project, std::int64_t rowId) {
+  const int keep = position;
+  clear();
+  position = keep;
+  SqlRecordset rs = project.query(std::string("select * from ") + schema::kHoles + " where id=?",
+                                  {static_cast<long long>(rowId)});
+  if (!rs.next()) return false;
+  namespace c = schema::hole;
+  id = rs.integer64(c::id);
+  孔号 = rs.text(c::孔号);
+  工程名称 = rs.text(c::工程名称);
+  检测单位 = rs.text(c::检测单位);
+  施工桩长 = rs.real(c::施工桩长);
+  设计强度 = rs.text(c::设计强度);
+  设计桩径 = rs.text(c::设计桩径);
+  桩顶标高 = rs.real(c::桩顶标高);
+  开孔日期 = rs.text(c::开孔日期);
+  终孔日期 = rs.text(c::终孔日期);
+  比例 = rs.integer(c::比例);
+  检测 = rs.text(c::检测);
+  校对 = rs.text(c::校对);
+  图头 = rs.text(c::图头);
+  终孔深度 = rs.real(c::终孔深度);
+  YS = rs.integer(c::YS);
+  return true;
+}
+
+std::int64_t holeId(ProjectDatabase& project, const std::string& holeNumber) {
+  SqlRecordset rs = project.query(
+      std::string("select id from ") + schema::kHoles + " where 孔号=? order by id", {holeNumber});
+  return rs.next() ? rs.integer64(0) : 0;
+}
+
+bool holeExists(ProjectDatabase& project, const std::string& holeNumber) {
+  return holeId(project, holeNumber) > 0;
+}
+
+void touchHole(ProjectDatabase& project, const std::string& holeNumber) {
+  project.write(std::string("UPDATE ") + schema::kHoles + " SET " + kStampTi + " WHERE 孔号=?",
+                {holeNumber});
+}
+
+const char* headerColumn(HeaderField f) {
+  switch (f) {
+    case HeaderField::工程名称: return "工程名称";
+    case HeaderField::检测单位: return "检测单位";
+    case HeaderField::施工桩长: return "施工桩长";
+    case HeaderField::设计强度: return "设计强度";
+    case HeaderField::设计桩径: return "设计桩径";
+    case HeaderField::桩顶标高: return "桩顶标高";
+    case HeaderField::开孔日期: return "开孔日期";
+    case HeaderField::终孔日期: return "终孔日期";
+    case HeaderField::比例: return "比例";
+    case HeaderField::检测: return "检测";
+    case HeaderField::校对: return "校对";
+  }
+  return "";
+}
+
+bool writeHeaderField(ProjectDatabase& project, CurrentHole& current, HeaderField field,
+                      const std::string& value) {
+  if (current.id <= 0) return false;
+  BindValue bound;
+  switch (kindOf(field)) {
+    case Kind::Text: bound = value; break;
+    case Kind::Real: bound = twoDecimals(leadingNumber(value)); break;
+    case Kind::Integer: {
+      const double v = leadingNumber(value);
+      bound = static_cast<long long>(std::fabs(v) < 2e9 ? std::lround(v) : 0);
+      break;
+    }
+  }
+  const bool ok = project.write(std::string("UPDATE ") + schema::kHoles + " SET " +
+                                    headerColumn(field) + "=?, " + kStampTi + " WHERE id=?",
+                                {bound, static_cast<long long>(current.id)});
+  if (!ok) return false;
+  switch (field) {
+    case HeaderField::施工桩长: current.施工桩长 = static_cast<float>(bound.real); break;
+    case HeaderField::桩顶标高: current.桩顶标高 = static_cast<float>(bound.real); break;
+    case HeaderField::比例: current.比例 = static_cast<int>(bound.integer); break;
+    default: *textField(current, field) = value; break;
+  }
+  return true;
+}
+
+HeaderBoxResult applyHeaderBox(ProjectDatabase& project, CurrentHole& current,
+                               HeaderField field, const std::string& boxText) {
+  HeaderBoxResult r;
+  r.text = boxText;
+  if (field == HeaderField::比例) return r;
+  switch (field) {
+    case HeaderField::施工桩长:
+    case HeaderField::桩顶标高: {
+      const float cached = field == HeaderField::施工桩长 ? current.施工桩长 : current.桩顶标高;
+      const std::string shown = fixed(twoDecimals(leadingNumber(boxText)), 2);
+      r.text = shown + "m";
+      // Compared as shown: leaving a box untouched never writes.
+      if (shown != fixed(cached, 2)) r.written = writeHeaderField(project, current, field, shown);
+      return r;
+    }
+    case HeaderField::设计桩径: {
+      std::string_view t = trimmed(boxText);
+      if (!t.empty() && t.back() == 'm') t = trimmed(t.substr(0, t.size() - 1));
+      // An emptied box clears the diameter rather than inventing 0.00.
+      const std::string value = t.empty() ? std::string() : fixed(twoDecimals(leadingNumber(t)), 2);
+      const std::string& cached = current.设计桩径;
+      const std::string cachedShown =
+          trimmed(cached).empty() ? std::string() : fixed(twoDecimals(leadingNumber(cached)), 2);
+      r.text = value + "m";
+      if (value != cachedShown) r.written = writeHeaderField(project, current, field, value);
+      return r;
+    }
+    case HeaderField::开孔日期:
+    case HeaderField::终孔日期: {
+      const std::string& cached = *textField(current, field);
+      std::string value;
+      if (!trimmed(boxText).empty()) {
+        auto date = normaliseDate(boxText);
+        if (!date) {
+          project.prompt().warn(kDateRefused);
+          r.text = cached;
+          r.refused = true;
+          return r;
+        }
+        value = *date;
+      }
+      r.text = value;
+      if (value != cached) r.written = writeHeaderField(project, current, field, value);
+      return r;
+    }
+    default: {
+      if (boxText != *textField(current, field))
+        r.written = writeHeaderField(project, current, field, boxText);
+      return r;
+    }
+  }
+}
+
+double leadingNumber(std::string_view text) {
+  std::string_view t = text;
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  std::string number;
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) number += t[i++];
+  bool digits = false;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') { number += t[i++]; digits = true; }
+  if (i < t.size() && t[i] == '.') {
+    if (!digits) number += '0';  // ".5" reads as 0.5
+    ++i;
+    std::string fraction;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') fraction += t[i++];
+    if (!fraction.empty()) {
+      number += '.';
+      number += fraction;
+      digits = true;
+    }
+  }
+  if (!digits) return 0;
+  return parseNumber(number).value_or(0.0);
+}
+
+std::optional<std::string> normaliseDate(std::string_view text) {
+  std::string_view t = trimmed(text);
+  int y = 0, m = 0, d = 0;
+  bool ok = false;
+  if (t.size() == 8 && t.find_first_not_of("0123456789") == std::string_view::npos) {
+    std::string_view s = t;
+    ok = readDigits(s, 4, 4, y) && readDigits(s, 2, 2, m) && readDigits(s, 2, 2, d);
+  } else if (readDigits(t, 1, 4, y)) {
+    if (consume(t, "年")) {
+      ok = readDigits(t, 1, 2, m) && consume(t, "月") && readDigits(t, 1, 2, d) &&
+           consume(t, "日") && t.empty();
+    } else {
+      for (std::string_view sep : {"-", "/", "."}) {
+        std::string_view s = t;
+        if (consume(s, sep) && readDigits(s, 1, 2, m) && consume(s, sep) &&
+            readDigits(s, 1, 2, d) && s.empty()) {
+          ok = true;
+          break;
+        }
+      }
+    }
+  }
+  if (!ok || !validDate(y, m, d)) return std::nullopt;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%d年%02d月%02d日", y, m, d);
+  return std::string(buf);
+}
+
+}  // namespace corvane

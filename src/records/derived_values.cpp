@@ -1,0 +1,126 @@
+#include "records/derived_values.h"
+
+#include <climits>
+#include <cmath>
+
+#include "common/numbers.h"
+#include "store/project_database.h"
+#include "store/schema.h"
+
+namespace corvane {
+
+namespace {
+
+// Depths may be held as text by files of other builds; the cast reads both forms the same.
+const std::string kMaxBottom =
+    std::string("select max(CAST(层底深度 AS REAL)) from ") + schema::kLayers + " where 孔号=?";
+
+float roundedTwo(float v) {
+  return static_cast<float>(parseNumber(fixed(v, 2)).value_or(0.0));
+}
+
+}  // namespace
+
+DerivedValues computeDerivedValues(ProjectDatabase& project, const std::string& holeNumber) {
+  DerivedValues v;
+  {
+    SqlRecordset rs = project.query(kMaxBottom + " and 风化程度=?", {holeNumber, "桩身"});
+    if (rs.next()) v.检测桩长 = rs.real(0);
+  }
+  {
+    SqlRecordset rs = project.query(std::string("select 层底深度 from ") + schema::kLayers +
+                                        " where 孔号=? and 风化程度=? order by id limit 1",
+                                    {holeNumber, "沉渣"});
+    if (rs.next()) {
+      const float bottom = rs.real(0);
+      if (bottom > kDepthEpsilon) {
+        float d = bottom - v.检测桩长;
+        // Whole centimetres must fit an integer even for nonsense depths.
+        if (!std::isfinite(d) || d > 1e7f) d = 1e7f;
+        if (d < -1e7f) d = -1e7f;
+        v.沉渣厚度 = static_cast<int>(std::lround(static_cast<double>(roundedTwo(d)) * 100.0));
+      }
+    }
+  }
+  {
+    SqlRecordset rs = project.query(kMaxBottom, {holeNumber});
+    if (rs.next()) v.终孔深度 = rs.real(0);
+  }
+  return v;
+}
+
+DerivedValues recomputeDerivedValues(ProjectDatabase& project, const std::string& holeNumber) {
+  DerivedValues v = computeDerivedValues(project, holeNumber);
+  v.终孔深度 = roundedTwo(v.终孔深度);
+  project.write(std::string("UPDATE ") + schema::kHoles +
+                    " SET 检测桩长=?, 沉渣厚度=?, 终孔深度=?, ti=datetime('now','localtime') "
+                    "WHERE 孔号=?",
+                {v.检测桩长, v.沉渣厚度, v.终孔深度, holeNumber});
+  return v;
+}
+
+int pageCount(float finalDepth, int scale) {
+  const double denominator = scale > 0 ? scale : 100;
+  const float drawn = static_cast<float>(static_cast<double>(finalDepth) * 100.0 / denominator * 40.0);
+  if (!(drawn > 0)) return 0;
+  const double pages = std::ceil(static_cast<double>(drawn) / 740.0);
+  if (!(pages < kMaxPages)) return kMaxPages;
+  return static_cast<int>(pages);
+}
+
+int recomputePageCount(ProjectDatabase& project, const std::string& holeNumber) {
+  SqlRecordset rs = project.query(
+      std::string("select 终孔深度, 比例, YS from ") + schema::kHoles + " where 孔号=?",
+      {holeNumber});
+  if (!rs.next()) return 0;
+  const std::int64_t storedScale = rs.integer64(1);
+  const int scale = storedScale > INT_MAX ? INT_MAX
+                    : storedScale < INT_MIN ? INT_MIN : static_cast<int>(storedScale);
+  const int count = pageCount(rs.real(0), scale);
+  const bool same = !rs.isNull(2) && rs.integer64(2) == count;
+  rs.finalize();
+  if (!same && !project.readOnly())
+    project.write(std::string("UPDATE ") + schema::kHoles + " SET YS=? WHERE 孔号=?",
+                  {count, holeNumber});
+  return count;
+}
+
+SampleCounts countSamples(ProjectDatabase& project, const std::string& holeNumber) {
+  SampleCounts c;
+  SqlRecordset rs = project.query(std::string("select 类型, count(*) from ") + schema::kSamples +
+                                      " where 孔号=? group by 类型",
+                                  {holeNumber});
+  while (rs.next()) {
+    const std::string type = rs.text(0);
+    if (type == "砼样") c.砼样 = rs.integer(1);
+    else if (type == "岩样") c.岩样 = rs.integer(1);
+    else if (type == "标贯") c.标贯 = rs.integer(1);
+  }
+  return c;
+}
+
+SampleCounts storeSampleCounts(ProjectDatabase& project, const std::string& holeNumber) {
+  const SampleCounts c = countSamples(project, holeNumber);
+  project.write(std::string("UPDATE ") + schema::kHoles +
+                    " SET 砼样数量=?, 岩样数量=?, 标贯数量=?, ti=datetime('now','localtime') "
+                    "WHERE 孔号=?",
+                {c.砼样, c.岩样, c.标贯, holeNumber});
+  return c;
+}
+
+bool storeSampleCount(ProjectDatabase& project, const std::string& holeNumber,
+                      const std::string& type) {
+  const char* column = type == "砼样"   ? "砼样数量"
+                       : type == "岩样" ? "岩样数量"
+                       : type == "标贯" ? "标贯数量"
+                                        : nullptr;
+  if (!column) return false;
+  const int n = static_cast<int>(project.db().scalarInteger(
+      std::string("select count(*) from ") + schema::kSamples + " where 孔号=? and 类型=?",
+      {holeNumber, type}));
+  return project.write(std::string("UPDATE ") + schema::kHoles + " SET " + column +
+                           "=?, ti=datetime('now','localtime') WHERE 孔号=?",
+                       {n, holeNumber});
+}
+
+}  // namespace corvane

@@ -1,0 +1,48 @@
+#pragma once
+// The values of a hole that follow from its layers and samples: tested pile length,
+// sediment thickness, final depth, page count and the three sample counts. Every editor
+// of layers, samples and tests brings them up to date after its change.
+#include <string>
+
+namespace corvane {
+
+class ProjectDatabase;
+
+struct DerivedValues {
+  float 检测桩长 = 0;  // deepest bottom of the "桩身" layers, metres
+  int 沉渣厚度 = 0;    // bottom of the first "沉渣" layer minus 检测桩长, whole centimetres
+  float 终孔深度 = 0;  // deepest layer bottom, metres
+};
+
+// The derived values as the layers give them now (nothing is written).
+DerivedValues computeDerivedValues(ProjectDatabase& project, const std::string& holeNumber);
+
+// Writes 检测桩长, 沉渣厚度 and 终孔深度 (two decimals) of the hole, stamps ti and marks the
+// project changed. Returns what it wrote.
+DerivedValues recomputeDerivedValues(ProjectDatabase& project, const std::string& holeNumber);
+
+// Chart pages of a hole: the drawn length 终孔深度 × 100 / 比例 × 40 units in single
+// precision, 740 units a page, rounded up; 0 for a depth of 0 or less. A scale of 0 or
+// less pages as 1:100, and the count never exceeds kMaxPages, so that an absurd depth or
+// scale in a file cannot make the log loop over millions of pages.
+inline constexpr int kMaxPages = 10000;
+int pageCount(float finalDepth, int scale);
+
+// Computes the page count from the stored 终孔深度 and 比例 and stores it in YS when it
+// differs (YS is bookkeeping: no ti). Returns the count.
+int recomputePageCount(ProjectDatabase& project, const std::string& holeNumber);
+
+struct SampleCounts {
+  int 砼样 = 0;
+  int 岩样 = 0;
+  int 标贯 = 0;
+};
+// The numbers of "砼样", "岩样" and "标贯" records of the hole as they are now.
+SampleCounts countSamples(ProjectDatabase& project, const std::string& holeNumber);
+// Writes the three counts into 砼样数量, 岩样数量 and 标贯数量, stamps ti, marks changed.
+SampleCounts storeSampleCounts(ProjectDatabase& project, const std::string& holeNumber);
+// Writes the count of one type ("砼样", "岩样" or "标贯") only; false for another type.
+bool storeSampleCount(ProjectDatabase& project, const std::string& holeNumber,
+                      const std::string& type);
+
+}  // namespace corvane
