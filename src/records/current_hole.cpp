@@ -56,8 +56,7 @@ float twoDecimals(double v) {
 bool readDigits(std::string_view& t, int minDigits, int maxDigits, int& value) {
   int n = 0;
   value = 0;
-  while (n < static_cast<int>(t.size()) && t[n] >= '0' && t[n] <= '9') {
-    if (n == maxDigits) return false;
+  while (n < maxDigits && n < static_cast<int>(t.size()) && t[n] >= '0' && t[n] <= '9') {
     value = value * 10 + (t[n] - '0');
     ++n;
   }
