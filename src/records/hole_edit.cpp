@@ -1,0 +1,166 @@
+#include "records/hole_edit.h"
+
+#include "common/prompt.h"
+#include "records/current_hole.h"
+#include "records/hole_order.h"
+#include "store/project_database.h"
+#include "store/schema.h"
+
+namespace corvane {
+
+namespace {
+
+bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+
+std::string takenText(const std::string& number) { return number + hole_text::kExists; }
+
+// After the hole set changed: the order is renumbered and the current hole shown from the
+// file, at its new place.
+void showHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+              const std::string& number) {
+  project.markHoleSetChanged();
+  order.refresh(project);
+  current.load(project, holeId(project, number));
+  current.position = order.positionOf(number);
+}
+
+}  // namespace
+
+std::string halfWidthNumberSign(std::string number) {
+  const std::string fullWidth = "＃";
+  const auto at = number.find(fullWidth);
+  if (at != std::string::npos) number.replace(at, fullWidth.size(), "#");
+  return number;
+}
+
+AddHoleResult addHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+                      const std::string& number, bool copy) {
+  AddHoleResult r;
+  if (blank(number)) {
+    r.error = hole_text::kEnterNumber;
+    return r;
+  }
+  // Checked with or without a current hole: a number must never be given twice.
+  if (holeExists(project, number)) {
+    r.error = takenText(number);
+    return r;
+  }
+  const std::string source = current.孔号;
+  if (copy && !current.empty()) {
+    project.write(
+        "INSERT INTO 桩号孔号表 (孔号,类型,工程名称,检测单位,施工桩长,设计强度,设计桩径,桩顶标高,"
+        "开孔日期,终孔日期,比例,检测,校对,图头,终孔深度,备注,ti,YS) select ?,类型,工程名称,检测单位,"
+        "施工桩长,设计强度,设计桩径,桩顶标高,开孔日期,终孔日期,比例,检测,校对,图头,终孔深度,备注,ti,YS "
+        "from 桩号孔号表 where 孔号=?",
+        {number, source});
+    project.write(
+        "INSERT INTO 分层表 (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号, ti) select 层号, "
+        "层底深度, 描述, 采取率, 岩性花纹, 风化程度, ?, ti from 分层表 where 孔号=? order by id",
+        {number, source});
+    project.write(
+        "INSERT INTO 取样标贯表 (孔号, 类型, 顶深度, 底深度, 样号, 抗压强度, 实测击数, 校正击数, 层号, ti) "
+        "select ?, 类型, 顶深度, 底深度, 样号, 抗压强度, 实测击数, 校正击数, 层号, ti from 取样标贯表 "
+        "where 孔号=? order by id",
+        {number, source});
+  } else {
+    // A file may hold a scale that cannot page; the new hole starts at 1:100 then.
+    if (current.比例 <= 0) current.比例 = 100;
+    project.write(
+        "INSERT INTO 桩号孔号表 (孔号,工程名称,检测单位,设计强度,比例,检测,校对,图头,YS) VALUES "
+        "(?, ?, ?, ?, ?, ?, ?, ?, '1')",
+        {number, current.工程名称, current.检测单位, current.设计强度, current.比例, current.检测,
+         current.校对, current.图头});
+  }
+  if (!holeExists(project, number)) {
+    r.error = "钻芯孔 " + number + " 未能写入工程文件。";
+    return r;
+  }
+  touchHole(project, number);
+  showHole(project, order, current, number);
+  r.added = true;
+  return r;
+}
+
+bool addHoleFromWindow(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+                       const std::string& number) {
+  Prompt& prompt = project.prompt();
+  if (blank(number)) {
+    prompt.inform(hole_text::kEnterNumber);
+    return false;
+  }
+  if (holeExists(project, number)) {
+    prompt.warn(takenText(number), hole_text::kExistsTitle);
+    return false;
+  }
+  bool copy = false;
+  if (!current.empty())
+    copy = prompt.ask(hole_text::kAskCopy, Buttons::YesNo, Icon::Question) == Answer::Yes;
+  const AddHoleResult r = addHole(project, order, current, number, copy);
+  if (!r.added) prompt.error(r.error);
+  return r.added;
+}
+
+RenameResult renameHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+                        const std::string& boxText) {
+  RenameResult r;
+  r.boxText = halfWidthNumberSign(boxText);
+  if (!project.isOpen() || current.id <= 0) return r;
+  const std::string& number = r.boxText;
+  if (blank(number)) {
+    project.prompt().inform(hole_text::kEnterNumber);
+    return r;
+  }
+  if (number == current.孔号) return r;
+  if (holeExists(project, number)) {
+    project.prompt().warn(takenText(number), hole_text::kExistsTitle);
+    r.keepFocus = true;
+    return r;
+  }
+  const std::string old = current.孔号;
+  project.write("UPDATE 分层表 SET 孔号=? WHERE 孔号=?", {number, old});
+  project.write("UPDATE 取样标贯表 SET 孔号=? WHERE 孔号=?", {number, old});
+  project.write("UPDATE 桩号孔号表 SET 孔号=? WHERE 孔号=?", {number, old});
+  touchHole(project, number);
+  showHole(project, order, current, number);
+  r.renamed = current.孔号 == number;
+  return r;
+}
+
+DeleteResult deleteHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+                        const std::string& number, bool chartView) {
+  DeleteResult r;
+  if (number.empty() || !project.isOpen()) return r;
+  if (project.prompt().ask("是否删除当前孔 " + number + " ？", Buttons::YesNo, Icon::Warning) !=
+      Answer::Yes)
+    return r;
+  order.refresh(project);
+  const int place = order.positionOf(number);
+  project.write("DELETE FROM [分层表] WHERE 孔号=?", {number});
+  project.write("DELETE FROM [取样标贯表] WHERE 孔号=?", {number});
+  project.write("DELETE FROM [桩号孔号表] WHERE 孔号=?", {number});
+  project.markHoleSetChanged();
+  order.refresh(project);
+  r.deleted = !holeExists(project, number);
+
+  const int left = order.size();
+  if (chartView) {
+    if (left == 0) {
+      current.clear();
+    } else if (place > left || place == 0) {
+      // The last hole went: the one now last is shown from its first page.
+      current.load(project, holeId(project, order.at(left)));
+      current.position = left;
+      r.firstPage = true;
+    } else {
+      current.load(project, holeId(project, order.at(place)));
+      current.position = place;
+    }
+  } else if (current.孔号 == number) {
+    current.clear();
+  } else if (!current.empty()) {
+    current.position = order.positionOf(current.孔号);
+  }
+  return r;
+}
+
+}  // namespace corvane

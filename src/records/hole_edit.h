@@ -1,0 +1,69 @@
+#pragma once
+// Adding, renaming and deleting holes. Each keeps the hole's layers and samples with it,
+// marks the project changed, raises the hole-set-changed flag and refreshes the hole
+// order; the current hole and its position follow. Questions and messages go through the
+// project's prompt; the windows only show the texts and redraw.
+#include <string>
+
+namespace corvane {
+
+class ProjectDatabase;
+class HoleOrder;
+struct CurrentHole;
+
+namespace hole_text {
+inline constexpr const char* kEnterNumber = "请输入钻芯孔号。";
+inline constexpr const char* kExists = "已存在。";  // after the hole number
+inline constexpr const char* kExistsTitle = "注意";
+inline constexpr const char* kAskCopy = "是否利用本孔数据?";
+}  // namespace hole_text
+
+// "ZK＃1" → "ZK#1": the first full-width number sign typed into a hole number.
+std::string halfWidthNumberSign(std::string number);
+
+struct AddHoleResult {
+  bool added = false;
+  std::string error;  // why not: "请输入钻芯孔号。" or the number + "已存在。"
+};
+
+// Adds the hole without asking anything. With copy (needs a current hole) the new hole is
+// a copy of the current hole's row with all its layers and samples, their ti kept;
+// otherwise it is an empty hole with the current hole's project name, organisation, design
+// strength, scale (100 when 0), compiler, checker and heading, and YS "1". The number is
+// stored as typed; it must not be blank or taken. The new hole becomes current, at its
+// place in the order; the caller shows its first page.
+AddHoleResult addHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+                      const std::string& number, bool copy);
+
+// "确定" in the window "增加新孔": tells a blank or taken number, asks "是否利用本孔数据?"
+// when a hole is shown, and adds. True when the hole was added (the window closes); false
+// when the window stays open. The first hole of a new project is added this way too: no
+// hole is current then, so nothing is asked.
+bool addHoleFromWindow(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+                       const std::string& number);
+
+struct RenameResult {
+  std::string boxText;     // the box's text afterwards ("＃" made half-width)
+  bool renamed = false;
+  bool keepFocus = false;  // the number was refused: the focus goes back into the box
+};
+
+// The hole-number box of the log page loses the focus: gives the current hole the typed
+// number, moving its layers and samples. A blank number is told and ignored; a taken one
+// is refused with number + "已存在。" (title "注意").
+RenameResult renameHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+                        const std::string& boxText);
+
+struct DeleteResult {
+  bool deleted = false;
+  bool firstPage = false;  // the chart shows the first page of the new current hole
+};
+
+// "删除当前孔": asks "是否删除当前孔 N ？", deletes the hole with its layers and samples.
+// In the chart view the hole now at the deleted one's place becomes current (the one before
+// when the last was deleted, shown from its first page); with no hole left the current hole
+// is cleared. In a list view the current hole stays, unless it was the deleted one.
+DeleteResult deleteHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+                        const std::string& number, bool chartView);
+
+}  // namespace corvane

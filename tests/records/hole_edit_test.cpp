@@ -1,0 +1,173 @@
+#include "records/hole_edit.h"
+
+#include <gtest/gtest.h>
+
+#include "project_fixture.h"
+#include "records/current_hole.h"
+#include "records/hole_order.h"
+
+namespace corvane {
+namespace {
+
+class HoleEdit : public test::ProjectFixture {
+ protected:
+  // Holes made the way the window makes them, none copied.
+  void addPlain(std::initializer_list<const char*> numbers) {
+    for (const char* n : numbers) {
+      if (!current.empty()) prompt.answers.push_back(Answer::No);
+      ASSERT_TRUE(addHoleFromWindow(project, order, current, n)) << n;
+    }
+  }
+  HoleOrder order;
+  CurrentHole current;
+};
+
+TEST_F(HoleEdit, FirstHoleAsksNothingAndPagesAtOneToHundred) {
+  ASSERT_TRUE(addHoleFromWindow(project, order, current, "ZK1"));
+  EXPECT_TRUE(prompt.calls.empty());
+  EXPECT_EQ(current.孔号, "ZK1");
+  EXPECT_GT(current.id, 0);
+  EXPECT_EQ(current.比例, 100);
+  EXPECT_EQ(current.position, 1);
+  EXPECT_EQ(text("select YS || '/' || typeof(YS) || '/' || SX from 桩号孔号表"), "1/text/1");
+  EXPECT_TRUE(project.isChanged());
+  EXPECT_FALSE(project.holeSetChanged()) << "the order was renumbered";
+}
+
+TEST_F(HoleEdit, PlainHoleTakesTheSharedHeaderFields) {
+  addPlain({"10"});
+  ASSERT_TRUE(writeHeaderField(project, current, HeaderField::工程名称, "大桥"));
+  ASSERT_TRUE(writeHeaderField(project, current, HeaderField::比例, "200"));
+  ASSERT_TRUE(writeHeaderField(project, current, HeaderField::开孔日期, "2008年03月05日"));
+  ASSERT_TRUE(writeHeaderField(project, current, HeaderField::施工桩长, "12.5"));
+  addPlain({"2"});
+  EXPECT_EQ(prompt.calls.back().text, hole_text::kAskCopy);
+  EXPECT_EQ(current.孔号, "2");
+  EXPECT_EQ(current.position, 1);
+  EXPECT_EQ(current.工程名称, "大桥");
+  EXPECT_EQ(current.比例, 200);
+  EXPECT_EQ(current.开孔日期, "") << "dates are not carried over";
+  EXPECT_EQ(current.施工桩长, 0);
+}
+
+TEST_F(HoleEdit, CopyKeepsLayersSamplesAndTheirTi) {
+  addPlain({"A"});
+  layer("A", 5.0f, "桩身", "2019-05-05 10:00:00");
+  layer("A", 5.3f, "沉渣", "2019-05-05 10:00:01");
+  sample("A", "砼样", 1.0f, "2019-05-06 08:00:00");
+  ASSERT_TRUE(project.db().execute("UPDATE 桩号孔号表 SET 检测桩长=5, 砼样数量=1, 终孔深度=5.3"));
+  prompt.answers.push_back(Answer::Yes);
+  ASSERT_TRUE(addHoleFromWindow(project, order, current, "B"));
+  EXPECT_EQ(current.孔号, "B");
+  EXPECT_FLOAT_EQ(current.终孔深度, 5.3f);
+  EXPECT_EQ(count("select count(*) from 分层表 where 孔号='B'"), 2);
+  EXPECT_EQ(text("select group_concat(ti) from (select ti from 分层表 where 孔号='B' order by id)"),
+            "2019-05-05 10:00:00,2019-05-05 10:00:01");
+  EXPECT_EQ(text("select ti from 取样标贯表 where 孔号='B'"), "2019-05-06 08:00:00");
+  EXPECT_EQ(text("select ifnull(检测桩长,'-') || ifnull(砼样数量,'-') from 桩号孔号表 where 孔号='B'"),
+            "--");
+  EXPECT_EQ(count("select count(*) from 分层表 where 孔号='A'"), 2) << "the source is untouched";
+}
+
+TEST_F(HoleEdit, BlankOrTakenNumbersStayInTheWindow) {
+  EXPECT_FALSE(addHoleFromWindow(project, order, current, "  "));
+  EXPECT_EQ(prompt.calls.back().text, hole_text::kEnterNumber);
+  EXPECT_EQ(prompt.calls.back().icon, Icon::Information);
+  addPlain({"A"});
+  EXPECT_FALSE(addHoleFromWindow(project, order, current, "A"));
+  EXPECT_EQ(prompt.calls.back().text, "A已存在。");
+  EXPECT_EQ(prompt.calls.back().title, "注意");
+  EXPECT_EQ(prompt.calls.back().icon, Icon::Warning);
+  // Also when no hole is shown (just after opening a project).
+  current.clear();
+  EXPECT_FALSE(addHole(project, order, current, "A", false).added);
+  EXPECT_EQ(count("select count(*) from 桩号孔号表"), 1);
+  // Trailing blanks are kept; only the blank test ignores them.
+  EXPECT_TRUE(addHole(project, order, current, "A ", false).added);
+  EXPECT_EQ(count("select count(*) from 桩号孔号表 where 孔号='A '"), 1);
+}
+
+TEST_F(HoleEdit, RenameMovesLayersAndSamples) {
+  addPlain({"A", "C"});
+  current.load(project, holeId(project, "A"));
+  current.position = 1;
+  layer("A", 3.0f);
+  sample("A", "岩样", 1.0f);
+  const RenameResult r = renameHole(project, order, current, "ZK＃1");
+  EXPECT_TRUE(r.renamed);
+  EXPECT_EQ(r.boxText, "ZK#1");
+  EXPECT_EQ(current.孔号, "ZK#1");
+  EXPECT_EQ(current.position, 2) << "ZK#1 now sorts after C";
+  EXPECT_EQ(order.numbers(), (std::vector<std::string>{"C", "ZK#1"}));
+  EXPECT_EQ(count("select count(*) from 分层表 where 孔号='ZK#1'"), 1);
+  EXPECT_EQ(count("select count(*) from 取样标贯表 where 孔号='ZK#1'"), 1);
+  EXPECT_EQ(count("select count(*) from 分层表 where 孔号='A'"), 0);
+}
+
+TEST_F(HoleEdit, RenameRefusedWhenTakenOrBlank) {
+  addPlain({"A", "B"});
+  layer("B", 3.0f);
+  ASSERT_TRUE(project.save());
+  RenameResult r = renameHole(project, order, current, "A");
+  EXPECT_FALSE(r.renamed);
+  EXPECT_TRUE(r.keepFocus);
+  EXPECT_EQ(prompt.calls.back().text, "A已存在。");
+  EXPECT_FALSE(project.isChanged());
+  EXPECT_EQ(count("select count(*) from 分层表 where 孔号='B'"), 1);
+
+  r = renameHole(project, order, current, " ");
+  EXPECT_FALSE(r.renamed);
+  EXPECT_EQ(prompt.calls.back().text, hole_text::kEnterNumber);
+  const auto calls = prompt.calls.size();
+  r = renameHole(project, order, current, "B");
+  EXPECT_FALSE(r.renamed);
+  EXPECT_EQ(prompt.calls.size(), calls) << "its own number is no change";
+  EXPECT_FALSE(project.isChanged());
+}
+
+TEST_F(HoleEdit, DeleteChoosesTheNextCurrentHole) {
+  addPlain({"1", "2", "3", "4"});
+  layer("4", 2.0f);
+  sample("4", "标贯", 1.0f);
+  // The last in the order: the one before it, first page.
+  prompt.answers.push_back(Answer::Yes);
+  DeleteResult r = deleteHole(project, order, current, "4", true);
+  EXPECT_TRUE(r.deleted);
+  EXPECT_TRUE(r.firstPage);
+  EXPECT_EQ(current.孔号, "3");
+  EXPECT_EQ(current.position, 3);
+  EXPECT_EQ(count("select count(*) from 分层表 where 孔号='4'"), 0);
+  EXPECT_EQ(count("select count(*) from 取样标贯表 where 孔号='4'"), 0);
+  EXPECT_EQ(prompt.calls.back().text, "是否删除当前孔 4 ？");
+  EXPECT_EQ(prompt.calls.back().icon, Icon::Warning);
+
+  // In the middle: the hole that moves up into its place, same page.
+  current.load(project, holeId(project, "2"));
+  current.position = 2;
+  prompt.answers.push_back(Answer::Yes);
+  r = deleteHole(project, order, current, "2", true);
+  EXPECT_FALSE(r.firstPage);
+  EXPECT_EQ(current.孔号, "3");
+  EXPECT_EQ(current.position, 2);
+  EXPECT_EQ(count("select SX from 桩号孔号表 where 孔号='3'"), 2);
+
+  // No: nothing happens.
+  prompt.answers.push_back(Answer::No);
+  EXPECT_FALSE(deleteHole(project, order, current, "3", true).deleted);
+  EXPECT_EQ(order.size(), 2);
+
+  // From the list view the current hole stays, at its new place.
+  prompt.answers.push_back(Answer::Yes);
+  deleteHole(project, order, current, "1", false);
+  EXPECT_EQ(current.孔号, "3");
+  EXPECT_EQ(current.position, 1);
+
+  // The only hole: nothing is current any more.
+  prompt.answers.push_back(Answer::Yes);
+  deleteHole(project, order, current, "3", true);
+  EXPECT_TRUE(current.empty());
+  EXPECT_TRUE(order.empty());
+}
+
+}  // namespace
+}  // namespace corvane
