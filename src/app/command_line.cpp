@@ -2,11 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 
 #include "common/prompt.h"
+#include "records/current_hole.h"
+#include "records/hole_edit.h"
+#include "records/hole_list.h"
+#include "records/hole_order.h"
 #include "store/project_database.h"
 
 namespace corvane {
@@ -41,6 +47,19 @@ int commandNew(const std::vector<std::string>& a, std::ostream& out, std::ostrea
     return 2;
   }
   const std::string& path = a[0];
+  const std::vector<std::string> holes(a.begin() + 1, a.end());
+  // Checked before the file exists, so that a bad list leaves nothing behind.
+  std::set<std::string> seen;
+  for (const std::string& h : holes) {
+    if (h.find_first_not_of(" \t") == std::string::npos) {
+      err << "corvane: " << hole_text::kEnterNumber << "\n";
+      return 2;
+    }
+    if (!seen.insert(h).second) {
+      err << "corvane: " << h << hole_text::kExists << "\n";
+      return 2;
+    }
+  }
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     err << "corvane: " << path << " already exists; not overwritten\n";
@@ -52,7 +71,24 @@ int commandNew(const std::vector<std::string>& a, std::ostream& out, std::ostrea
     err << "corvane: cannot create " << path << "\n";
     return 1;
   }
-  if (!project.beginSession() || !project.save()) {
+  if (!project.beginSession()) {
+    err << "corvane: cannot save " << path << "\n";
+    return 1;
+  }
+  // As the window "增加新孔" adds them one after the other, never copying.
+  HoleOrder order;
+  CurrentHole current;
+  for (const std::string& h : holes) {
+    const AddHoleResult r = addHole(project, order, current, h, false);
+    if (!r.added) {
+      err << "corvane: " << r.error << "\n";
+      project.closeProject();
+      std::remove(path.c_str());
+      return 1;
+    }
+  }
+  order.refresh(project);
+  if (!project.save()) {
     err << "corvane: cannot save " << path << "\n";
     return 1;
   }
@@ -60,9 +96,46 @@ int commandNew(const std::vector<std::string>& a, std::ostream& out, std::ostrea
   return 0;
 }
 
+// A cell on one line of tab-separated text.
+std::string tsvCell(std::string cell) {
+  for (char& c : cell)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return cell;
+}
+
+int commandList(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+  if (a.size() != 1) {
+    err << "corvane: --list needs exactly one file name\n";
+    return 2;
+  }
+  StreamPrompt prompt(err);
+  ProjectDatabase project(prompt);
+  const OpenError e = project.openFile(a[0], true);
+  if (e != OpenError::None) {
+    err << "corvane: " << ProjectDatabase::openErrorText(e, a[0]) << "\n";
+    return 1;
+  }
+  HoleOrder order;
+  const std::vector<HoleListRow> rows = holeListRows(project, order);
+  const auto& titles = holeListTitles();
+  // The hidden id column is left out.
+  for (std::size_t i = 1; i < titles.size(); ++i) out << (i > 1 ? "\t" : "") << titles[i];
+  out << "\n";
+  for (const HoleListRow& r : rows) {
+    for (std::size_t i = 1; i < r.cells.size(); ++i)
+      out << (i > 1 ? "\t" : "") << tsvCell(r.cells[i]);
+    out << "\n";
+  }
+  project.closeProject();
+  return out.good() ? 0 : 1;
+}
+
 const std::map<std::string, Command>& commands() {
   static const std::map<std::string, Command> table = {
-      {"--new", {"--new FILE", "create an empty project file (refuses to overwrite)", commandNew}},
+      {"--new", {"--new FILE [HOLE...]",
+                 "create a project file with these holes (refuses to overwrite)", commandNew}},
+      {"--list", {"--list FILE", "print the hole list as tab-separated UTF-8 text (read only)",
+                  commandList}},
   };
   return table;
 }

@@ -1,0 +1,110 @@
+#include "records/hole_list.h"
+
+#include <map>
+
+#include "common/numbers.h"
+#include "records/derived_values.h"
+#include "records/hole_order.h"
+#include "records/records.h"
+#include "store/project_database.h"
+#include "store/schema.h"
+
+namespace corvane {
+
+namespace {
+
+// Stored column behind each header, for the header click; nullptr: no sorting.
+const char* const kSortKeys[] = {
+    "id",     nullptr,  "工程名称", "检测单位", "SX",       "施工桩长", "检测桩长",
+    "终孔深度", "砼样数量", "岩样数量", "标贯数量", "沉渣厚度", "设计强度", "设计桩径",
+    "桩顶标高", "开孔日期", "终孔日期", "比例",     "检测",     "校对"};
+
+std::vector<HoleRecord> readHoles(ProjectDatabase& project, const char* orderBy) {
+  std::vector<HoleRecord> holes;
+  SqlRecordset rs = project.query(std::string("select * from ") + schema::kHoles + " order by " +
+                                  orderBy + ", id");
+  while (rs.next()) holes.push_back(HoleRecord::fromRow(rs));
+  return holes;
+}
+
+HoleListRow rowOf(ProjectDatabase& project, const HoleRecord& h, int serial) {
+  const DerivedValues d = computeDerivedValues(project, h.孔号);
+  const SampleCounts c = countSamples(project, h.孔号);
+  HoleListRow r;
+  r.id = h.id;
+  r.孔号 = h.孔号;
+  r.SX = h.SX;
+  r.cells = {std::to_string(h.id),
+             std::to_string(serial),
+             h.工程名称,
+             h.检测单位,
+             h.孔号,
+             fixed(h.施工桩长, 2),
+             fixed(d.检测桩长, 2),
+             fixed(h.终孔深度, 2),
+             std::to_string(c.砼样),
+             std::to_string(c.岩样),
+             std::to_string(c.标贯),
+             std::to_string(d.沉渣厚度),
+             h.设计强度,
+             h.设计桩径,
+             fixed(h.桩顶标高, 2),
+             h.开孔日期,
+             h.终孔日期,
+             "1:" + std::to_string(h.比例),
+             h.检测,
+             h.校对};
+  return r;
+}
+
+}  // namespace
+
+const std::vector<std::string>& holeListTitles() {
+  static const std::vector<std::string> titles = {
+      "id",       "序号", "工程名称", "检测单位", "孔号",    "施工桩长", "检测桩长",
+      "终孔深度", "砼样", "岩样",     "标贯",     "沉渣(cm)", "设计强度", "设计桩径",
+      "桩顶标高", "开孔日期", "终孔日期", "比例尺", "编制",    "校对"};
+  return titles;
+}
+
+const std::vector<int>& holeListWidths() {
+  static const std::vector<int> widths = {0,  40, 290, 290, 70, 70,  70,  70, 50, 50,
+                                          50, 65, 70,  70,  68, 100, 100, 60, 60, 60};
+  return widths;
+}
+
+std::vector<HoleListRow> holeListRows(ProjectDatabase& project, HoleOrder& order) {
+  order.refresh(project);
+  std::vector<HoleRecord> holes = readHoles(project, "SX");
+  // The rows follow the order in memory, which is the natural order even where a
+  // read-only file holds stale SX values.
+  std::multimap<std::string, std::size_t> byNumber;
+  for (std::size_t i = 0; i < holes.size(); ++i) byNumber.emplace(holes[i].孔号, i);
+  std::vector<bool> used(holes.size(), false);
+  std::vector<HoleListRow> rows;
+  rows.reserve(holes.size());
+  for (const std::string& number : order.numbers()) {
+    auto it = byNumber.find(number);
+    if (it == byNumber.end()) continue;
+    used[it->second] = true;
+    rows.push_back(rowOf(project, holes[it->second], static_cast<int>(rows.size()) + 1));
+    byNumber.erase(it);
+  }
+  for (std::size_t i = 0; i < holes.size(); ++i)
+    if (!used[i]) rows.push_back(rowOf(project, holes[i], static_cast<int>(rows.size()) + 1));
+  return rows;
+}
+
+std::vector<HoleListRow> holeListRowsSortedBy(ProjectDatabase& project, HoleOrder& order,
+                                              int column) {
+  if (column < 0 || column >= static_cast<int>(std::size(kSortKeys)) || !kSortKeys[column])
+    return {};
+  if (column == kHoleListNumberColumn) return holeListRows(project, order);
+  std::vector<HoleListRow> rows;
+  int serial = 0;
+  for (const HoleRecord& h : readHoles(project, kSortKeys[column]))
+    rows.push_back(rowOf(project, h, ++serial));
+  return rows;
+}
+
+}  // namespace corvane

@@ -1,0 +1,36 @@
+#pragma once
+// The rows of the hole list "钻孔列表": every hole with its header and derived data, each
+// cell as the list shows it. The list window and the command line both take their rows
+// from here.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+class ProjectDatabase;
+class HoleOrder;
+
+// Column titles, 0 "id" (hidden in the window) to 19 "校对", and their widths in pixels.
+const std::vector<std::string>& holeListTitles();
+const std::vector<int>& holeListWidths();
+inline constexpr int kHoleListNumberColumn = 4;  // "孔号": click restores the hole order
+
+struct HoleListRow {
+  std::int64_t id = 0;
+  std::string 孔号;
+  int SX = 0;
+  std::vector<std::string> cells;  // one per title; cells[0] is the id
+};
+
+// Every hole in the hole order (refreshed first), numbered from 1. Tested pile length,
+// the three counts and the sediment thickness are computed from the layers and samples now.
+std::vector<HoleListRow> holeListRows(ProjectDatabase& project, HoleOrder& order);
+
+// A click on a column header: the holes ordered ascending by that column's stored values
+// and numbered in that order; "孔号" gives the hole order. Empty for "序号", which does not
+// sort (the caller keeps the list as it is).
+std::vector<HoleListRow> holeListRowsSortedBy(ProjectDatabase& project, HoleOrder& order,
+                                              int column);
+
+}  // namespace corvane
