@@ -22,6 +22,11 @@ expected_header="序号${tab}工程名称${tab}检测单位${tab}孔号${tab}施
 expected_row="2${tab}${tab}${tab}10${tab}0.00${tab}0.00${tab}0.00${tab}0${tab}0${tab}0${tab}0${tab}${tab}${tab}0.00${tab}${tab}${tab}1:100${tab}${tab}"
 [ "$(sed -n 3p list.txt)" = "$expected_row" ] || fail "row: $(sed -n 3p list.txt | cat -A)"
 
+# The file holds the renumbered order, 1:100 and the page count "1" as text.
+key="PRAGMA key='${CORVANE_PROJECT_KEY:-Corvane-GCS-2.1}';"
+stored=$(printf '%s\n' "$key" "select group_concat(孔号 || ':' || SX || ':' || 比例 || ':' || typeof(YS) || YS, ' ') from (select * from 桩号孔号表 order by SX);" | sqlcipher p.gcs)
+[ "$stored" = "2:1:100:text1 10:2:100:text1 A1:3:100:text1 A2:4:100:text1 A10:5:100:text1" ] || fail "stored: $stored"
+
 # An empty project lists the header only.
 "$corvane" --new empty.gcs || fail "--new without holes"
 [ "$(("$corvane" --list empty.gcs) | wc -l)" -eq 1 ] || fail "empty project"
