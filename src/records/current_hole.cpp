@@ -1,5 +1,6 @@
 #include "records/current_hole.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -98,7 +99,9 @@ bool CurrentHole::load(ProjectDatabase& project, std::int64_t rowId) {
   桩顶标高 = rs.real(c::桩顶标高);
   开孔日期 = rs.text(c::开孔日期);
   终孔日期 = rs.text(c::终孔日期);
-  比例 = rs.integer(c::比例);
+  // A nonsense scale in a file must not wrap around to some other number.
+  const std::int64_t scale = rs.integer64(c::比例);
+  比例 = scale > INT_MAX ? INT_MAX : (scale < INT_MIN ? INT_MIN : static_cast<int>(scale));
   检测 = rs.text(c::检测);
   校对 = rs.text(c::校对);
   图头 = rs.text(c::图头);

@@ -26,6 +26,9 @@ TEST_F(Holes, LoadLookupAndClear) {
   EXPECT_EQ(h.比例, 200);
   EXPECT_EQ(h.YS, 1);  // stored as the text '1'
   EXPECT_EQ(h.position, 3) << "the position belongs to whoever picked the hole";
+  ASSERT_TRUE(project.db().execute("UPDATE 桩号孔号表 SET 比例=1e30 WHERE 孔号='A'"));
+  ASSERT_TRUE(h.load(project, a));
+  EXPECT_GT(h.比例, 100000) << "an absurd scale stays absurdly large";
   EXPECT_FALSE(h.load(project, 9999));
   EXPECT_TRUE(h.empty());
   EXPECT_EQ(h.id, 0);
