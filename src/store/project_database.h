@@ -24,6 +24,8 @@ class ProjectDatabase {
   bool isOpen() const { return open_; }
   bool isChanged() const { return changed_; }
   void markChanged() { changed_ = true; }
+  // For writes made outside the session, which are in the file already.
+  void markSaved() { changed_ = false; }
   bool holeSetChanged() const { return holeSetChanged_; }
   void markHoleSetChanged() { holeSetChanged_ = true; }
   void clearHoleSetChanged() { holeSetChanged_ = false; }

@@ -82,6 +82,8 @@ bool ProjectLifecycle::newProjectAt(const std::string& path) {
   view_.setCaption(caption());
   // The first hole is written before the session begins, as part of the new file.
   view_.addFirstHole();
+  // Those writes went straight into the file: nothing is left unsaved yet.
+  if (!project_.db().inTransaction()) project_.markSaved();
   enableCommands();
   if (!project_.beginSession()) {
     project_.prompt().error(ProjectDatabase::openErrorText(OpenError::Locked, path));

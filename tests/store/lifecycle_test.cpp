@@ -66,10 +66,11 @@ class Lifecycle : public ::testing::Test {
 TEST_F(Lifecycle, NewProjectWritesTheFirstHoleBeforeTheSessionAndEnablesCommands) {
   view.onAddFirstHole = [&] {
     EXPECT_FALSE(project.db().inTransaction());
-    EXPECT_TRUE(project.db().execute("INSERT INTO 桩号孔号表 (孔号) VALUES ('1#')"));
+    EXPECT_TRUE(project.write("INSERT INTO 桩号孔号表 (孔号) VALUES ('1#')"));
   };
   const std::string path = makeProject("new.gcs");
   EXPECT_TRUE(project.isOpen());
+  EXPECT_FALSE(project.isChanged()) << "the first hole is in the file already";
   EXPECT_TRUE(project.db().inTransaction());
   EXPECT_TRUE(view.enabled);
   EXPECT_EQ(view.caption, "Corvane - ［" + path + "］");
