@@ -1,0 +1,51 @@
+#include "common/app_paths.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#ifndef CORVANE_DATA_DIR
+#define CORVANE_DATA_DIR "/usr/local/share/corvane"
+#endif
+
+namespace corvane {
+
+namespace fs = std::filesystem;
+
+std::string programDirectory() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  return exe.parent_path().string();
+}
+
+std::string installedDataDirectory() { return CORVANE_DATA_DIR; }
+
+std::string findShippedFile(const std::string& relative) {
+  std::error_code ec;
+  for (const std::string& base : {programDirectory(), installedDataDirectory()}) {
+    if (base.empty()) continue;
+    const fs::path candidate = fs::path(base) / relative;
+    if (fs::exists(candidate, ec)) return candidate.string();
+  }
+  return {};
+}
+
+std::string userDataDirectory() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // The XDG rules ignore a relative value.
+  if (xdg && *xdg == '/') return (fs::path(xdg) / "corvane").string();
+  const char* home = std::getenv("HOME");
+  if (home && *home) return (fs::path(home) / ".local" / "share" / "corvane").string();
+  return {};
+}
+
+std::string currentWorkingDirectory() {
+  std::error_code ec;
+  const fs::path p = fs::current_path(ec);
+  return ec ? std::string() : p.string();
+}
+
+}  // namespace corvane
