@@ -140,7 +140,7 @@ Bytes PatternLibrary::imageById(std::int64_t id) const {
 
 bool PatternLibrary::ensureWritable() {
   if (!isOpen()) return false;
-  if (writable(activePath_)) return true;
+  if (paths_.canWrite ? paths_.canWrite(activePath_) : writable(activePath_)) return true;
   if (paths_.userStore.empty() || activePath_ == paths_.userStore) return false;
   // The delivered store is read-only (an installed program): changes go into the user's
   // own copy, which every later load prefers.

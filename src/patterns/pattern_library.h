@@ -6,6 +6,7 @@
 // The library reads the names once per load and keeps its own connection. It holds no
 // transaction between calls: an import or a delete is committed the moment it is made.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ struct PatternPaths {
   std::string programStore;            // the delivered store
   std::string userStore;               // the per-user copy; empty: none
   std::vector<std::string> symbolFolders;  // folders holding "<grade>.gif", in search order
+  // Whether a store file can be changed in place; by default the file and its folder
+  // must be writable (SQLite puts its journal beside the file).
+  std::function<bool(const std::string&)> canWrite;
 
   // The standard places: the store beside the executable (else in the installed data
   // folder), the user's copy in the user's data folder, and the symbols under the
