@@ -45,6 +45,30 @@ void grid(Tile& t, int stepX, int stepY, double x0, double y0, bool stagger, con
   }
 }
 
+// Calls g at `count` pseudo-random positions at least minDistance apart (measured across
+// the tile's wrapped edges), like grains in a legend; gives up on a position after many
+// tries so that a crowded request still ends.
+void scatter(Tile& t, int count, double minDistance, std::uint32_t seed, const Glyph& g) {
+  Jitter j(seed);
+  std::vector<std::pair<double, double>> placed;
+  for (int tries = 0; static_cast<int>(placed.size()) < count && tries < count * 200; ++tries) {
+    const double x = T / 2.0 + j(T / 2.0), y = T / 2.0 + j(T / 2.0);
+    bool clear = true;
+    for (const auto& [px, py] : placed) {
+      double dx = std::abs(px - x), dy = std::abs(py - y);
+      dx = std::min(dx, T - dx);
+      dy = std::min(dy, T - dy);
+      if (dx * dx + dy * dy < minDistance * minDistance) {
+        clear = false;
+        break;
+      }
+    }
+    if (clear) placed.emplace_back(x, y);
+  }
+  int index = 0;
+  for (const auto& [x, y] : placed) g(t, x, y, index++);
+}
+
 // --- glyphs -------------------------------------------------------------------------
 Glyph dotG(double d) { return [d](Tile& t, double x, double y, int) { t.dot(x, y, d); }; }
 Glyph dashG(double len) {
@@ -155,14 +179,19 @@ Glyph both(Glyph a, Glyph b, double dx) {
 }
 
 // --- families -----------------------------------------------------------------------
-void sand(Tile& t, double d, int step, std::uint32_t seed) {
-  grid(t, step, step, step / 2.0, step / 2.0, true, dotG(d), seed, step * 0.15);
+// Sand grains: the coarser the sand, the bigger and fewer the dots.
+// Grains are kept about evenly apart so that no gaps show when the tile repeats.
+double evenSpacing(int count) { return 0.75 * std::sqrt(double(T) * T / count); }
+void sand(Tile& t, double d, int count, std::uint32_t seed) {
+  scatter(t, count, evenSpacing(count), seed, dotG(d));
 }
-void sandMix(Tile& t, double d1, double d2, int step, std::uint32_t seed) {
-  grid(t, step, step, step / 2.0, step / 2.0, true, alt(dotG(d1), dotG(d2)), seed, step * 0.15);
+void sandMix(Tile& t, double d1, int n1, double d2, int n2, std::uint32_t seed) {
+  scatter(t, n1 + n2, evenSpacing(n1 + n2), seed, [&](Tile& tt, double x, double y, int i) {
+    tt.dot(x, y, i < n1 ? d1 : d2);
+  });
 }
 // Staggered short dashes of clays.
-void clay(Tile& t, double len = 12, int stepX = 16, int stepY = 8) {
+void clay(Tile& t, double len = 9, int stepX = 16, int stepY = 8) {
   grid(t, stepX, stepY, stepX / 2.0, stepY / 2.0, true, dashG(len));
 }
 // Continuous diagonal lines (fills), lower left to upper right.
@@ -245,9 +274,9 @@ const std::vector<PatternDef>& deliveredPatterns() {
       {"黏质粉土", [](Tile& t) { grid(t, 16, 8, 8, 4, true, both(dashG(6), dotG(2.5), 5)); }},
       {"砂质粉土", [](Tile& t) { grid(t, 16, 16, 8, 4, true, dashG(10)); grid(t, 16, 16, 0, 12, true, dotG(4)); }},
       {"黏性土", [](Tile& t) { grid(t, 16, 16, 8, 4, true, dashG(12)); grid(t, 16, 16, 0, 12, true, backslashG(8)); }},
-      {"红黏土", [](Tile& t) { clay(t, 10, 16, 16); grid(t, 16, 16, 0, 12, true, tickG(6)); }},
-      {"红粘土", [](Tile& t) { clay(t, 10, 16, 16); grid(t, 16, 16, 0, 12, true, tickG(6)); }},
-      {"次生红黏土", [](Tile& t) { clay(t, 10, 16, 16); grid(t, 32, 16, 0, 12, true, alt(tickG(6), dotG(3))); }},
+      {"红黏土", [](Tile& t) { clay(t, 9, 16, 16); grid(t, 16, 16, 0, 12, true, crossG(5)); }},
+      {"红粘土", [](Tile& t) { clay(t, 9, 16, 16); grid(t, 16, 16, 0, 12, true, crossG(5)); }},
+      {"次生红黏土", [](Tile& t) { clay(t, 9, 16, 16); grid(t, 16, 16, 0, 12, true, alt(crossG(5), dotG(3.5))); }},
       {"残积土", [](Tile& t) { clay(t, 10, 16, 16); grid(t, 32, 32, 0, 12, true, alt(triG(8), dotG(3)), 261, 2); }},
       {"砂质黏性土", [](Tile& t) { clay(t, 10, 16, 16); grid(t, 16, 16, 0, 12, true, alt(slashG(8), dotG(4)), 271, 1); }},
       {"砾质黏性土", [](Tile& t) { clay(t, 10, 16, 16); grid(t, 32, 16, 0, 12, true, alt(slashG(8), ringG(3.5, 3)), 281, 1); }},
@@ -260,15 +289,15 @@ const std::vector<PatternDef>& deliveredPatterns() {
       {"湿陷性黄土", [](Tile& t) { grid(t, 16, 32, 8, 16, true, tickG(20)); waves(t, 32, 2, 4, 16); }},
       {"含砾黏土", [](Tile& t) { clay(t, 10, 16, 16); grid(t, 32, 16, 0, 12, true, ringG(3.5, 3)); }},
       // 33-41 sands: the finer the sand, the smaller and denser the dots
-      {"粉砂", [](Tile& t) { sand(t, 2.2, 8, 331); }},
-      {"细砂", [](Tile& t) { sand(t, 3, 10 + 0 * 1, 341); }},
-      {"中砂", [](Tile& t) { sand(t, 4.5, 16, 351); }},
-      {"粗砂", [](Tile& t) { sand(t, 6.5, 16, 361); }},
-      {"砾砂", [](Tile& t) { grid(t, 16, 16, 8, 8, true, alt(dotG(5), ringG(4, 3.5)), 371, 2); }},
-      {"粉细砂", [](Tile& t) { sandMix(t, 2.2, 3.2, 8, 381); }},
-      {"中粗砂", [](Tile& t) { sandMix(t, 4.5, 6.5, 16, 391); }},
-      {"中细砂", [](Tile& t) { sandMix(t, 3, 4.5, 16, 401); grid(t, 16, 16, 0, 0, true, dotG(3), 402, 2); }},
-      {"粗砾砂", [](Tile& t) { grid(t, 16, 16, 8, 8, true, alt(dotG(6.5), ringG(5, 4)), 411, 2); }},
+      {"粉砂", [](Tile& t) { sand(t, 2.6, 230, 331); }},
+      {"细砂", [](Tile& t) { sand(t, 3.5, 130, 341); }},
+      {"中砂", [](Tile& t) { sand(t, 4.8, 75, 351); }},
+      {"粗砂", [](Tile& t) { sand(t, 6.8, 45, 361); }},
+      {"砾砂", [](Tile& t) { scatter(t, 60, evenSpacing(60), 371, alt(dotG(4.8), ringG(4.5, 4))); }},
+      {"粉细砂", [](Tile& t) { sandMix(t, 2.6, 110, 3.5, 70, 381); }},
+      {"中粗砂", [](Tile& t) { sandMix(t, 4.8, 35, 6.8, 25, 391); }},
+      {"中细砂", [](Tile& t) { sandMix(t, 3.5, 60, 4.8, 40, 401); }},
+      {"粗砾砂", [](Tile& t) { scatter(t, 45, evenSpacing(45), 411, alt(dotG(6.8), ringG(5.5, 4.5))); }},
       // 42-49 gravels and stones
       {"圆砾", [](Tile& t) { grid(t, 16, 16, 8, 8, true, ringG(4.5, 4), 421, 1.5); }},
       {"角砾", [](Tile& t) { grid(t, 16, 16, 8, 8, true, triG(10), 431, 1.5); }},
@@ -298,12 +327,12 @@ const std::vector<PatternDef>& deliveredPatterns() {
       {"粉砂质泥岩", [](Tile& t) { rock(t, dashG(10), dotG(2.5), 8); }},
       {"炭质泥岩", [](Tile& t) { rock(t, dashG(10), blobG(8, 4)); }},
       {"钙质泥岩", [](Tile& t) { rock(t, dashG(10), tickG(8)); }},
-      {"砂岩", [](Tile& t) { rock(t, dotG(4), dotG(4), 10 + 6); grid(t, 16, 32, 0, 16.5, false, dotG(3)); }},
-      {"粉砂岩", [](Tile& t) { rock(t, dotG(2.5), dotG(2.5), 8); }},
-      {"泥质粉砂岩", [](Tile& t) { rock(t, dotG(2.5), dashG(8), 8); }},
-      {"细砂岩", [](Tile& t) { rock(t, dotG(3), dotG(3), 10 + 0); }},
-      {"中砂岩", [](Tile& t) { rock(t, dotG(4.5), dotG(4.5), 16); }},
-      {"粗砂岩", [](Tile& t) { rock(t, dotG(6.5), dotG(6.5), 16); }},
+      {"砂岩", [](Tile& t) { rock(t, dotG(4), dotG(4), 16); grid(t, 16, 32, 0, 16.5, false, dotG(3.5)); }},
+      {"粉砂岩", [](Tile& t) { rock(t, dotG(3), dotG(3), 8); }},
+      {"泥质粉砂岩", [](Tile& t) { rock(t, dotG(3), dashG(8), 8); }},
+      {"细砂岩", [](Tile& t) { rock(t, dotG(3.5), dotG(3.5), 16); }},
+      {"中砂岩", [](Tile& t) { rock(t, dotG(5), dotG(5), 16); }},
+      {"粗砂岩", [](Tile& t) { rock(t, dotG(7), dotG(7), 16); }},
       {"泥质砂岩", [](Tile& t) { rock(t, dotG(4), dashG(10), 16); }},
       {"钙质砂岩", [](Tile& t) { rock(t, dotG(4), teeG(8), 16); }},
       {"石英砂岩", [](Tile& t) { rock(t, dotG(4), diamondG(7), 16); }},
@@ -341,7 +370,7 @@ const std::vector<PatternDef>& deliveredPatterns() {
       {"闪长岩", [](Tile& t) { grid(t, 16, 16, 8, 8, true, crossG(9)); }},
       {"石英闪长岩", [](Tile& t) { grid(t, 16, 16, 8, 8, true, crossG(9)); grid(t, 16, 16, 0, 8, true, dotG(3)); }},
       {"闪长玢岩", [](Tile& t) { grid(t, 16, 16, 8, 8, true, alt(crossG(9), squareG(7))); }},
-      {"辉长岩", [](Tile& t) { grid(t, 16, 16, 8, 8, true, caretG(9)); grid(t, 16, 16, 0, 8, true, caretG(9)); }},
+      {"辉长岩", [](Tile& t) { grid(t, 16, 16, 8, 8, true, caretG(9)); }},
       {"辉绿岩", [](Tile& t) { grid(t, 16, 16, 8, 8, true, alt(caretG(9), crossG(8))); }},
       {"正长岩", [](Tile& t) { grid(t, 16, 16, 8, 8, true, teeG(9)); }},
       {"橄榄岩", [](Tile& t) { grid(t, 16, 16, 8, 8, true, diamondG(9)); }},

@@ -298,23 +298,28 @@ class PatternPickerTest : public QObject {
     w.grab().save(folder + "/picker_top.png");
     w.setScrollPosition(100);
     w.grab().save(folder + "/picker_bottom.png");
-    // A labelled sheet of every pattern at full size.
-    const int cols = 8, cell = 128, label = 22;
-    QImage sheet(cols * (cell + 8), 16 * (cell + label + 8), QImage::Format_RGB32);
-    sheet.fill(QColor(200, 200, 200));
-    QPainter p(&sheet);
-    QFont f = p.font();
-    f.setPixelSize(16);
-    p.setFont(f);
-    for (std::size_t i = 0; i < lib.entries().size(); ++i) {
-      const int x = int(i % cols) * (cell + 8) + 4, y = int(i / cols) * (cell + label + 8) + 4;
-      p.drawImage(QRect(x, y, cell, cell), patternPicture(lib.imageById(lib.entries()[i].id), cell, cell));
-      p.setPen(Qt::black);
-      p.drawText(QRect(x, y + cell, cell, label), Qt::AlignCenter,
-                 QString::number(i + 1) + QStringLiteral(" ") + qs(lib.entries()[i].name));
+    // Labelled sheets of the patterns at full size, 32 to a sheet.
+    const int cols = 8, cell = 128, label = 22, perSheet = 32;
+    const int count = int(lib.entries().size());
+    for (int first = 0; first < count; first += perSheet) {
+      QImage sheet(cols * (cell + 8), (perSheet / cols) * (cell + label + 8), QImage::Format_RGB32);
+      sheet.fill(QColor(200, 200, 200));
+      QPainter p(&sheet);
+      QFont f = p.font();
+      f.setPixelSize(16);
+      p.setFont(f);
+      for (int i = first; i < std::min(count, first + perSheet); ++i) {
+        const int k = i - first;
+        const int x = (k % cols) * (cell + 8) + 4, y = (k / cols) * (cell + label + 8) + 4;
+        const PatternEntry& e = lib.entries()[std::size_t(i)];
+        p.drawImage(QRect(x, y, cell, cell), patternPicture(lib.imageById(e.id), cell, cell));
+        p.setPen(Qt::black);
+        p.drawText(QRect(x, y + cell, cell, label), Qt::AlignCenter,
+                   QString::number(e.id) + QStringLiteral(" ") + qs(e.name));
+      }
+      p.end();
+      sheet.save(folder + QStringLiteral("/patterns_%1.png").arg(first / perSheet + 1));
     }
-    p.end();
-    sheet.save(folder + "/patterns_sheet.png");
   }
 };
 
