@@ -42,4 +42,9 @@ for grade in 全风化 强风化 中风化 微风化 未风化; do
   [ -f "$f" ] || fail "missing $f"
   [ "$(head -c 6 "$f")" = "GIF89a" ] || fail "$f is no GIF"
 done
+# The documented order is the order of the store.
+readme="$(dirname "$0")/../../tools/make_pattern_store/README.md"
+documented=$(grep -E '^\| [0-9]+ \|' "$readme" | awk -F'|' '{gsub(/ /, "", $2); gsub(/ /, "", $3); print $2 "|" $3}')
+stored=$(query "$key" "select id, 岩性定名 from 花纹表 order by id;")
+[ "$documented" = "$stored" ] || fail "tools/make_pattern_store/README.md does not list the store's order"
 echo "pattern store ok"
