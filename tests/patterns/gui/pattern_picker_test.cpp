@@ -165,6 +165,13 @@ class PatternPickerTest : public QObject {
     QApplication::sendEvent(w.canvas(), &help);
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), QStringLiteral("n3"));
+    // Black text on pale yellow.
+    QWidget* tip = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (t->inherits("QTipLabel") && t->isVisible()) tip = t;
+    QVERIFY(tip);
+    const QImage shot = tip->grab().toImage();
+    QCOMPARE(QColor(shot.pixel(shot.width() - 3, shot.height() / 2)), QColor(255, 255, 191));
   }
 
   void scrollBarAndWheel() {
@@ -264,6 +271,10 @@ class PatternPickerTest : public QObject {
   void deliveredWeatheringSymbols() {
     PatternLibrary lib(deliveredPaths());
     std::set<QByteArray> marks;
+    const QString folder = qEnvironmentVariable("CORVANE_SAVE_PICTURES");
+    QImage sheet(5 * 100, 160, QImage::Format_RGB32);
+    sheet.fill(QColor(200, 200, 200));
+    int column = 0;
     for (const char* grade : {"全风化", "强风化", "中风化", "微风化", "未风化"}) {
       const Bytes bytes = lib.weatheringSymbol(grade);
       QVERIFY2(bytes.size() > 6 && std::string(bytes.begin(), bytes.begin() + 6) == "GIF89a", grade);
@@ -282,8 +293,13 @@ class PatternPickerTest : public QObject {
         }
       QVERIFY2(black > 0, grade);
       marks.insert(key);
+      QPainter p(&sheet);
+      p.drawImage(QRect(column * 100 + 10, 5, 9 * 8, 15 * 8), area);
+      p.drawText(QRect(column * 100, 130, 100, 25), Qt::AlignCenter, QString::fromUtf8(grade));
+      ++column;
     }
     QCOMPARE(marks.size(), size_t(5));
+    if (!folder.isEmpty()) sheet.save(folder + QStringLiteral("/weathering.png"));
   }
 
  private:
