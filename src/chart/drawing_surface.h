@@ -26,6 +26,9 @@ class DrawingSurface {
   virtual void setBrushColor(BrushColor color) = 0;
   // The face is always 宋体 (a Song-style face on this system); size in points.
   virtual void setFont(int pointSize, bool bold) = 0;
+  // The same face sized by its character height in surface units, as the header and
+  // caption boxes of the page give it. Engines that know their unit size override this.
+  virtual void setFontHeight(int height, bool bold) { setFont((height * 3 + 2) / 4, bold); }
 
   // Paints the area with the background colour.
   virtual void clear(int x, int y, int w, int h) = 0;

@@ -1,0 +1,127 @@
+#include "chart/chart_page.h"
+
+#include "chart/chart_layout.h"
+#include "common/numbers.h"
+#include "store/project_database.h"
+#include "store/schema.h"
+#include "store/sql_database.h"
+
+namespace corvane {
+
+namespace {
+
+std::string two(float v) { return fixed(storedValue(v), 2); }
+
+// Reads every row of a prepared select with the given reader.
+template <typename Row, typename Read>
+std::vector<Row> readAll(SqlRecordset rs, Read read) {
+  std::vector<Row> rows;
+  if (!rs.isValid()) return rows;
+  while (rs.next()) rows.push_back(read(rs));
+  return rows;
+}
+
+}  // namespace
+
+std::string ChartPage::value(const std::string& box) const {
+  for (const auto& [name, text] : values)
+    if (name == box) return text;
+  return {};
+}
+
+std::vector<std::pair<std::string, std::string>> headerValues(const HoleRecord& h) {
+  return {
+      {"JCDW", h.检测单位},
+      {"GCMC", h.工程名称},
+      {"ZXKH", h.孔号},
+      {"SGZC", two(h.施工桩长) + "m"},
+      {"SJQD", h.设计强度},
+      {"SJZJ", h.设计桩径 + "m"},
+      {"ZDBG", two(h.桩顶标高) + "m"},
+      {"ZKSD19", two(h.终孔深度) + "m"},
+      {"KKRQ", h.开孔日期},
+      {"ZKRQ", h.终孔日期},
+      {"BL", h.比例 == 0 ? std::string("1:100") : "1:" + std::to_string(h.比例)},
+      {"BZ", h.检测},
+      {"JD", h.校对},
+  };
+}
+
+bool loadChartPageData(SqlDatabase& db, std::int64_t holeId, ChartPageData& data) {
+  data = ChartPageData{};
+  {
+    SqlRecordset rs = db.prepare(std::string("select * from ") + schema::kHoles + " where id=?",
+                                 {static_cast<long long>(holeId)});
+    if (!rs.isValid() || !rs.next()) return false;
+    data.hole = HoleRecord::fromRow(rs);
+  }
+  data.layers = readAll<LayerRecord>(
+      db.prepare(std::string("select * from ") + schema::kLayers + " where 孔号=? order by 层底深度",
+                 {data.hole.孔号}),
+      [](const SqlRecordset& rs) { return LayerRecord::fromRow(rs); });
+  data.samples = readAll<SampleRecord>(
+      db.prepare(std::string("select * from ") + schema::kSamples + " where 孔号=? order by 顶深度",
+                 {data.hole.孔号}),
+      [](const SqlRecordset& rs) { return SampleRecord::fromRow(rs); });
+  // Page numbering over the project: every hole's page count, and those before this hole
+  // in the hole order.
+  SqlRecordset rs = db.prepare(std::string("select YS, SX from ") + schema::kHoles);
+  if (rs.isValid()) {
+    while (rs.next()) {
+      const int ys = rs.integer(0);
+      data.pagesTotal += ys;
+      if (rs.integer(1) < data.hole.SX) data.pagesBefore += ys;
+    }
+  }
+  return true;
+}
+
+ChartPage redrawChart(DrawingSurface& surface, const ChartContext& context) {
+  ChartPage page;
+  if (!context.project.isOpen()) return page;
+  page.drawn = true;
+
+  surface.clear(0, 0, ChartLayout::kPageWidth, ChartLayout::kPageHeight);
+  ChartPageData data;
+  page.holeFound = loadChartPageData(context.project.db(), context.holeId, data);
+  page.hole = data.hole;
+
+  drawFrame(surface);
+  bool hasTests = false;
+  for (const auto& s : data.samples)
+    if (s.类型 == "标贯") hasTests = true;
+  const std::string bq21 = sampleCaption(hasTests);
+
+  if (page.holeFound) page.values = headerValues(data.hole);
+  else page.values = {{"BL", "1:100"}};
+  page.values.emplace_back("BQ21", bq21);
+
+  for (const TextBox& box : headerBoxes()) {
+    switch (box.kind) {
+      case BoxKind::Caption:
+        drawTextBox(surface, box, box.name == "BQ21" ? bq21 : box.fixedText);
+        break;
+      case BoxKind::Value:
+        if (context.drawValueTexts) drawTextBox(surface, box, page.value(box.name));
+        break;
+      case BoxKind::PageLabel:
+        break;  // written with the page
+    }
+  }
+
+  if (!page.holeFound) {
+    // No hole: the empty page keeps the label it shows before the first redraw.
+    if (const TextBox* box = headerBox("BQ25")) drawTextBox(surface, *box, box->fixedText);
+    page.pageLabel = headerBox("BQ25")->fixedText;
+    return page;
+  }
+
+  ChartImages images(context.patterns, context.codec);
+  if (context.currentPage < 1) context.currentPage = 1;
+  while (drawChartPage(surface, data, images, context.currentPage, &page.pageLabel) == 0) {
+  }
+  page.currentPage = context.currentPage;
+  return page;
+}
+
+}  // namespace corvane

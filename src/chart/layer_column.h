@@ -1,0 +1,44 @@
+#pragma once
+// The layer columns of one log page: number rows, description lines, recovery, hatches
+// and the marks inside them. Ends with the page label and the sample column.
+#include <string>
+#include <vector>
+
+#include "chart/chart_images.h"
+#include "chart/drawing_surface.h"
+#include "records/records.h"
+
+namespace corvane {
+
+// What one page is drawn from, loaded fresh for every redraw.
+struct ChartPageData {
+  HoleRecord hole;
+  std::vector<LayerRecord> layers;    // ordered by bottom depth
+  std::vector<SampleRecord> samples;  // ordered by top depth
+  int pagesBefore = 0;  // pages of the holes before this one in the hole order
+  int pagesTotal = 0;   // pages of all holes
+};
+
+// The display lines of a description: 36 bytes a line (GBK bytes), with the signs that may
+// not begin a line kept at the end of the line before; CR LF, a lone CR or a lone LF end
+// a line.
+std::vector<std::string> splitDescription(const std::string& description);
+// The part of a description before its first full-width colon, else before its first ":",
+// else empty.
+std::string layerNameOf(const std::string& description);
+// The sand class code written into the hatch of a sand layer; empty for other names.
+std::string sandCodeOf(const std::string& name);
+// The weathering grade whose symbol is drawn; empty for values outside the five grades.
+std::string weatheringFileOf(const std::string& grade);
+
+// "第N页(本孔p/P)，共T页".
+std::string pageLabel(int pageOfProject, int page, int holePages, int projectPages);
+
+// Draws the layers of the hole on currentPage, then (when the page is final) the page
+// label and the samples. Returns 1 when the page is final, 0 when currentPage lay beyond
+// the last layer and was stepped back by one (the caller draws again). label receives the
+// page label of a final page.
+int drawChartPage(DrawingSurface& surface, const ChartPageData& data, ChartImages& images,
+                  int& currentPage, std::string* label = nullptr);
+
+}  // namespace corvane

@@ -1,0 +1,17 @@
+#pragma once
+// The sample and penetration-test marks and labels of one log page.
+#include <vector>
+
+#include "chart/drawing_surface.h"
+#include "records/records.h"
+
+namespace corvane {
+
+// Draws the records of the hole that lie on the page: marks in the hatch column, label
+// lines with sample number or blow count over the depth range, strengths of the core
+// samples. Crowded labels are pushed down and tied to their marks by leaders. Draws in
+// the 9-point font and leaves the brush white.
+void drawSamples(DrawingSurface& surface, int scale, const std::vector<SampleRecord>& samples,
+                 int page);
+
+}  // namespace corvane

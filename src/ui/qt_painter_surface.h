@@ -1,0 +1,49 @@
+#pragma once
+// The drawing surface over a QPainter: the screen page, a PNG image, a PDF file or a
+// printer page. The painter's transform maps page units (840 x 1188) to the device; the
+// caller sets it up (see beginPage). 宋体 is drawn through the Song-style substitution.
+#include <QFont>
+#include <QPainter>
+
+#include "chart/drawing_surface.h"
+
+namespace corvane {
+
+// Makes the face 宋体 resolve to an installed Song-style CJK face (Noto Serif CJK SC,
+// else any serif CJK face, else any CJK face). Safe to call more than once.
+void installSongFontSubstitution();
+
+class QtPainterSurface : public DrawingSurface {
+ public:
+  // The painter must be active for the life of the surface.
+  explicit QtPainterSurface(QPainter& painter);
+
+  // Scales the painter so that the page (840 x 1188 units) fills a device area of
+  // widthPx x heightPx at (0, 0).
+  static void fitPage(QPainter& painter, double widthPx, double heightPx);
+
+  void setPenWidth(int width) override;
+  void setBrushColor(BrushColor color) override;
+  void setFont(int pointSize, bool bold) override;
+  void setFontHeight(int height, bool bold) override;
+  void clear(int x, int y, int w, int h) override;
+  void drawLine(int x1, int y1, int x2, int y2) override;
+  void drawRectangle(int x1, int y1, int x2, int y2) override;
+  void fillRectangle(int x1, int y1, int x2, int y2) override;
+  void drawPolygon(const std::vector<SurfacePoint>& points) override;
+  void writeAt(int x, int y, const std::string& text) override;
+  void drawImage(const Image& image, int x, int y, int w, int h) override;
+  void copyImageRegion(const Image& image, int sx, int sy, int w, int h, int x, int y) override;
+
+ private:
+  void applyPen();
+  void setFontUnits(double units, bool bold);
+
+  QPainter& painter_;
+  int penWidth_ = 0;
+  QColor brush_ = Qt::white;
+  QFont font_;
+  double fontUnits_ = 12;
+};
+
+}  // namespace corvane
