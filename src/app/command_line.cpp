@@ -8,12 +8,19 @@
 #include <map>
 #include <set>
 
+#include <QGuiApplication>
+#include <filesystem>
+#include <memory>
+
+#include "chart/chart_export.h"
 #include "common/prompt.h"
 #include "records/current_hole.h"
 #include "records/hole_edit.h"
 #include "records/hole_list.h"
 #include "records/hole_order.h"
 #include "store/project_database.h"
+#include "ui/chart_render.h"
+#include "ui/qt_image_codec.h"
 
 namespace corvane {
 
@@ -130,12 +137,104 @@ int commandList(const std::vector<std::string>& a, std::ostream& out, std::ostre
   return out.good() ? 0 : 1;
 }
 
+// Drawing needs the font database of a GUI application; the command line runs without a
+// display, on the offscreen platform.
+std::unique_ptr<QGuiApplication> offscreenApplication() {
+  if (QGuiApplication::instance()) return nullptr;
+  static int argc = 3;
+  static char arg0[] = "corvane";
+  static char arg1[] = "-platform";
+  static char arg2[] = "offscreen";
+  static char* argv[] = {arg0, arg1, arg2, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// --export-svg DIR FILE [HOLE...] and --export-png DIR FILE [HOLE...] [--scale K]: every
+// page of the holes as files. The project file is opened read-only and never changed.
+int exportCommand(const std::vector<std::string>& a, std::ostream& out, std::ostream& err,
+                  bool png) {
+  const char* name = png ? "--export-png" : "--export-svg";
+  std::vector<std::string> rest;
+  int scale = 1;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (png && a[i] == "--scale") {
+      if (i + 1 >= a.size()) {
+        err << "corvane: --scale needs a number\n";
+        return 2;
+      }
+      const std::string& k = a[++i];
+      char* end = nullptr;
+      const long v = std::strtol(k.c_str(), &end, 10);
+      if (k.empty() || *end != '\0' || v < 1 || v > 16) {
+        err << "corvane: --scale takes a whole number from 1 to 16, not " << k << "\n";
+        return 2;
+      }
+      scale = static_cast<int>(v);
+      continue;
+    }
+    rest.push_back(a[i]);
+  }
+  if (rest.size() < 2) {
+    err << "corvane: " << name << " needs a folder and a project file\n";
+    return 2;
+  }
+  const std::string dir = rest[0];
+  const std::string file = rest[1];
+  const std::vector<std::string> holeNames(rest.begin() + 2, rest.end());
+
+  StreamPrompt prompt(err);
+  ProjectDatabase project(prompt);
+  const OpenError opened = project.openFile(file, true);
+  if (opened != OpenError::None) {
+    err << "corvane: " << ProjectDatabase::openErrorText(opened, file) << "\n";
+    return 1;
+  }
+  std::vector<ExportHole> holes;
+  std::string error;
+  if (!exportHoleList(project.db(), holeNames, holes, error)) {
+    err << "corvane: " << error << " in " << file << "\n";
+    return 1;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir)) {
+    err << "corvane: cannot create the folder " << dir << "\n";
+    return 1;
+  }
+  auto app = offscreenApplication();
+  QtImageCodec codec;
+  std::vector<std::string> written;
+  // Hatch pictures come from the pattern store; without one the hatches stay white.
+  const bool ok = exportPages(project, holes, dir, png ? ".png" : ".svg", nullptr, &codec,
+                              png ? pngPageWriter(scale) : svgPageWriter(), written, error);
+  project.closeProject();
+  for (const auto& path : written) out << path << "\n";
+  if (!ok) {
+    err << "corvane: " << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 const std::map<std::string, Command>& commands() {
   static const std::map<std::string, Command> table = {
       {"--new", {"--new FILE [HOLE...]",
                  "create a project file with these holes (refuses to overwrite)", commandNew}},
       {"--list", {"--list FILE", "print the hole list as tab-separated UTF-8 text (read only)",
                   commandList}},
+      {"--export-svg",
+       {"--export-svg DIR FILE [HOLE...]",
+        "write every page of the holes (all holes in hole order when none is named) as "
+        "DIR/<hole>-<page>.svg",
+        [](const std::vector<std::string>& a, std::ostream& o, std::ostream& e) {
+          return exportCommand(a, o, e, false);
+        }}},
+      {"--export-png",
+       {"--export-png DIR FILE [HOLE...] [--scale K]",
+        "the same as PNG images of 840 x 1188 pixels, K times larger with --scale K",
+        [](const std::vector<std::string>& a, std::ostream& o, std::ostream& e) {
+          return exportCommand(a, o, e, true);
+        }}},
   };
   return table;
 }

@@ -14,6 +14,7 @@ namespace {
 // fractional sizes (10 points is 13.3 units) keep their size at every zoom.
 constexpr double kTextScale = 16.0;
 const char* const kSong = "宋体";
+constexpr double kBaseline = 0.86;
 
 }  // namespace
 
@@ -112,8 +113,10 @@ void QtPainterSurface::writeAt(int x, int y, const std::string& text) {
   painter_.scale(1.0 / kTextScale, 1.0 / kTextScale);
   painter_.setFont(font_);
   painter_.setPen(Qt::black);
-  painter_.drawText(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                    qs(text));
+  // The page places a text by the top of its character cell, one em high with the
+  // baseline at 86 % as in the Song face the page was laid out for; the substitute face
+  // has taller ascent and line gap, so its own top would sit the text too low.
+  painter_.drawText(QPointF(0, kBaseline * fontUnits_ * kTextScale), qs(text));
   painter_.restore();
 }
 

@@ -1,0 +1,105 @@
+#include "chart/chart_export.h"
+
+#include <fstream>
+#include <set>
+
+#include "chart/recording_surface.h"
+#include "chart/svg_surface.h"
+#include "store/project_database.h"
+#include "store/schema.h"
+#include "store/sql_database.h"
+
+namespace corvane {
+
+bool exportHoleList(SqlDatabase& db, const std::vector<std::string>& names,
+                    std::vector<ExportHole>& holes, std::string& error) {
+  holes.clear();
+  auto read = [](SqlRecordset& rs) {
+    ExportHole h;
+    h.id = rs.integer64(0);
+    h.number = rs.text(1);
+    h.pages = std::max(1, rs.integer(2));
+    return h;
+  };
+  const std::string select = std::string("select id, 孔号, YS from ") + schema::kHoles;
+  if (names.empty()) {
+    SqlRecordset rs = db.prepare(select + " order by SX, id");
+    if (!rs.isValid()) {
+      error = "cannot read the holes";
+      return false;
+    }
+    while (rs.next()) holes.push_back(read(rs));
+    return true;
+  }
+  for (const std::string& name : names) {
+    SqlRecordset rs = db.prepare(select + " where 孔号=? order by id", {name});
+    if (!rs.isValid() || !rs.next()) {
+      error = "no hole " + name;
+      holes.clear();
+      return false;
+    }
+    holes.push_back(read(rs));
+  }
+  return true;
+}
+
+std::string safeFileStem(const std::string& holeNumber) {
+  std::string out;
+  for (unsigned char c : holeNumber) {
+    if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) out += '_';
+    else out += static_cast<char>(c);
+  }
+  for (std::size_t p = out.find(".."); p != std::string::npos; p = out.find("..", p))
+    out.replace(p, 2, "__");
+  if (out.empty()) out = "_";
+  // A name starting with "." would be hidden.
+  if (out[0] == '.') out[0] = '_';
+  return out;
+}
+
+bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,
+                 const std::string& dir, const std::string& extension,
+                 const PatternSource* patterns, const ImageCodec* codec,
+                 const PageWriter& writer, std::vector<std::string>& written,
+                 std::string& error) {
+  std::set<std::string> stems;
+  for (const ExportHole& hole : holes) {
+    std::string stem = safeFileStem(hole.number);
+    for (int n = 2; stems.count(stem); ++n) stem = safeFileStem(hole.number) + "~" + std::to_string(n);
+    stems.insert(stem);
+    // A stored page count beyond the layers makes the drawing step back: the last page
+    // is the one the drawing settles on.
+    int last = hole.pages;
+    {
+      RecordingSurface probe;
+      ChartContext context{project, hole.id, last, nullptr, nullptr, false};
+      redrawChart(probe, context);
+    }
+    for (int requested = 1; requested <= last; ++requested) {
+      int page = requested;
+      ChartContext context{project, hole.id, page, patterns, codec, true};
+      const std::string path = dir + "/" + stem + "-" + std::to_string(requested) + extension;
+      if (!writer(context, path, error)) return false;
+      written.push_back(path);
+    }
+  }
+  return true;
+}
+
+PageWriter svgPageWriter() {
+  return [](const ChartContext& context, const std::string& path, std::string& error) {
+    SvgSurface svg(*context.codec);
+    redrawChart(svg, context);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string doc = svg.document();
+    out.write(doc.data(), static_cast<std::streamsize>(doc.size()));
+    out.close();
+    if (!out) {
+      error = "cannot write " + path;
+      return false;
+    }
+    return true;
+  };
+}
+
+}  // namespace corvane

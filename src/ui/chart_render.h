@@ -1,0 +1,25 @@
+#pragma once
+// The log page on Qt devices: an image (screen buffer, PNG export) or a PDF file, drawn by
+// redrawChart through the QPainter surface.
+#include <QImage>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "chart/chart_export.h"
+#include "chart/chart_page.h"
+
+namespace corvane {
+
+// The page as a white image of 840k x 1188k pixels (k >= 1). page receives what the
+// redraw reports for the window.
+QImage renderChartImage(const ChartContext& context, int k = 1, ChartPage* page = nullptr);
+
+// Writer of PNG files for exportPages, at k pixels a page unit.
+PageWriter pngPageWriter(int k);
+
+// Writes the pages (hole id and page number each) to one A4 PDF file, one page a sheet.
+bool writeChartPdf(ProjectDatabase& project, const std::vector<std::pair<std::int64_t, int>>& pages,
+                   const PatternSource* patterns, const ImageCodec* codec, const QString& path);
+
+}  // namespace corvane

@@ -1,0 +1,222 @@
+// The log page through the QPainter surface: a realistic page rendered to an image, the
+// Song-style font substitution and the Qt picture codec.
+#include <QBuffer>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <map>
+
+#include "chart/chart_page.h"
+#include "store/project_database.h"
+#include "ui/chart_render.h"
+#include "ui/qt_image_codec.h"
+#include "ui/qt_painter_surface.h"
+
+using namespace corvane;
+
+namespace {
+
+class QuietPrompt : public Prompt {
+ public:
+  Answer ask(const std::string&, Buttons, Icon, const std::string&) override { return Answer::Ok; }
+  std::optional<std::string> chooseFile(const FileRequest&) override { return std::nullopt; }
+};
+
+Bytes pngOf(const QImage& img) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  img.save(&buffer, "PNG");
+  return Bytes(data.begin(), data.end());
+}
+
+// Small hatch tiles drawn here, in the manner of the pattern store's pictures.
+QImage tile(const char* kind) {
+  QImage img(32, 32, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  p.setPen(Qt::black);
+  const std::string k = kind;
+  if (k == "砼") {
+    p.drawPolygon(QPolygon({QPoint(4, 10), QPoint(10, 10), QPoint(7, 4)}));
+    p.drawEllipse(QPoint(22, 22), 3, 3);
+    p.drawPoint(20, 6);
+    p.drawPoint(6, 24);
+  } else if (k == "砂") {
+    for (int y = 2; y < 32; y += 8)
+      for (int x = (y / 8) % 2 * 4 + 2; x < 32; x += 8) p.drawRect(x, y, 1, 1);
+  } else if (k == "泥质粉砂岩") {
+    for (int y = 0; y < 32; y += 8) p.drawLine(0, y, 31, y);
+    for (int y = 4; y < 32; y += 8) p.drawLine(4, y, 12, y), p.drawLine(20, y, 28, y);
+  } else if (k == "灰岩") {
+    for (int y = 0; y < 32; y += 10) p.drawLine(0, y, 31, y);
+    p.drawLine(8, 0, 8, 10);
+    p.drawLine(24, 10, 24, 20);
+    p.drawLine(8, 20, 8, 30);
+  } else if (k == "沉渣") {
+    p.drawEllipse(QPoint(8, 8), 4, 3);
+    p.drawEllipse(QPoint(24, 22), 3, 4);
+  }
+  return img;
+}
+
+class TestPatterns : public PatternSource {
+ public:
+  TestPatterns() {
+    for (const char* k : {"砼", "砂", "泥质粉砂岩", "灰岩", "沉渣"}) patterns[k] = pngOf(tile(k));
+    for (const char* g : {"强风化", "中风化", "微风化"}) {
+      QImage img(9, 15, QImage::Format_RGB32);
+      img.fill(Qt::white);
+      QPainter p(&img);
+      p.setPen(Qt::black);
+      p.drawLine(4, 0, 4, 14);
+      const std::string grade = g;
+      const int bars = grade == "强风化" ? 3 : grade == "中风化" ? 2 : 1;
+      for (int i = 0; i < bars; ++i) p.drawLine(1, 3 + 4 * i, 7, 3 + 4 * i);
+      p.end();
+      symbols[g] = pngOf(img);
+    }
+  }
+  Bytes patternImage(const std::string& n) const override {
+    auto it = patterns.find(n);
+    return it == patterns.end() ? Bytes{} : it->second;
+  }
+  std::vector<std::string> patternNames() const override { return {}; }
+  Bytes weatheringSymbol(const std::string& g) const override {
+    auto it = symbols.find(g);
+    return it == symbols.end() ? Bytes{} : it->second;
+  }
+  std::map<std::string, Bytes> patterns, symbols;
+};
+
+}  // namespace
+
+class ChartRenderTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void songFaceResolvesToACjkFont();
+  void codecDecodesAndRefusesGarbage();
+  void realisticPageRenders();
+};
+
+void ChartRenderTest::songFaceResolvesToACjkFont() {
+  installSongFontSubstitution();
+  QFont f(QString::fromUtf8("宋体"));
+  const QString family = QFontInfo(f).family();
+  QVERIFY2(family.contains(QStringLiteral("CJK")) || family.contains(QStringLiteral("Song")) ||
+               family.contains(QStringLiteral("Ming")),
+           qPrintable(family));
+  QVERIFY2(family.contains(QStringLiteral("Serif")), qPrintable(family));
+}
+
+void ChartRenderTest::codecDecodesAndRefusesGarbage() {
+  QtImageCodec codec;
+  // A 1 x 1 GIF whose one pixel is black.
+  const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0,
+                               0xff, 0xff, 0xff, '!', 0xf9, 4, 0, 0, 0, 0, 0, ',', 0, 0, 0, 0,
+                               1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+  const Image img = codec.decode(Bytes(std::begin(gif), std::end(gif)));
+  QCOMPARE(img.width, 1);
+  QCOMPARE(img.height, 1);
+  QCOMPARE(img.at(0, 0), 0xFF000000u);
+  QVERIFY(codec.decode(Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'}).empty());
+  QVERIFY(codec.decode(Bytes{}).empty());
+  const Bytes png = codec.encodePng(img);
+  QCOMPARE(codec.decode(png).pixels, img.pixels);
+
+  // An empty picture draws as white and nothing fails.
+  QImage target(20, 20, QImage::Format_RGB32);
+  target.fill(Qt::black);
+  QPainter p(&target);
+  QtPainterSurface s(p);
+  s.drawImage(Image{}, 0, 0, 10, 10);
+  s.copyImageRegion(Image{}, 0, 0, 9, 15, 10, 0);
+  p.end();
+  QCOMPARE(target.pixel(5, 5), qRgb(255, 255, 255));
+  QCOMPARE(target.pixel(12, 12), qRgb(255, 255, 255));
+  QCOMPARE(target.pixel(5, 15), qRgb(0, 0, 0));
+}
+
+void ChartRenderTest::realisticPageRenders() {
+  QTemporaryDir dir;
+  QuietPrompt prompt;
+  ProjectDatabase project(prompt);
+  const std::string path = dir.filePath(QStringLiteral("p.gcs")).toStdString();
+  QVERIFY(project.createFile(path));
+  QVERIFY(project.openFile(path) == OpenError::None);
+  SqlDatabase& db = project.db();
+  QVERIFY(db.execute(
+      "INSERT INTO 桩号孔号表 (孔号, 工程名称, 检测单位, 施工桩长, 设计强度, 设计桩径, 桩顶标高, "
+      "开孔日期, 终孔日期, 比例, 检测, 校对, 终孔深度, SX, YS) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+      {"ZK1-1#", "滨江花园二期桩基础工程", "某市建设工程质量检测中心", 9.0f, "C30", "1.20", 12.35f,
+       "2008年03月05日", "2008年03月06日", 100, "王工", "李工", 20.0f, 1, 2}));
+  struct L { const char* no; float bottom; const char* text; const char* rec; const char* pat; const char* grade; };
+  const L layers[] = {
+      {"1", 8.6f, "混凝土：灰白色，连续完整，胶结好，骨料分布均匀，断口吻合，芯样表面光滑，呈长柱状，局部见少量气孔。", "98", "砼", "桩身"},
+      {"2", 8.75f, "混凝土：局部见蜂窝麻面。", "95", "砼", "桩身"},
+      {"3", 8.9f, "沉渣：灰褐色，松散，含少量碎石。", "90", "沉渣", "沉渣"},
+      {"4", 9.2f, "粉细砂：灰黄色，饱和，稍密。", "80", "砂", ""},
+      {"5", 10.2f, "强风化泥质粉砂岩：褐红色，岩芯呈碎块状，手捏易碎。", "75", "泥质粉砂岩", "强风化"},
+      {"6", 13.5f, "中风化泥质粉砂岩：紫红色，泥质结构，中厚层状构造，岩芯呈短柱状，节理裂隙较发育，锤击声哑。", "92", "泥质粉砂岩", "中风化"},
+      {"7", 14.3f, "溶洞：半充填黄褐色黏土。", "40", "", ""},
+      {"8", 16.0f, "中风化灰岩：青灰色，隐晶质结构，块状构造，岩芯呈柱状。", "90", "灰岩", "中风化"},
+      {"9", 17.5f, "微风化灰岩：青灰色，岩质坚硬。", "95", "灰岩", "微风化"},
+      {"10", 20.0f, "微风化灰岩：青灰色，完整，岩芯呈长柱状。\r\n终孔。", "98", "灰岩", "微风化"},
+  };
+  for (const L& l : layers)
+    QVERIFY(db.execute("INSERT INTO 分层表 (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号) "
+                       "VALUES (?,?,?,?,?,?,'ZK1-1#')",
+                       {l.no, l.bottom, l.text, l.rec, l.pat, l.grade}));
+  struct S { const char* type; float top, bottom; const char* no; double strength; int blows; };
+  const S samples[] = {{"砼样", 1.0f, 1.15f, "1-1", 38.6, 0},  {"砼样", 4.2f, 4.35f, "1-2", 35.2, 0},
+                       {"砼样", 7.9f, 8.05f, "1-3", 33.0, 0},  {"砼样", 8.1f, 8.25f, "1-4", 31.7, 0},
+                       {"标贯", 8.9f, 9.2f, "", 0, 12},        {"岩样", 11.0f, 11.12f, "2-1", 12.3, 0},
+                       {"岩样", 15.0f, 15.12f, "3-1", 45.8, 0}};
+  for (const S& s : samples)
+    QVERIFY(db.execute("INSERT INTO 取样标贯表 (孔号, 类型, 顶深度, 底深度, 样号, 抗压强度, 实测击数) "
+                       "VALUES ('ZK1-1#',?,?,?,?,?,?)",
+                       {s.type, s.top, s.bottom, s.no, s.strength, s.blows}));
+  const auto id = db.lastInsertRowId() ? db.scalarInteger("select id from 桩号孔号表") : 0;
+
+  TestPatterns patterns;
+  QtImageCodec codec;
+  int page = 1;
+  ChartPage result;
+  const QImage image =
+      renderChartImage(ChartContext{project, id, page, &patterns, &codec, true}, 1, &result);
+  QCOMPARE(image.size(), QSize(840, 1188));
+  QCOMPARE(QString::fromStdString(result.pageLabel), QString::fromUtf8("第1页(本孔1/2)，共2页"));
+  // The concrete hatch is tiled down the column: dark pixels in its upper and lower part.
+  auto darkIn = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += qGray(image.pixel(x, y)) < 128;
+    return n;
+  };
+  QVERIFY(darkIn(262, 310, 323, 360) > 20);
+  QVERIFY(darkIn(262, 560, 323, 620) > 20);
+  // The title is written in the header.
+  QVERIFY(darkIn(118, 89, 761, 129) > 500);
+  // Nothing is drawn outside the page's right margin.
+  QCOMPARE(darkIn(770, 300, 840, 1040), 0);
+  const QByteArray out = qgetenv("CORVANE_RENDER_OUT");
+  if (!out.isEmpty()) {
+    image.save(QString::fromLocal8Bit(out) + QStringLiteral("/page1.png"));
+    const QImage big = renderChartImage(ChartContext{project, id, page, &patterns, &codec, true}, 2);
+    big.save(QString::fromLocal8Bit(out) + QStringLiteral("/page1x2.png"));
+    big.copy(400, 1240, 1040, 340).save(QString::fromLocal8Bit(out) + QStringLiteral("/crop_layers.png"));
+    big.copy(200, 160, 1400, 460).save(QString::fromLocal8Bit(out) + QStringLiteral("/crop_header.png"));
+    page = 2;
+    renderChartImage(ChartContext{project, id, page, &patterns, &codec, true}, 1)
+        .save(QString::fromLocal8Bit(out) + QStringLiteral("/page2.png"));
+    page = 1;
+    writeChartPdf(project, {{id, 1}, {id, 2}}, &patterns, &codec,
+                  QString::fromLocal8Bit(out) + QStringLiteral("/log.pdf"));
+  }
+  project.closeProject();
+}
+
+QTEST_MAIN(ChartRenderTest)
+#include "chart_render_test.moc"
