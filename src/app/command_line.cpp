@@ -206,7 +206,7 @@ int exportCommand(const std::vector<std::string>& a, std::ostream& out, std::ost
   std::vector<std::string> written;
   // Hatch pictures come from the pattern store; without one the hatches stay white.
   const bool ok = exportPages(project, holes, dir, png ? ".png" : ".svg", nullptr, &codec,
-                              png ? pngPageWriter(scale) : svgPageWriter(), written, error);
+                              png ? pngPageWriter(scale) : svgPageWriter(codec), written, error);
   project.closeProject();
   for (const auto& path : written) out << path << "\n";
   if (!ok) {

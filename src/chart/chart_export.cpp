@@ -3,6 +3,7 @@
 #include <fstream>
 #include <set>
 
+#include "chart/chart_layout.h"
 #include "chart/recording_surface.h"
 #include "chart/svg_surface.h"
 #include "store/project_database.h"
@@ -63,33 +64,44 @@ bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,
                  const PageWriter& writer, std::vector<std::string>& written,
                  std::string& error) {
   std::set<std::string> stems;
+  // The pictures are decoded once for the whole export.
+  ChartImages images(patterns, codec);
   for (const ExportHole& hole : holes) {
     std::string stem = safeFileStem(hole.number);
     for (int n = 2; stems.count(stem); ++n) stem = safeFileStem(hole.number) + "~" + std::to_string(n);
     stems.insert(stem);
+    // Every page of a hole is drawn from one load of its data.
+    ChartPageData data;
+    if (!loadChartPageData(project.db(), hole.id, data)) {
+      error = "cannot read hole " + hole.number;
+      return false;
+    }
     // A stored page count beyond the layers makes the drawing step back: the last page
     // is the one the drawing settles on.
     int last = hole.pages;
     {
       RecordingSurface probe;
-      ChartContext context{project, hole.id, last, nullptr, nullptr, false};
-      redrawChart(probe, context);
+      ChartImages none(nullptr, nullptr);
+      drawChart(probe, data, true, last, none, false);
     }
     for (int requested = 1; requested <= last; ++requested) {
-      int page = requested;
-      ChartContext context{project, hole.id, page, patterns, codec, true};
       const std::string path = dir + "/" + stem + "-" + std::to_string(requested) + extension;
-      if (!writer(context, path, error)) return false;
+      const PageDrawer draw = [&](DrawingSurface& surface) {
+        int page = requested;
+        surface.clear(0, 0, ChartLayout::kPageWidth, ChartLayout::kPageHeight);
+        drawChart(surface, data, true, page, images, true);
+      };
+      if (!writer(draw, path, error)) return false;
       written.push_back(path);
     }
   }
   return true;
 }
 
-PageWriter svgPageWriter() {
-  return [](const ChartContext& context, const std::string& path, std::string& error) {
-    SvgSurface svg(*context.codec);
-    redrawChart(svg, context);
+PageWriter svgPageWriter(const ImageCodec& codec) {
+  return [&codec](const PageDrawer& draw, const std::string& path, std::string& error) {
+    SvgSurface svg(codec);
+    draw(svg);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const std::string doc = svg.document();
     out.write(doc.data(), static_cast<std::streamsize>(doc.size()));

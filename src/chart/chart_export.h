@@ -25,9 +25,12 @@ bool exportHoleList(SqlDatabase& db, const std::vector<std::string>& names,
 // characters and ".." are replaced, an empty number becomes "_".
 std::string safeFileStem(const std::string& holeNumber);
 
-// Writes one page; context.currentPage is the page asked for. False on a write failure.
+// Draws one page onto the surface it is given (after clearing it).
+using PageDrawer = std::function<void(DrawingSurface& surface)>;
+// Writes one page to the path with its own engine, drawing it through the drawer. False
+// (and error) on a write failure.
 using PageWriter =
-    std::function<bool(const ChartContext& context, const std::string& path, std::string& error)>;
+    std::function<bool(const PageDrawer& draw, const std::string& path, std::string& error)>;
 
 // Draws and writes every page of the holes as dir/<hole>-<page><extension>. Two hole
 // numbers that make the same file name get "~2", "~3" appended. written receives the
@@ -38,6 +41,6 @@ bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,
                  const PageWriter& writer, std::vector<std::string>& written, std::string& error);
 
 // The SVG writer for exportPages.
-PageWriter svgPageWriter();
+PageWriter svgPageWriter(const ImageCodec& codec);
 
 }  // namespace corvane

@@ -77,13 +77,19 @@ bool loadChartPageData(SqlDatabase& db, std::int64_t holeId, ChartPageData& data
 }
 
 ChartPage redrawChart(DrawingSurface& surface, const ChartContext& context) {
-  ChartPage page;
-  if (!context.project.isOpen()) return page;
-  page.drawn = true;
-
+  if (!context.project.isOpen()) return {};
   surface.clear(0, 0, ChartLayout::kPageWidth, ChartLayout::kPageHeight);
   ChartPageData data;
-  page.holeFound = loadChartPageData(context.project.db(), context.holeId, data);
+  const bool found = loadChartPageData(context.project.db(), context.holeId, data);
+  ChartImages images(context.patterns, context.codec);
+  return drawChart(surface, data, found, context.currentPage, images, context.drawValueTexts);
+}
+
+ChartPage drawChart(DrawingSurface& surface, const ChartPageData& data, bool holeFound,
+                    int& currentPage, ChartImages& images, bool drawValueTexts) {
+  ChartPage page;
+  page.drawn = true;
+  page.holeFound = holeFound;
   page.hole = data.hole;
 
   drawFrame(surface);
@@ -92,7 +98,7 @@ ChartPage redrawChart(DrawingSurface& surface, const ChartContext& context) {
     if (s.类型 == "标贯") hasTests = true;
   const std::string bq21 = sampleCaption(hasTests);
 
-  if (page.holeFound) page.values = headerValues(data.hole);
+  if (holeFound) page.values = headerValues(data.hole);
   else page.values = {{"BL", "1:100"}};
   page.values.emplace_back("BQ21", bq21);
 
@@ -102,25 +108,25 @@ ChartPage redrawChart(DrawingSurface& surface, const ChartContext& context) {
         drawTextBox(surface, box, box.name == "BQ21" ? bq21 : box.fixedText);
         break;
       case BoxKind::Value:
-        if (context.drawValueTexts) drawTextBox(surface, box, page.value(box.name));
+        if (drawValueTexts) drawTextBox(surface, box, page.value(box.name));
         break;
       case BoxKind::PageLabel:
         break;  // written with the page
     }
   }
 
-  if (!page.holeFound) {
+  if (!holeFound) {
     // No hole: the empty page keeps the label it shows before the first redraw.
-    if (const TextBox* box = headerBox("BQ25")) drawTextBox(surface, *box, box->fixedText);
-    page.pageLabel = headerBox("BQ25")->fixedText;
+    const TextBox* box = headerBox("BQ25");
+    drawTextBox(surface, *box, box->fixedText);
+    page.pageLabel = box->fixedText;
     return page;
   }
 
-  ChartImages images(context.patterns, context.codec);
-  if (context.currentPage < 1) context.currentPage = 1;
-  while (drawChartPage(surface, data, images, context.currentPage, &page.pageLabel) == 0) {
+  if (currentPage < 1) currentPage = 1;
+  while (drawChartPage(surface, data, images, currentPage, &page.pageLabel) == 0) {
   }
-  page.currentPage = context.currentPage;
+  page.currentPage = currentPage;
   return page;
 }
 

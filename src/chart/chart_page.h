@@ -54,4 +54,9 @@ bool loadChartPageData(SqlDatabase& db, std::int64_t holeId, ChartPageData& data
 // header values, layers, page label, samples. With no project open nothing is drawn.
 ChartPage redrawChart(DrawingSurface& surface, const ChartContext& context);
 
+// The drawing half of redrawChart, from data already loaded (holeFound false: the empty
+// page). An export of every page of a hole loads the hole once and draws each page.
+ChartPage drawChart(DrawingSurface& surface, const ChartPageData& data, bool holeFound,
+                    int& currentPage, ChartImages& images, bool drawValueTexts);
+
 }  // namespace corvane

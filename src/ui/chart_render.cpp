@@ -24,8 +24,16 @@ QImage renderChartImage(const ChartContext& context, int k, ChartPage* page) {
 }
 
 PageWriter pngPageWriter(int k) {
-  return [k](const ChartContext& context, const std::string& path, std::string& error) {
-    const QImage image = renderChartImage(context, k);
+  k = std::max(1, k);
+  return [k](const PageDrawer& draw, const std::string& path, std::string& error) {
+    QImage image(840 * k, 1188 * k, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      QtPainterSurface::fitPage(painter, image.width(), image.height());
+      QtPainterSurface surface(painter);
+      draw(surface);
+    }
     if (!image.save(qs(path), "PNG")) {
       error = "cannot write " + path;
       return false;

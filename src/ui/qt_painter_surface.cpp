@@ -1,7 +1,10 @@
 #include "ui/qt_painter_surface.h"
 
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QPolygon>
+#include <QRawFont>
+#include <cmath>
 
 #include "ui/qt_image_codec.h"
 #include "ui/qt_text.h"
@@ -10,15 +13,27 @@ namespace corvane {
 
 namespace {
 
-// Text is laid out at this many font pixels per page unit and scaled down, so that
-// fractional sizes (10 points is 13.3 units) keep their size at every zoom.
-constexpr double kTextScale = 16.0;
 const char* const kSong = "宋体";
 constexpr double kBaseline = 0.86;
 
+// The core image seen as a QImage without copying; valid while the image lives.
+// An opaque picture is handed over as RGB32, which Qt copies without blending.
+QImage wrapImage(const Image& image, bool* opaque = nullptr) {
+  if (image.empty() ||
+      image.pixels.size() < static_cast<std::size_t>(image.width) * image.height)
+    return {};
+  std::uint32_t alpha = 0xFF000000u;
+  for (std::uint32_t p : image.pixels) alpha &= p;
+  const bool solid = alpha == 0xFF000000u;
+  if (opaque) *opaque = solid;
+  return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                image.width * 4, solid ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+}
+
 }  // namespace
 
-void installSongFontSubstitution() {
+namespace {
+void substituteSong() {
   QStringList faces;
   const QStringList all = QFontDatabase::families();
   for (const char* f : {"Noto Serif CJK SC", "Noto Serif SC", "AR PL UMing CN", "Source Han Serif SC"})
@@ -34,11 +49,21 @@ void installSongFontSubstitution() {
     QFont::insertSubstitutions(QStringLiteral("SimSun"), faces);
   }
 }
+}  // namespace
+
+void installSongFontSubstitution() {
+  // The font database is asked once per program run.
+  static const bool installed = (substituteSong(), true);
+  (void)installed;
+}
 
 QtPainterSurface::QtPainterSurface(QPainter& painter) : painter_(painter) {
   installSongFontSubstitution();
   font_.setFamily(QString::fromUtf8(kSong));
   font_.setStyleHint(QFont::Serif);
+  // The Song substitute covers every character the page writes; skipping the per-text
+  // search for fallback faces makes text several times cheaper.
+  font_.setStyleStrategy(QFont::NoFontMerging);
   setFont(9, false);
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setRenderHint(QPainter::TextAntialiasing, true);
@@ -73,7 +98,6 @@ void QtPainterSurface::setBrushColor(BrushColor color) {
 
 void QtPainterSurface::setFontUnits(double units, bool bold) {
   fontUnits_ = units;
-  font_.setPixelSize(std::max(1, static_cast<int>(units * kTextScale + 0.5)));
   font_.setBold(bold);
 }
 
@@ -108,24 +132,61 @@ void QtPainterSurface::drawPolygon(const std::vector<SurfacePoint>& points) {
 
 void QtPainterSurface::writeAt(int x, int y, const std::string& text) {
   if (text.empty()) return;
-  painter_.save();
-  painter_.translate(x, y);
-  painter_.scale(1.0 / kTextScale, 1.0 / kTextScale);
-  painter_.setFont(font_);
-  painter_.setPen(Qt::black);
+  // Text is drawn untransformed at its device size, so that the glyph cache serves it
+  // (a scaled painter would draw every glyph as a path).
+  const QTransform world = painter_.worldTransform();
+  const double scale = std::sqrt(std::abs(world.determinant()));
+  const double size = fontUnits_ * scale;
+  const int pixels = std::max(1, static_cast<int>(size + 0.5));
+  const QRawFont& raw = rawFont(pixels, font_.bold());
   // The page places a text by the top of its character cell, one em high with the
   // baseline at 86 % as in the Song face the page was laid out for; the substitute face
-  // has taller ascent and line gap, so its own top would sit the text too low.
-  painter_.drawText(QPointF(0, kBaseline * fontUnits_ * kTextScale), qs(text));
-  painter_.restore();
+  // has a taller ascent and line gap, so its own top would set the text too low.
+  const QPointF at = world.map(QPointF(x, y)) + QPointF(0, kBaseline * size);
+  QString str = qs(text);
+  // Tabs and other control characters have no glyph: they stand as blanks.
+  for (QChar& c : str)
+    if (c.unicode() < 0x20) c = QLatin1Char(' ');
+  // The page's texts are Chinese and Latin only, laid out glyph by glyph from the
+  // character map: no shaping is needed, and it is by far the dearest part of drawing text.
+  const QList<quint32> glyphs = raw.glyphIndexesForString(str);
+  const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+  QList<QPointF> positions;
+  positions.reserve(glyphs.size());
+  QPointF pen(0, 0);
+  for (const QPointF& a : advances) {
+    positions.append(pen);
+    pen += a;
+  }
+  QGlyphRun run;
+  run.setRawFont(raw);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  painter_.setWorldTransform(QTransform());
+  const QPen saved = painter_.pen();
+  painter_.setPen(Qt::black);
+  painter_.drawGlyphRun(at, run);
+  painter_.setPen(saved);
+  painter_.setWorldTransform(world);
+}
+
+const QRawFont& QtPainterSurface::rawFont(int pixels, bool bold) {
+  const int key = pixels * 2 + (bold ? 1 : 0);
+  auto it = rawFonts_.find(key);
+  if (it != rawFonts_.end()) return it->second;
+  QFont f = font_;
+  f.setPixelSize(pixels);
+  f.setBold(bold);
+  return rawFonts_.emplace(key, QRawFont::fromFont(f)).first->second;
 }
 
 void QtPainterSurface::drawImage(const Image& image, int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return;
   const QRect target(x, y, w, h);
-  // Opaque: transparent pixels show white, never what lay below.
-  painter_.fillRect(target, Qt::white);
-  const QImage img = toQImage(image);
+  bool opaque = false;
+  const QImage img = wrapImage(image, &opaque);
+  // Copied opaquely: transparent pixels show white, never what lay below.
+  if (!opaque) painter_.fillRect(target, Qt::white);
   if (!img.isNull()) painter_.drawImage(target, img);
 }
 
@@ -133,7 +194,7 @@ void QtPainterSurface::copyImageRegion(const Image& image, int sx, int sy, int w
                                        int y) {
   if (w <= 0 || h <= 0) return;
   painter_.fillRect(QRect(x, y, w, h), Qt::white);
-  const QImage img = toQImage(image);
+  const QImage img = wrapImage(image);
   if (img.isNull()) return;
   const QRect source = QRect(sx, sy, w, h).intersected(img.rect());
   if (source.isEmpty()) return;

@@ -4,6 +4,8 @@
 // caller sets it up (see beginPage). 宋体 is drawn through the Song-style substitution.
 #include <QFont>
 #include <QPainter>
+#include <QRawFont>
+#include <map>
 
 #include "chart/drawing_surface.h"
 
@@ -44,6 +46,8 @@ class QtPainterSurface : public DrawingSurface {
   QColor brush_ = Qt::white;
   QFont font_;
   double fontUnits_ = 12;
+  const QRawFont& rawFont(int pixels, bool bold);
+  std::map<int, QRawFont> rawFonts_;
 };
 
 }  // namespace corvane
