@@ -145,8 +145,8 @@ void QtPainterSurface::writeAt(int x, int y, const std::string& text) {
   const QPointF at = world.map(QPointF(x, y)) + QPointF(0, kBaseline * size);
   QString str = qs(text);
   // Tabs and other control characters have no glyph: they stand as blanks.
-  for (QChar& c : str)
-    if (c.unicode() < 0x20) c = QLatin1Char(' ');
+  for (qsizetype i = 0; i < str.size(); ++i)
+    if (str.at(i).unicode() < 0x20) str[i] = QLatin1Char(' ');
   // The page's texts are Chinese and Latin only, laid out glyph by glyph from the
   // character map: no shaping is needed, and it is by far the dearest part of drawing text.
   const QList<quint32> glyphs = raw.glyphIndexesForString(str);
@@ -162,12 +162,14 @@ void QtPainterSurface::writeAt(int x, int y, const std::string& text) {
   run.setRawFont(raw);
   run.setGlyphIndexes(glyphs);
   run.setPositions(positions);
-  painter_.setWorldTransform(QTransform());
-  const QPen saved = painter_.pen();
-  painter_.setPen(Qt::black);
-  painter_.drawGlyphRun(at, run);
-  painter_.setPen(saved);
-  painter_.setWorldTransform(world);
+  // The pen is always black on the log, so the glyphs take its colour as they are.
+  if (world.isIdentity()) {
+    painter_.drawGlyphRun(at, run);
+  } else {
+    painter_.setWorldTransform(QTransform());
+    painter_.drawGlyphRun(at, run);
+    painter_.setWorldTransform(world);
+  }
 }
 
 const QRawFont& QtPainterSurface::rawFont(int pixels, bool bold) {
