@@ -1,0 +1,36 @@
+#include "ui/chart_canvas.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "ui/qt_painter_surface.h"
+
+namespace corvane {
+
+ChartCanvas::ChartCanvas(QWidget* parent)
+    : QWidget(parent), image_(840, 1188, QImage::Format_RGB32) {
+  setFixedSize(840, 1188);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  image_.fill(Qt::white);
+}
+
+ChartPage ChartCanvas::redraw(const ChartContext& context) {
+  QPainter painter(&image_);
+  QtPainterSurface surface(painter);
+  ChartPage page = redrawChart(surface, context);
+  painter.end();
+  if (page.drawn) update();
+  return page;
+}
+
+void ChartCanvas::clearPage() {
+  image_.fill(Qt::white);
+  update();
+}
+
+void ChartCanvas::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.drawImage(event->rect(), image_, event->rect());
+}
+
+}  // namespace corvane

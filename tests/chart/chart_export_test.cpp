@@ -1,0 +1,58 @@
+#include "chart/chart_export.h"
+
+#include <gtest/gtest.h>
+
+#include "chart_fixture.h"
+
+namespace corvane::test {
+namespace {
+
+TEST(ChartExport, HoleNumbersBecomeNamesInsideTheFolder) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ZK1", "ZK1"},       {"ZK-1#", "ZK-1#"},  {"a/b", "a_b"},   {"a\\b", "a_b"},
+      {"..", "__"},         {"../x", "___x"},    {".hidden", "_hidden"}, {"", "_"},
+      {"t\tab\n", "t_ab_"}, {"1.5", "1.5"},      {"孔1", "孔1"}};
+  for (const auto& [number, stem] : cases) EXPECT_EQ(safeFileStem(number), stem) << number;
+}
+
+TEST(ChartExport, HolesInHoleOrderOrAsNamed) {
+  ChartFixture f;
+  f.addHole({.number = "B", .sx = 2, .ys = 3});
+  f.addHole({.number = "A", .sx = 1, .ys = 0});
+  std::vector<ExportHole> holes;
+  std::string error;
+  ASSERT_TRUE(exportHoleList(f.project->db(), {}, holes, error));
+  ASSERT_EQ(holes.size(), 2u);
+  EXPECT_EQ(holes[0].number, "A");
+  EXPECT_EQ(holes[0].pages, 1);  // a hole without pages still has its empty page
+  EXPECT_EQ(holes[1].pages, 3);
+  ASSERT_TRUE(exportHoleList(f.project->db(), {"B"}, holes, error));
+  ASSERT_EQ(holes.size(), 1u);
+  EXPECT_FALSE(exportHoleList(f.project->db(), {"A", "Z'9"}, holes, error));
+  EXPECT_EQ(error, "no hole Z'9");
+  EXPECT_TRUE(holes.empty());
+}
+
+TEST(ChartExport, PagesStopWhereTheLayersEnd) {
+  ChartFixture f;
+  // A stale page count of 4 for a hole whose layers end on page 2.
+  f.addHole({.number = "ZK/1", .ys = 4, .depth = 20});
+  f.addLayer("ZK/1", "1", 20, "");
+  std::vector<ExportHole> holes;
+  std::string error;
+  ASSERT_TRUE(exportHoleList(f.project->db(), {}, holes, error));
+  std::vector<std::string> labels, written;
+  const PageWriter writer = [&](const PageDrawer& draw, const std::string&, std::string&) {
+    RecordingSurface s;
+    draw(s);
+    for (const auto& c : s.callsOf("writeAt"))
+      if (c.text.rfind("第", 0) == 0) labels.push_back(c.text);
+    return true;
+  };
+  ASSERT_TRUE(exportPages(*f.project, holes, "/out", ".svg", nullptr, nullptr, writer, written, error));
+  EXPECT_EQ(written, (std::vector<std::string>{"/out/ZK_1-1.svg", "/out/ZK_1-2.svg"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"第1页(本孔1/4)，共4页", "第2页(本孔2/4)，共4页"}));
+}
+
+}  // namespace
+}  // namespace corvane::test
