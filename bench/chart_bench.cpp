@@ -196,7 +196,7 @@ void BM_Export1000SvgPages(benchmark::State& state) {
   QtImageCodec codec;
   std::vector<ExportHole> holes;
   std::string error;
-  exportHoleList(p.project.db(), {}, holes, error);
+  exportHoleList(p.project, {}, holes, error);
   for (auto _ : state) {
     QTemporaryDir out;
     std::vector<std::string> written;

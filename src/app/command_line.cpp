@@ -14,6 +14,7 @@
 
 #include "chart/chart_export.h"
 #include "common/prompt.h"
+#include "patterns/pattern_library.h"
 #include "records/current_hole.h"
 #include "records/hole_edit.h"
 #include "records/hole_list.h"
@@ -191,7 +192,7 @@ int exportCommand(const std::vector<std::string>& a, std::ostream& out, std::ost
   }
   std::vector<ExportHole> holes;
   std::string error;
-  if (!exportHoleList(project.db(), holeNames, holes, error)) {
+  if (!exportHoleList(project, holeNames, holes, error)) {
     err << "corvane: " << error << " in " << file << "\n";
     return 1;
   }
@@ -204,8 +205,12 @@ int exportCommand(const std::vector<std::string>& a, std::ostream& out, std::ost
   auto app = offscreenApplication();
   QtImageCodec codec;
   std::vector<std::string> written;
-  // Hatch pictures come from the pattern store; without one the hatches stay white.
-  const bool ok = exportPages(project, holes, dir, png ? ".png" : ".svg", nullptr, &codec,
+  // Hatches from the pattern store, weathering symbols from "岩性花纹" under the working
+  // folder; a missing store leaves the hatches white.
+  std::error_code cwdError;
+  PatternLibrary patterns(PatternPaths::standard(std::filesystem::current_path(cwdError).string()));
+  patterns.loadPatternLibrary();
+  const bool ok = exportPages(project, holes, dir, png ? ".png" : ".svg", &patterns, &codec,
                               png ? pngPageWriter(scale) : svgPageWriter(codec), written, error);
   project.closeProject();
   for (const auto& path : written) out << path << "\n";

@@ -6,40 +6,38 @@
 #include "chart/chart_layout.h"
 #include "chart/recording_surface.h"
 #include "chart/svg_surface.h"
+#include "records/hole_order.h"
 #include "store/project_database.h"
 #include "store/schema.h"
 #include "store/sql_database.h"
 
 namespace corvane {
 
-bool exportHoleList(SqlDatabase& db, const std::vector<std::string>& names,
+bool exportHoleList(ProjectDatabase& project, const std::vector<std::string>& names,
                     std::vector<ExportHole>& holes, std::string& error) {
   holes.clear();
-  auto read = [](SqlRecordset& rs) {
-    ExportHole h;
-    h.id = rs.integer64(0);
-    h.number = rs.text(1);
-    h.pages = std::max(1, rs.integer(2));
-    return h;
-  };
-  const std::string select = std::string("select id, 孔号, YS from ") + schema::kHoles;
-  if (names.empty()) {
-    SqlRecordset rs = db.prepare(select + " order by SX, id");
-    if (!rs.isValid()) {
-      error = "cannot read the holes";
-      return false;
-    }
-    while (rs.next()) holes.push_back(read(rs));
-    return true;
+  std::vector<std::string> numbers = names;
+  if (numbers.empty()) {
+    // A project opened for reading gets its natural order computed without writing;
+    // an open session has its order kept up to date by the windows.
+    HoleOrder order;
+    if (project.readOnly()) order.refresh(project);
+    else order.load(project);
+    numbers = order.numbers();
   }
-  for (const std::string& name : names) {
-    SqlRecordset rs = db.prepare(select + " where 孔号=? order by id", {name});
+  for (const std::string& number : numbers) {
+    SqlRecordset rs = project.db().prepare(
+        std::string("select id, YS from ") + schema::kHoles + " where 孔号=? order by id", {number});
     if (!rs.isValid() || !rs.next()) {
-      error = "no hole " + name;
+      error = "no hole " + number;
       holes.clear();
       return false;
     }
-    holes.push_back(read(rs));
+    ExportHole h;
+    h.id = rs.integer64(0);
+    h.number = number;
+    h.pages = std::max(1, rs.integer(1));
+    holes.push_back(h);
   }
   return true;
 }

@@ -18,7 +18,7 @@ struct ExportHole {
 
 // The holes to export: the named ones in the order named, or every hole in hole order
 // when none is named. False (and error naming the hole) when a name is no hole.
-bool exportHoleList(SqlDatabase& db, const std::vector<std::string>& names,
+bool exportHoleList(ProjectDatabase& project, const std::vector<std::string>& names,
                     std::vector<ExportHole>& holes, std::string& error);
 
 // A hole number as one file name component inside the export folder: "/", "\", control

@@ -2,6 +2,7 @@
 
 #include "chart/chart_layout.h"
 #include "common/numbers.h"
+#include "records/current_hole.h"
 #include "store/project_database.h"
 #include "store/schema.h"
 #include "store/sql_database.h"
@@ -81,6 +82,7 @@ ChartPage redrawChart(DrawingSurface& surface, const ChartContext& context) {
   surface.clear(0, 0, ChartLayout::kPageWidth, ChartLayout::kPageHeight);
   ChartPageData data;
   const bool found = loadChartPageData(context.project.db(), context.holeId, data);
+  if (context.currentHole) context.currentHole->load(context.project, context.holeId);
   ChartImages images(context.patterns, context.codec);
   return drawChart(surface, data, found, context.currentPage, images, context.drawValueTexts);
 }

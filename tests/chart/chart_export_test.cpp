@@ -21,14 +21,14 @@ TEST(ChartExport, HolesInHoleOrderOrAsNamed) {
   f.addHole({.number = "A", .sx = 1, .ys = 0});
   std::vector<ExportHole> holes;
   std::string error;
-  ASSERT_TRUE(exportHoleList(f.project->db(), {}, holes, error));
+  ASSERT_TRUE(exportHoleList(*f.project, {}, holes, error));
   ASSERT_EQ(holes.size(), 2u);
   EXPECT_EQ(holes[0].number, "A");
   EXPECT_EQ(holes[0].pages, 1);  // a hole without pages still has its empty page
   EXPECT_EQ(holes[1].pages, 3);
-  ASSERT_TRUE(exportHoleList(f.project->db(), {"B"}, holes, error));
+  ASSERT_TRUE(exportHoleList(*f.project, {"B"}, holes, error));
   ASSERT_EQ(holes.size(), 1u);
-  EXPECT_FALSE(exportHoleList(f.project->db(), {"A", "Z'9"}, holes, error));
+  EXPECT_FALSE(exportHoleList(*f.project, {"A", "Z'9"}, holes, error));
   EXPECT_EQ(error, "no hole Z'9");
   EXPECT_TRUE(holes.empty());
 }
@@ -40,7 +40,7 @@ TEST(ChartExport, PagesStopWhereTheLayersEnd) {
   f.addLayer("ZK/1", "1", 20, "");
   std::vector<ExportHole> holes;
   std::string error;
-  ASSERT_TRUE(exportHoleList(f.project->db(), {}, holes, error));
+  ASSERT_TRUE(exportHoleList(*f.project, {}, holes, error));
   std::vector<std::string> labels, written;
   const PageWriter writer = [&](const PageDrawer& draw, const std::string&, std::string&) {
     RecordingSurface s;

@@ -23,17 +23,22 @@ INSERT INTO 取样标贯表 (孔号, 类型, 顶深度, 底深度, 实测击数)
 SQL
 before=$(sha256sum "$work/p.gcs" | cut -d' ' -f1)
 
-# All holes in hole order.
+# All holes in hole order (the natural order of the hole numbers).
 "$corvane" --export-svg "$work/svg" "$work/p.gcs" > "$work/list" || fail "export-svg"
-expected="$work/svg/ZK1-1.svg
+expected="$work/svg/___a_b<&>-1.svg
+$work/svg/ZK1-1.svg
 $work/svg/ZK2-1.svg
-$work/svg/ZK2-2.svg
-$work/svg/___a_b<&>-1.svg"
+$work/svg/ZK2-2.svg"
 [ "$(cat "$work/list")" = "$expected" ] || fail "svg list: $(cat "$work/list")"
 [ "$(find "$work" -name '*.svg' | wc -l)" = 4 ] || fail "files outside the folder"
 grep -q 'viewBox="0 0 840 1188" width="210mm" height="297mm"' "$work/svg/ZK1-1.svg" || fail "viewBox"
 grep -q '>粉细砂：&lt;灰色&gt; &amp; 湿</text>' "$work/svg/ZK1-1.svg" || fail "escaped description"
 grep -q '>12击</text>' "$work/svg/ZK1-1.svg" || fail "blow count"
+# The delivered pattern store beside the program gives the hatches as embedded pictures.
+if [ -f "$(dirname "$corvane")/YXHW.DLL" ]; then
+  grep -q '<image x="261" y="301" width="63" height="199" preserveAspectRatio="none" xlink:href="data:image/png;base64,' \
+    "$work/svg/ZK1-1.svg" || fail "hatch picture"
+fi
 grep -q '第2页(本孔1/2)，共4页' "$work/svg/ZK2-1.svg" || fail "page label of hole 2"
 grep -q '第3页(本孔2/2)，共4页' "$work/svg/ZK2-2.svg" || fail "page label"
 if command -v xmllint >/dev/null; then
