@@ -182,6 +182,8 @@ std::string SvgSurface::document() const {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
          "version=\"1.1\" viewBox=\"0 0 840 1188\" width=\"210mm\" height=\"297mm\" "
+         // Blanks inside a text are part of the layout (the legend, captions): kept.
+         "xml:space=\"preserve\" style=\"white-space:pre\" "
          "font-family=\"宋体, SimSun, 'Noto Serif CJK SC', serif\">\n"
          "<rect x=\"0\" y=\"0\" width=\"840\" height=\"1188\" fill=\"white\"/>\n" +
          body_ + "</svg>\n";

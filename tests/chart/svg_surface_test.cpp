@@ -34,6 +34,8 @@ TEST(SvgSurface, OneElementPerCallInPageUnits) {
             std::string::npos);
   EXPECT_NE(doc.find("font-size=\"35\" font-weight=\"bold\">钻芯检测综合柱状图</text>"),
             std::string::npos);
+  // Runs of blanks in texts are not collapsed.
+  EXPECT_NE(doc.find("xml:space=\"preserve\""), std::string::npos);
 }
 
 TEST(SvgSurface, PicturesAsDataUrisAndWhiteForEmpty) {
