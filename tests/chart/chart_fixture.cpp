@@ -46,7 +46,7 @@ ChartFixture::ChartFixture() : project(std::make_unique<ProjectDatabase>(prompt)
 
 ChartFixture::~ChartFixture() { project->closeProject(); }
 
-std::int64_t ChartFixture::addHole(const HoleSpec& h) {
+std::int64_t ChartFixture::addHole(const HoleRow& h) {
   EXPECT_TRUE(project->db().execute(
       "INSERT INTO 桩号孔号表 (孔号, 工程名称, 检测单位, 施工桩长, 设计强度, 设计桩径, 桩顶标高, "
       "开孔日期, 终孔日期, 比例, 检测, 校对, 终孔深度, SX, YS) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",

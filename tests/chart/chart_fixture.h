@@ -30,7 +30,7 @@ class FakePatterns : public PatternSource {
   std::map<std::string, Bytes> symbols;
 };
 
-struct HoleSpec {
+struct HoleRow {
   std::string number = "ZK1";
   int scale = 100;
   int sx = 1;
@@ -44,7 +44,7 @@ class ChartFixture {
   ChartFixture();
   ~ChartFixture();
   // Adds a hole and returns its row id.
-  std::int64_t addHole(const HoleSpec& h);
+  std::int64_t addHole(const HoleRow& h);
   void addLayer(const std::string& hole, const std::string& number, float bottom,
                 const std::string& description, const std::string& recovery = "95",
                 const std::string& pattern = "", const std::string& grade = "");
