@@ -140,6 +140,23 @@ void BM_RedrawImage(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawImage)->Unit(benchmark::kMillisecond);
 
+// As the page canvas and the PNG export draw: glyph masks kept from page to page.
+void BM_RedrawImageGlyphCache(benchmark::State& state) {
+  BenchProject p(1, 1);
+  BenchPatterns patterns;
+  QtImageCodec codec;
+  QImage image(840, 1188, QImage::Format_RGB32);
+  GlyphMaskCache glyphs;
+  for (auto _ : state) {
+    QPainter painter(&image);
+    QtPainterSurface surface(painter, &glyphs);
+    int page = 1;
+    redrawChart(surface, ChartContext{p.project, p.ids[0], page, &patterns, &codec, true});
+    painter.end();
+  }
+}
+BENCHMARK(BM_RedrawImageGlyphCache)->Unit(benchmark::kMillisecond);
+
 // The same page through a painter whose texts and pictures are dropped: what the
 // geometry alone costs, to tell where the time goes.
 class NoTextSurface : public QtPainterSurface {

@@ -16,7 +16,7 @@ ChartCanvas::ChartCanvas(QWidget* parent)
 
 ChartPage ChartCanvas::redraw(const ChartContext& context) {
   QPainter painter(&image_);
-  QtPainterSurface surface(painter);
+  QtPainterSurface surface(painter, &glyphs_);
   ChartPage page = redrawChart(surface, context);
   painter.end();
   if (page.drawn) update();

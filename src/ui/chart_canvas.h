@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "chart/chart_page.h"
+#include "ui/glyph_mask_cache.h"
 
 namespace corvane {
 
@@ -26,6 +27,7 @@ class ChartCanvas : public QWidget {
 
  private:
   QImage image_;
+  GlyphMaskCache glyphs_;  // kept from redraw to redraw
 };
 
 }  // namespace corvane

@@ -4,19 +4,22 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <memory>
 
 #include "ui/qt_painter_surface.h"
 #include "ui/qt_text.h"
 
 namespace corvane {
 
-QImage renderChartImage(const ChartContext& context, int k, ChartPage* page) {
+QImage renderChartImage(const ChartContext& context, int k, ChartPage* page,
+                        GlyphMaskCache* glyphs) {
   k = std::max(1, k);
   QImage image(840 * k, 1188 * k, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
   QtPainterSurface::fitPage(painter, image.width(), image.height());
-  QtPainterSurface surface(painter);
+  GlyphMaskCache local;
+  QtPainterSurface surface(painter, glyphs ? glyphs : &local);
   ChartPage result = redrawChart(surface, context);
   painter.end();
   if (page) *page = std::move(result);
@@ -25,13 +28,15 @@ QImage renderChartImage(const ChartContext& context, int k, ChartPage* page) {
 
 PageWriter pngPageWriter(int k) {
   k = std::max(1, k);
-  return [k](const PageDrawer& draw, const std::string& path, std::string& error) {
+  // One set of glyph masks for every page of the export.
+  auto glyphs = std::make_shared<GlyphMaskCache>();
+  return [k, glyphs](const PageDrawer& draw, const std::string& path, std::string& error) {
     QImage image(840 * k, 1188 * k, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
       QPainter painter(&image);
       QtPainterSurface::fitPage(painter, image.width(), image.height());
-      QtPainterSurface surface(painter);
+      QtPainterSurface surface(painter, glyphs.get());
       draw(surface);
     }
     if (!image.save(qs(path), "PNG")) {

@@ -8,12 +8,15 @@
 
 #include "chart/chart_export.h"
 #include "chart/chart_page.h"
+#include "ui/glyph_mask_cache.h"
 
 namespace corvane {
 
 // The page as a white image of 840k x 1188k pixels (k >= 1). page receives what the
 // redraw reports for the window.
-QImage renderChartImage(const ChartContext& context, int k = 1, ChartPage* page = nullptr);
+// glyphs: masks kept by a caller that draws many pages (none: made for this page only).
+QImage renderChartImage(const ChartContext& context, int k = 1, ChartPage* page = nullptr,
+                        GlyphMaskCache* glyphs = nullptr);
 
 // Writer of PNG files for exportPages, at k pixels a page unit.
 PageWriter pngPageWriter(int k);

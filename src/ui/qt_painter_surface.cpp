@@ -57,7 +57,15 @@ void installSongFontSubstitution() {
   (void)installed;
 }
 
-QtPainterSurface::QtPainterSurface(QPainter& painter) : painter_(painter) {
+QtPainterSurface::QtPainterSurface(QPainter& painter, GlyphMaskCache* glyphs)
+    : painter_(painter), glyphs_(glyphs) {
+  if (glyphs_ && painter_.device() && painter_.device()->devType() == QInternal::Image) {
+    auto* image = static_cast<QImage*>(painter_.device());
+    const QImage::Format f = image->format();
+    if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+        f == QImage::Format_ARGB32_Premultiplied)
+      image_ = image;
+  }
   installSongFontSubstitution();
   font_.setFamily(QString::fromUtf8(kSong));
   font_.setStyleHint(QFont::Serif);
@@ -162,6 +170,15 @@ void QtPainterSurface::writeAt(int x, int y, const std::string& text) {
   run.setRawFont(raw);
   run.setGlyphIndexes(glyphs);
   run.setPositions(positions);
+  if (image_ && !painter_.hasClipping()) {
+    const int key = pixels * 2 + (font_.bold() ? 1 : 0);
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+      const QPointF p = at + positions[i];
+      blendBlackMask(*image_, glyphs_->mask(raw, key, glyphs[i]),
+                     static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+    }
+    return;
+  }
   // The pen is always black on the log, so the glyphs take its colour as they are.
   if (world.isIdentity()) {
     painter_.drawGlyphRun(at, run);

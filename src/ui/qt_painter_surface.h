@@ -8,6 +8,7 @@
 #include <map>
 
 #include "chart/drawing_surface.h"
+#include "ui/glyph_mask_cache.h"
 
 namespace corvane {
 
@@ -17,8 +18,10 @@ void installSongFontSubstitution();
 
 class QtPainterSurface : public DrawingSurface {
  public:
-  // The painter must be active for the life of the surface.
-  explicit QtPainterSurface(QPainter& painter);
+  // The painter must be active for the life of the surface. With a glyph cache, texts on
+  // an RGB32 or ARGB32 image are blended from cached glyph masks (the cache should live
+  // as long as the canvas or the export that draws many pages).
+  explicit QtPainterSurface(QPainter& painter, GlyphMaskCache* glyphs = nullptr);
 
   // Scales the painter so that the page (840 x 1188 units) fills a device area of
   // widthPx x heightPx at (0, 0).
@@ -48,6 +51,8 @@ class QtPainterSurface : public DrawingSurface {
   double fontUnits_ = 12;
   const QRawFont& rawFont(int pixels, bool bold);
   std::map<int, QRawFont> rawFonts_;
+  GlyphMaskCache* glyphs_ = nullptr;
+  QImage* image_ = nullptr;  // the painter's device when text can be blended into it
 };
 
 }  // namespace corvane

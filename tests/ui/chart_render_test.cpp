@@ -11,6 +11,7 @@
 #include "chart/chart_page.h"
 #include "store/project_database.h"
 #include "ui/chart_render.h"
+#include "ui/glyph_mask_cache.h"
 #include "ui/qt_image_codec.h"
 #include "ui/qt_painter_surface.h"
 
@@ -99,7 +100,50 @@ class ChartRenderTest : public QObject {
   void songFaceResolvesToACjkFont();
   void codecDecodesAndRefusesGarbage();
   void realisticPageRenders();
+  void cachedGlyphsDrawLikeTheToolkit();
 };
+
+void ChartRenderTest::cachedGlyphsDrawLikeTheToolkit() {
+  // The same texts drawn by the toolkit and from cached glyph masks: the ink covers the
+  // same box and about the same number of pixels; a second page reuses the masks.
+  auto draw = [](GlyphMaskCache* glyphs) {
+    QImage img(300, 80, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    QtPainterSurface s(p, glyphs);
+    s.setFont(10, false);
+    s.writeAt(10, 10, "中风化泥质粉砂岩：紫红色");
+    s.setFontHeight(21, true);
+    s.writeAt(10, 40, "12.50 ~ 1:100");
+    p.end();
+    return img;
+  };
+  auto ink = [](const QImage& img, QRect* box) {
+    int n = 0;
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (qGray(img.pixel(x, y)) < 128) {
+          ++n;
+          r = r.united(QRect(x, y, 1, 1));
+        }
+    *box = r;
+    return n;
+  };
+  GlyphMaskCache cache;
+  QRect plainBox, cachedBox;
+  const int plain = ink(draw(nullptr), &plainBox);
+  const int cached = ink(draw(&cache), &cachedBox);
+  const std::size_t masks = cache.size();
+  QVERIFY(masks > 10);
+  QVERIFY2(std::abs(plain - cached) < plain / 4, qPrintable(QString("%1 vs %2").arg(plain).arg(cached)));
+  QVERIFY(std::abs(plainBox.left() - cachedBox.left()) <= 1);
+  QVERIFY(std::abs(plainBox.top() - cachedBox.top()) <= 1);
+  QVERIFY(std::abs(plainBox.right() - cachedBox.right()) <= 2);
+  QVERIFY(std::abs(plainBox.bottom() - cachedBox.bottom()) <= 1);
+  draw(&cache);
+  QCOMPARE(cache.size(), masks);
+}
 
 void ChartRenderTest::songFaceResolvesToACjkFont() {
   installSongFontSubstitution();
