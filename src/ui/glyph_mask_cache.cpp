@@ -13,6 +13,8 @@ const GlyphMaskCache::Mask& GlyphMaskCache::mask(const QRawFont& font, int fontK
   auto it = masks_.find(key);
   if (it != masks_.end()) return it->second;
   Mask m;
+  const QList<QPointF> advance = font.advancesForGlyphIndexes(QList<quint32>{glyph});
+  if (!advance.isEmpty()) m.advance = advance.front().x();
   const QRectF box = font.boundingRect(glyph);
   if (box.width() > 0 && box.height() > 0) {
     // Drawn once onto a transparent image with a margin for the antialiased edge; the

@@ -16,6 +16,7 @@ class GlyphMaskCache {
     QImage coverage;  // Format_Alpha8; empty for a glyph without ink (a blank)
     int left = 0;     // offset of the mask's top-left from the pen position on the baseline
     int top = 0;
+    double advance = 0;  // pen movement to the next glyph
   };
   // The mask of a glyph of a font; fontKey names the font (size and weight) in the cache.
   const Mask& mask(const QRawFont& font, int fontKey, quint32 glyph);

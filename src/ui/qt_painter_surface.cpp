@@ -158,6 +158,17 @@ void QtPainterSurface::writeAt(int x, int y, const std::string& text) {
   // The page's texts are Chinese and Latin only, laid out glyph by glyph from the
   // character map: no shaping is needed, and it is by far the dearest part of drawing text.
   const QList<quint32> glyphs = raw.glyphIndexesForString(str);
+  if (image_ && !painter_.hasClipping()) {
+    const int key = pixels * 2 + (font_.bold() ? 1 : 0);
+    double penX = at.x();
+    const int y = static_cast<int>(std::lround(at.y()));
+    for (quint32 glyph : glyphs) {
+      const GlyphMaskCache::Mask& mask = glyphs_->mask(raw, key, glyph);
+      blendBlackMask(*image_, mask, static_cast<int>(std::lround(penX)), y);
+      penX += mask.advance;
+    }
+    return;
+  }
   const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
   QList<QPointF> positions;
   positions.reserve(glyphs.size());
@@ -170,15 +181,6 @@ void QtPainterSurface::writeAt(int x, int y, const std::string& text) {
   run.setRawFont(raw);
   run.setGlyphIndexes(glyphs);
   run.setPositions(positions);
-  if (image_ && !painter_.hasClipping()) {
-    const int key = pixels * 2 + (font_.bold() ? 1 : 0);
-    for (qsizetype i = 0; i < glyphs.size(); ++i) {
-      const QPointF p = at + positions[i];
-      blendBlackMask(*image_, glyphs_->mask(raw, key, glyphs[i]),
-                     static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
-    }
-    return;
-  }
   // The pen is always black on the log, so the glyphs take its colour as they are.
   if (world.isIdentity()) {
     painter_.drawGlyphRun(at, run);
