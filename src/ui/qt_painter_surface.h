@@ -1,7 +1,7 @@
 #pragma once
 // The drawing surface over a QPainter: the screen page, a PNG image, a PDF file or a
 // printer page. The painter's transform maps page units (840 x 1188) to the device; the
-// caller sets it up (see beginPage). 宋体 is drawn through the Song-style substitution.
+// caller sets it up (see fitPage). 宋体 is drawn through the Song-style substitution.
 #include <QFont>
 #include <QPainter>
 #include <QRawFont>
