@@ -1,0 +1,89 @@
+#pragma once
+// The command map of the main window: one QAction per command, shared by the menu bar,
+// the toolbar, the pop-up menus and the keyboard, and the one place that decides which
+// commands are enabled.
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QToolBar;
+
+namespace corvane {
+
+enum class Command {
+  NewProject, OpenProject, ImportHoles, Save, Backup, Print, Exit,
+  AddHole, AddLayer, AddSample, AddTest,
+  EditLayers, EditSamples, EditTests,
+  DeleteHole,
+  PreviousHole, NextHole, OtherHole,
+  DataRetrieval, HoleGrouping,
+  ChartView, HoleList, DataList,
+  ChartStyle, Patterns,
+  ProjectOverview, ConstructionData, CustomConclusions, Proofreading, Strength,
+  Help, About,
+  // toolbar 19: the settings window, which unlike the menu item needs no project
+  Settings,
+  // toolbar 13: renumber the hole order, then the chart view
+  RefreshChartView,
+  // pop-up "改分层"
+  LayerInsert, LayerEdit, LayerDelete,
+  // pop-up "改取样标贯"
+  SampleInsert, SampleEdit, SampleDelete, TestInsert, TestEdit, TestDelete,
+  // keyboard only
+  PreviousPage, NextPage, ZoomIn, ZoomOut, ZoomReset,
+};
+
+class CommandMap : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kToolbarPositions = 22;
+
+  explicit CommandMap(QMainWindow* window);
+
+  QAction* action(Command c) const { return actions_.at(c); }
+  // The toolbar button at a position; nullptr where the toolbar has a gap.
+  QAction* toolbarAction(int position) const;
+  QToolBar* toolbar() const { return toolbar_; }
+  QMenu* menu(const QString& title) const;
+  QMenu* layerMenu() const { return layerMenu_; }
+  QMenu* sampleMenu() const { return sampleMenu_; }
+
+  // A command runs this when triggered; a command without one stays disabled.
+  void setHandler(Command c, std::function<void()> handler);
+  bool hasHandler(Command c) const { return handlers_.count(c) > 0; }
+  void setProjectOpen(bool open);
+  bool projectOpen() const { return projectOpen_; }
+  // The setting 结论 is "1": conclusions are written by hand.
+  void setCustomConclusions(bool on);
+
+  // Applies the enabling rules to every action and menu.
+  void refresh();
+
+ private:
+  QAction* make(Command c, const char* text, bool needsProject);
+  bool enabled(Command c) const;
+
+  QMainWindow* window_;
+  std::map<Command, QAction*> actions_;
+  std::map<Command, bool> needsProject_;
+  std::map<Command, std::function<void()>> handlers_;
+  std::array<QAction*, kToolbarPositions> toolbarActions_{};
+  QToolBar* toolbar_ = nullptr;
+  QMenu* chartMenu_ = nullptr;
+  QMenu* reportMenu_ = nullptr;
+  QMenu* importMenu_ = nullptr;
+  QMenu* layerMenu_ = nullptr;
+  QMenu* sampleMenu_ = nullptr;
+  std::vector<QMenu*> menus_;
+  bool projectOpen_ = false;
+  bool customConclusions_ = false;
+};
+
+}  // namespace corvane

@@ -1,0 +1,387 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+
+#include "app/about_window.h"
+#include "app/add_hole_dialog.h"
+#include "app/chart_area.h"
+#include "chart/chart_page.h"
+#include "chart/empty_page.h"
+#include "chart/scale_box.h"
+#include "chart/view_geometry.h"
+#include "common/app_settings.h"
+#include "common/app_paths.h"
+#include "patterns/gui/pattern_manager.h"
+#include "patterns/pattern_library.h"
+#include "records/current_hole.h"
+#include "records/hole_edit.h"
+#include "records/hole_order.h"
+#include "ui/qt_painter_surface.h"
+#include "ui/message_box_prompt.h"
+#include "ui/qt_text.h"
+
+namespace corvane {
+
+namespace {
+
+Prompt& choosePrompt(Prompt* given, std::unique_ptr<MessageBoxPrompt>& own) {
+  if (given) return *given;
+  own = std::make_unique<MessageBoxPrompt>(nullptr, kProgramTitle);
+  return *own;
+}
+
+// The header boxes written as header fields; 孔号 and 比例 have rules of their own.
+const std::map<std::string, HeaderField>& fieldBoxes() {
+  static const std::map<std::string, HeaderField> boxes = {
+      {"JCDW", HeaderField::检测单位}, {"GCMC", HeaderField::工程名称},
+      {"SGZC", HeaderField::施工桩长}, {"SJQD", HeaderField::设计强度},
+      {"SJZJ", HeaderField::设计桩径}, {"ZDBG", HeaderField::桩顶标高},
+      {"KKRQ", HeaderField::开孔日期}, {"ZKRQ", HeaderField::终孔日期},
+      {"BZ", HeaderField::检测},       {"JD", HeaderField::校对},
+  };
+  return boxes;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
+    : QMainWindow(parent),
+      prompt_(choosePrompt(prompt, ownPrompt_)),
+      project_(prompt_),
+      lifecycle_(project_, *this),
+      currentHole_(std::make_unique<CurrentHole>()),
+      holeOrder_(std::make_unique<HoleOrder>()),
+      current_(*currentHole_),
+      order_(*holeOrder_) {
+  if (ownPrompt_) ownPrompt_->setParent(this);
+  setObjectName(QStringLiteral("MainWindow"));
+  setWindowTitle(QString::fromUtf8(kProgramTitle));
+  // The program title is the caption the window was created with.
+  project_.setTitle(ss(windowTitle()));
+
+  commands_ = new CommandMap(this);
+
+  views_ = new QStackedWidget(this);
+  chart_ = new ChartArea(views_);
+  views_->addWidget(chart_);
+  setCentralWidget(views_);
+
+  QStatusBar* bar = new QStatusBar(this);
+  bar->setObjectName(QStringLiteral("ZTT1"));
+  bar->setSizeGripEnabled(false);
+  for (int i = 0; i < 3; ++i) {
+    statusParts_[i] = new QLabel(bar);
+    statusParts_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  }
+  statusParts_[1]->setFixedWidth(view::kStatusPart1Width);
+  statusParts_[2]->setFixedWidth(view::kStatusPart2Width);
+  // The first part takes the rest of the width; it must not hold the window wide.
+  statusParts_[0]->setMinimumWidth(0);
+  bar->addWidget(statusParts_[0], 1);
+  bar->addPermanentWidget(statusParts_[1]);
+  bar->addPermanentWidget(statusParts_[2]);
+  setStatusBar(bar);
+
+  connect(chart_->page(), &PageCanvas::picked, this, &MainWindow::onPicked);
+  connect(chart_, &ChartArea::zoomRequested, this, &MainWindow::zoomBy);
+  for (auto& [name, box] : chart_->page()->boxes())
+    if (auto* hb = qobject_cast<HeaderBox*>(box))
+      connect(hb, &HeaderBox::left, this, &MainWindow::onHeaderBoxLeft);
+  connectCommands();
+}
+
+MainWindow::~MainWindow() {
+  // The boxes outlive the project while the window's children are torn down.
+  for (auto& [name, box] : chart_->page()->boxes()) box->disconnect(this);
+}
+
+void MainWindow::connectCommands() {
+  CommandMap& c = *commands_;
+  // A menu takes no focus from the box being typed in, so the commands that ask about
+  // unsaved changes or leave the hole write that box first.
+  c.setHandler(Command::NewProject, [this] {
+    commitTypedBox();
+    lifecycle_.newProject();
+  });
+  c.setHandler(Command::OpenProject, [this] {
+    commitTypedBox();
+    lifecycle_.openProjectFromMenu();
+  });
+  c.setHandler(Command::Save, [this] { lifecycle_.save(); });
+  c.setHandler(Command::Backup, [this] {
+    commitTypedBox();
+    lifecycle_.backup();
+  });
+  c.setHandler(Command::Exit, [this] { close(); });
+  c.setHandler(Command::AddHole, [this] {
+    commitTypedBox();
+    runAddHole();
+  });
+  c.setHandler(Command::DeleteHole, [this] {
+    commitTypedBox();
+    runDeleteHole();
+  });
+  c.setHandler(Command::ChartView, [this] {
+    commitTypedBox();
+    chartView();
+  });
+  c.setHandler(Command::RefreshChartView, [this] {
+    commitTypedBox();
+    order_.refresh(project_);
+    chartView();
+  });
+  c.setHandler(Command::Patterns, [this] {
+    if (patterns_) PatternManager::openPatternManager(*patterns_, this);
+  });
+  c.setHandler(Command::Help, [this] { showHelp(); });
+  c.setHandler(Command::About, [this] { showAbout(); });
+  c.setHandler(Command::ZoomIn, [this] { zoomBy(1); });
+  c.setHandler(Command::ZoomOut, [this] { zoomBy(-1); });
+  c.setHandler(Command::ZoomReset, [this] {
+    chart_->setZoom(1.0);
+  });
+}
+
+void MainWindow::startUp(const std::vector<std::string>& arguments) {
+  if (QScreen* screen = this->screen()) {
+    const QRect usable = screen->availableGeometry();
+    const view::Rect r =
+        view::startupGeometry(screen->geometry().width(), usable.top(), usable.height());
+    if (r.maximized) {
+      setWindowState(windowState() | Qt::WindowMaximized);
+    } else {
+      // The frame is part of the window's height; the client area gets the rest.
+      const QMargins frame = frameGeometry().isValid() && frameGeometry() != geometry()
+                                 ? QMargins(geometry().left() - frameGeometry().left(),
+                                            geometry().top() - frameGeometry().top(),
+                                            frameGeometry().right() - geometry().right(),
+                                            frameGeometry().bottom() - geometry().bottom())
+                                 : QMargins();
+      setGeometry(usable.left() + r.x + frame.left(), r.y + frame.top(),
+                  r.width - frame.left() - frame.right(),
+                  r.height - frame.top() - frame.bottom());
+    }
+  }
+  installSongFontSubstitution();
+  patterns_ = std::make_unique<PatternLibrary>(PatternPaths::standard(ss(QDir::currentPath())));
+  patterns_->loadPatternLibrary();
+  chart_->focusScrollBar();
+  lifecycle_.startUp(arguments, ss(QDir::currentPath()));
+  chart_->focusScrollBar();
+}
+
+// ---------------------------------------------------------------------------------------
+// LifecycleView
+
+void MainWindow::switchToChartView() {
+  views_->setCurrentWidget(chart_);
+  chartViewShown_ = true;
+}
+
+void MainWindow::clearCurrentHole() {
+  current_.clear();
+  currentPage_ = 1;
+}
+
+void MainWindow::drawEmptyPage() {
+  QPicture picture;
+  {
+    QPainter painter(&picture);
+    QtPainterSurface surface(painter);
+    drawEmptyChartPage(surface);
+  }
+  chart_->page()->setDrawing(picture);
+  for (auto& [name, box] : chart_->page()->boxes()) {
+    box->setText(name == "BL" ? QString::fromUtf8(scaleBoxText(0)) : QString());
+    box->setModified(false);
+  }
+}
+
+void MainWindow::redrawChart() {
+  QPicture picture;
+  ChartPage page;
+  {
+    QPainter painter(&picture);
+    QtPainterSurface surface(painter);
+    // On screen the hole's values are the edit boxes, not texts on the page.
+    ChartContext context{project_, current_.id, currentPage_, patterns_.get(), &codec_, false};
+    page = corvane::redrawChart(surface, context);
+  }
+  if (!page.drawn) return;
+  chart_->page()->setDrawing(picture);
+  const std::int64_t id = current_.id;
+  const int position = current_.position;
+  if (!current_.load(project_, id)) current_.clear();
+  current_.position = position;
+  for (auto& [name, box] : chart_->page()->boxes()) {
+    box->setText(qs(page.value(name)));
+    box->setModified(false);
+  }
+}
+
+void MainWindow::showHole(std::int64_t rowId) {
+  current_.id = rowId;
+  currentPage_ = 1;
+  redrawChart();
+  current_.position = order_.positionOf(current_.孔号);
+}
+
+void MainWindow::setProjectCommandsEnabled(bool enabled) {
+  commands_->setCustomConclusions(enabled && project_.isOpen() &&
+                                  project_.setting("结论") == "1");
+  commands_->setProjectOpen(enabled);
+}
+
+void MainWindow::setCaption(const std::string& caption) { setWindowTitle(qs(caption)); }
+
+void MainWindow::addFirstHole() { runAddHole(); }
+
+void MainWindow::showHoleSelection() {}
+
+void MainWindow::commitPendingEdit() {
+  commitTypedBox();
+  chart_->focusScrollBar();
+}
+
+void MainWindow::commitTypedBox() {
+  // Also when this window is not the active one and no focus event would come.
+  if (auto* box = qobject_cast<HeaderBox*>(focusWidget())) box->commit();
+}
+
+// ---------------------------------------------------------------------------------------
+// Commands
+
+void MainWindow::runAddHole() {
+  if (!chartViewShown_) switchToChartView();
+  AddHoleDialog dialog(this, [this](const std::string& number) {
+    if (!addHoleFromWindow(project_, order_, current_, number)) return false;
+    currentPage_ = 1;
+    redrawChart();
+    applyScaleBox();
+    if (QLineEdit* box = chart_->page()->box("ZXKH")) box->setFocus();
+    return true;
+  });
+  dialog.exec();
+}
+
+void MainWindow::runDeleteHole() {
+  if (current_.empty()) return;
+  const DeleteResult r = deleteHole(project_, order_, current_, current_.孔号, chartViewShown_);
+  if (!r.deleted) return;
+  if (r.firstPage) currentPage_ = 1;
+  redrawChart();
+}
+
+void MainWindow::applyScaleBox() {
+  HeaderBox* box = chart_->page()->box("BL");
+  const ScaleBoxResult r = corvane::applyScaleBox(project_, current_, ss(box->text()));
+  box->setText(qs(r.text));
+  // A refused text stays as typed and is checked again when the box is left next time.
+  box->setModified(r.refused);
+  if (r.changed) redrawChart();
+}
+
+void MainWindow::chartView() {
+  switchToChartView();
+  setCaption(lifecycle_.caption());
+  redrawChart();
+}
+
+QString MainWindow::helpPagePath() { return qs(findShippedFile("HELP.html")); }
+
+void MainWindow::showHelp() {
+  const QString path = helpPagePath();
+  if (path.isEmpty()) {
+    prompt_.error("找不到帮助文件 HELP.html，请检查程序的安装。");
+    return;
+  }
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    prompt_.error("无法打开帮助文件 [" + ss(path) + "]，请检查桌面的网页浏览器设置。");
+}
+
+void MainWindow::showAbout() {
+  auto* about = new AboutWindow(this);
+  about->show();
+}
+
+void MainWindow::onPicked(QPointF pagePosition, QPoint globalPosition) {
+  clickY_ = pagePosition.y();
+  switch (view::pickArea(pagePosition.x(), pagePosition.y())) {
+    case view::PickArea::Layers:
+      commands_->layerMenu()->popup(globalPosition);
+      break;
+    case view::PickArea::Samples:
+      commands_->sampleMenu()->popup(globalPosition);
+      break;
+    case view::PickArea::None:
+      break;
+  }
+}
+
+void MainWindow::onHeaderBoxLeft(HeaderBox* box) {
+  if (!project_.isOpen() || current_.id == 0) return;
+  const std::string name = ss(box->objectName());
+  const std::string text = ss(box->text());
+  if (name == "BL") {
+    applyScaleBox();
+    return;
+  }
+  if (name == "ZXKH") {
+    const RenameResult r = renameHole(project_, order_, current_, text);
+    box->setText(qs(r.boxText));
+    if (r.renamed) redrawChart();
+    if (r.keepFocus) {
+      box->setModified(true);
+      box->setFocus();
+    }
+    return;
+  }
+  auto it = fieldBoxes().find(name);
+  if (it == fieldBoxes().end()) return;
+  const HeaderBoxResult r = applyHeaderBox(project_, current_, it->second, text);
+  box->setText(qs(r.text));
+  box->setModified(false);
+  if (r.written && name == "ZDBG") redrawChart();
+}
+
+void MainWindow::zoomBy(int steps) {
+  double z = chart_->zoom();
+  for (int i = 0; i < steps; ++i) z = view::zoomIn(z);
+  for (int i = 0; i > steps; --i) z = view::zoomOut(z);
+  chart_->setZoom(z);
+}
+
+// ---------------------------------------------------------------------------------------
+// Window events
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  // Closing the window is "退出": it may be refused. A box still being typed in counts as
+  // a change, so its text is not lost without the question.
+  commitTypedBox();
+  if (lifecycle_.exit()) e->accept();
+  else e->ignore();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  layoutStatusBar();
+}
+
+void MainWindow::layoutStatusBar() {
+  statusParts_[0]->setMaximumWidth(view::statusPart0Width(width()));
+}
+
+}  // namespace corvane

@@ -1,0 +1,107 @@
+#pragma once
+// The main window "Corvane": menu bar, toolbar GJT, status bar ZTT1 and the chart view.
+// It owns the program-wide objects (the open project, the page on show, clickY) and
+// hands them to the code that needs them; the rules live in that code.
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "store/project_database.h"
+#include "store/project_lifecycle.h"
+#include "ui/qt_image_codec.h"
+
+class QLabel;
+class QStackedWidget;
+
+namespace corvane {
+
+class ChartArea;
+class HeaderBox;
+class MessageBoxPrompt;
+class PatternLibrary;
+class HoleOrder;
+struct CurrentHole;
+
+class MainWindow : public QMainWindow, public LifecycleView {
+  Q_OBJECT
+ public:
+  // prompt answers every question and message; nullptr: message boxes over this window.
+  explicit MainWindow(Prompt* prompt = nullptr, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // After the window exists: size and place it, show the empty page with the project
+  // commands disabled, and open the first argument as a project.
+  void startUp(const std::vector<std::string>& arguments);
+
+  ProjectDatabase& project() { return project_; }
+  ProjectLifecycle& lifecycle() { return lifecycle_; }
+  CommandMap& commands() { return *commands_; }
+  ChartArea* chartArea() const { return chart_; }
+  QLabel* statusPart(int i) const { return statusParts_[i]; }
+  bool chartViewShown() const { return chartViewShown_; }
+  // The page position of the last right click or double click on the page.
+  double clickY() const { return clickY_; }
+  int currentPage() const { return currentPage_; }
+  CurrentHole& currentHole() { return *currentHole_; }
+  HoleOrder& holeOrder() { return *holeOrder_; }
+  PatternLibrary* patternLibrary() const { return patterns_.get(); }
+  // Redraws the current hole's current page and fills the header boxes from it.
+  void redrawChart();
+  // Shows a hole from its first page.
+  void showHole(std::int64_t rowId);
+  // Where the help page is looked for; empty when it is not installed.
+  static QString helpPagePath();
+
+  // LifecycleView
+  void switchToChartView() override;
+  void clearCurrentHole() override;
+  void drawEmptyPage() override;
+  void setProjectCommandsEnabled(bool enabled) override;
+  void setCaption(const std::string& caption) override;
+  void addFirstHole() override;
+  void showHoleSelection() override;
+  void commitPendingEdit() override;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void connectCommands();
+  // Writes the header box being typed in, leaving the focus where it is.
+  void commitTypedBox();
+  void runAddHole();
+  void runDeleteHole();
+  void applyScaleBox();
+  void showHelp();
+  void showAbout();
+  void chartView();
+  void onPicked(QPointF pagePosition, QPoint globalPosition);
+  void onHeaderBoxLeft(HeaderBox* box);
+  void zoomBy(int steps);
+  void layoutStatusBar();
+
+  std::unique_ptr<MessageBoxPrompt> ownPrompt_;
+  Prompt& prompt_;
+  ProjectDatabase project_;
+  ProjectLifecycle lifecycle_;
+  CommandMap* commands_ = nullptr;
+  QStackedWidget* views_ = nullptr;
+  ChartArea* chart_ = nullptr;
+  QLabel* statusParts_[3] = {};
+  bool chartViewShown_ = true;
+  double clickY_ = 0;
+  int currentPage_ = 1;
+  // Held apart so that this header stays readable to the meta-object compiler.
+  std::unique_ptr<CurrentHole> currentHole_;
+  std::unique_ptr<HoleOrder> holeOrder_;
+  CurrentHole& current_;
+  HoleOrder& order_;
+  std::unique_ptr<PatternLibrary> patterns_;
+  QtImageCodec codec_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,69 @@
+#include "chart/scale_box.h"
+
+#include "common/gbk.h"
+#include "records/current_hole.h"
+#include "records/derived_values.h"
+#include "store/project_database.h"
+
+namespace corvane {
+
+namespace {
+
+// A scale beyond this would put a page's worth of drawing below one unit.
+constexpr long long kLargestScale = 1000000;
+
+void replaceAll(std::string& s, const std::string& from, const std::string& to) {
+  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+ScaleBoxInput readScaleBox(const std::string& original) {
+  ScaleBoxInput in;
+  in.text = original;
+  replaceAll(in.text, "1：", "1:");
+  if (in.text.find("1:") == std::string::npos) return in;
+
+  // The number starts after the first two bytes; a character split there leaves no number.
+  std::size_t pos = 0;
+  int bytes = 0;
+  while (bytes < 2 && pos < in.text.size()) bytes += gbk::charWidth(gbk::decodeUtf8(in.text, pos));
+  if (bytes != 2) return in;
+
+  while (pos < in.text.size() && (in.text[pos] == ' ' || in.text[pos] == '\t')) ++pos;
+  long long value = 0;
+  bool digits = false;
+  while (pos < in.text.size() && in.text[pos] >= '0' && in.text[pos] <= '9') {
+    digits = true;
+    value = value * 10 + (in.text[pos] - '0');
+    if (value > kLargestScale) return in;
+    ++pos;
+  }
+  if (digits && value > 0) in.scale = static_cast<int>(value);
+  return in;
+}
+
+ScaleBoxResult applyScaleBox(ProjectDatabase& project, CurrentHole& current,
+                             const std::string& boxText) {
+  ScaleBoxResult result;
+  const ScaleBoxInput in = readScaleBox(boxText);
+  result.text = in.text;
+  if (!in.ok()) {
+    result.refused = true;
+    project.prompt().ask(kScaleInputError, Buttons::Ok, Icon::None);
+    return result;
+  }
+  if (!project.isOpen() || current.empty() || in.scale == current.比例) return result;
+  if (!writeHeaderField(project, current, HeaderField::比例, std::to_string(in.scale)))
+    return result;
+  recomputePageCount(project, current.孔号);
+  result.changed = true;
+  return result;
+}
+
+std::string scaleBoxText(int scale) {
+  return "1:" + std::to_string(scale == 0 ? 100 : scale);
+}
+
+}  // namespace corvane
