@@ -19,7 +19,7 @@
 #include "app/add_hole_dialog.h"
 #include "app/chart_area.h"
 #include "chart/chart_page.h"
-#include "chart/empty_page.h"
+#include "chart/chart_images.h"
 #include "chart/scale_box.h"
 #include "chart/view_geometry.h"
 #include "common/app_settings.h"
@@ -201,7 +201,10 @@ void MainWindow::drawEmptyPage() {
   {
     QPainter painter(&picture);
     QtPainterSurface surface(painter);
-    drawEmptyChartPage(surface);
+    // The page without a hole: frame, legend and captions.
+    ChartImages images(patterns_.get(), &codec_);
+    int page = 1;
+    drawChart(surface, ChartPageData{}, false, page, images, false);
   }
   chart_->page()->setDrawing(picture);
   for (auto& [name, box] : chart_->page()->boxes()) {
@@ -217,15 +220,12 @@ void MainWindow::redrawChart() {
     QPainter painter(&picture);
     QtPainterSurface surface(painter);
     // On screen the hole's values are the edit boxes, not texts on the page.
-    ChartContext context{project_, current_.id, currentPage_, patterns_.get(), &codec_, false};
+    ChartContext context{project_, current_.id, currentPage_, patterns_.get(), &codec_, false,
+                         &current_};
     page = corvane::redrawChart(surface, context);
   }
   if (!page.drawn) return;
   chart_->page()->setDrawing(picture);
-  const std::int64_t id = current_.id;
-  const int position = current_.position;
-  if (!current_.load(project_, id)) current_.clear();
-  current_.position = position;
   for (auto& [name, box] : chart_->page()->boxes()) {
     box->setText(qs(page.value(name)));
     box->setModified(false);

@@ -733,16 +733,16 @@ void MainWindowTest::screenshot() {
   typeAndLeave(w, "BZ", u("张工"));
   typeAndLeave(w, "JD", u("李工"));
   // Layers and samples as the editors would store them.
-  const struct { const char* no; float bottom; const char* text; const char* rate; const char* grade; } layers[] = {
-      {"1", 8.5f, "混凝土芯样连续、完整，表面光滑，胶结好，骨料分布均匀，呈长柱状，断口吻合。", "98", "桩身"},
-      {"2", 8.56f, "沉渣", "", "沉渣"},
-      {"3", 12.3f, "中风化砂岩：灰白色，中细粒结构，中厚层状构造，岩芯呈柱状。", "85", "中风化"},
+  const struct { const char* no; float bottom; const char* text; const char* rate; const char* pattern; const char* grade; } layers[] = {
+      {"1", 8.5f, "混凝土芯样连续、完整，表面光滑，胶结好，骨料分布均匀，呈长柱状，断口吻合。", "98", "混凝土", "桩身"},
+      {"2", 8.56f, "沉渣", "", "", "沉渣"},
+      {"3", 12.3f, "中风化砂岩：灰白色，中细粒结构，中厚层状构造，岩芯呈柱状。", "85", "砂岩", "中风化"},
   };
   for (const auto& l : layers)
     QVERIFY(w.project().write("INSERT INTO 分层表 (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号, ti) "
-                              "VALUES (?, ?, ?, ?, '', ?, 'ZK1', datetime('now','localtime'))",
+                              "VALUES (?, ?, ?, ?, ?, ?, 'ZK1', datetime('now','localtime'))",
                               {std::string(l.no), l.bottom, std::string(l.text), std::string(l.rate),
-                               std::string(l.grade)}));
+                               std::string(l.pattern), std::string(l.grade)}));
   const struct { const char* no; float top; float strength; } samples[] = {
       {"1-1", 1.2f, 35.6f}, {"1-2", 4.1f, 33.2f}, {"1-3", 7.6f, 31.8f}};
   for (const auto& c : samples)
