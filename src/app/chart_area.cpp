@@ -63,10 +63,8 @@ Qt::Alignment alignmentOf(const TextBox& box) {
 }
 }  // namespace
 
-PageCanvas::PageCanvas(QWidget* parent) : QWidget(parent) {
+PageCanvas::PageCanvas(QWidget* parent) : ChartCanvas(parent) {
   setObjectName(QStringLiteral("HB"));
-  setAutoFillBackground(false);
-  setAttribute(Qt::WA_OpaquePaintEvent);
   for (const TextBox& p : headerBoxes()) {
     if (p.kind != BoxKind::Value) continue;
     QLineEdit* box = p.editable ? new HeaderBox(this) : new QLineEdit(this);
@@ -116,18 +114,15 @@ void PageCanvas::placeBoxes() {
   }
 }
 
-void PageCanvas::setDrawing(const QPicture& picture) {
-  drawing_ = picture;
-  update();
-}
-
-void PageCanvas::paintEvent(QPaintEvent*) {
+void PageCanvas::paintEvent(QPaintEvent* e) {
+  if (zoom_ == 1.0) {
+    ChartCanvas::paintEvent(e);
+    return;
+  }
+  // Zoom scales the view of the page only; the page keeps its own units.
   QPainter p(this);
-  p.fillRect(rect(), Qt::white);
-  if (drawing_.isNull()) return;
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.scale(zoom_, zoom_);
-  p.drawPicture(0, 0, drawing_);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(rect(), image());
 }
 
 void PageCanvas::mousePressEvent(QMouseEvent* e) {

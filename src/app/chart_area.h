@@ -3,7 +3,6 @@
 // white) and the scroll bar ZXGDT at its right edge. The header boxes of the page are edit
 // boxes placed on HB.
 #include <QLineEdit>
-#include <QPicture>
 #include <QPointer>
 #include <QWidget>
 
@@ -11,6 +10,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "ui/chart_canvas.h"
 
 class QScrollBar;
 
@@ -36,8 +37,8 @@ class HeaderBox : public QLineEdit {
   bool committing_ = false;
 };
 
-// HB: the page. Paints the last drawing of the log scaled to the view's zoom.
-class PageCanvas : public QWidget {
+// HB: the log page canvas with the header edit boxes on it, shown at the view's zoom.
+class PageCanvas : public ChartCanvas {
   Q_OBJECT
  public:
   explicit PageCanvas(QWidget* parent);
@@ -47,9 +48,6 @@ class PageCanvas : public QWidget {
   const std::map<std::string, QLineEdit*>& boxes() const { return boxes_; }
   double zoom() const { return zoom_; }
   void setZoom(double zoom);
-  // The log page as drawn in page units; an empty picture shows a blank sheet.
-  void setDrawing(const QPicture& picture);
-  const QPicture& drawing() const { return drawing_; }
 
  signals:
   // Right button released or double click, at a place in page units.
@@ -66,7 +64,6 @@ class PageCanvas : public QWidget {
   void placeBoxes();
 
   std::map<std::string, QLineEdit*> boxes_;
-  QPicture drawing_;
   double zoom_ = 1.0;
 };
 

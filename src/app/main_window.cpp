@@ -30,6 +30,7 @@
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
 #include "ui/qt_painter_surface.h"
+#include "ui/chart_canvas.h"
 #include "ui/message_box_prompt.h"
 #include "ui/qt_text.h"
 
@@ -197,37 +198,31 @@ void MainWindow::clearCurrentHole() {
 }
 
 void MainWindow::drawEmptyPage() {
-  QPicture picture;
-  {
-    QPainter painter(&picture);
-    QtPainterSurface surface(painter);
-    // The page without a hole: frame, legend and captions.
-    ChartImages images(patterns_.get(), &codec_);
-    int page = 1;
-    drawChart(surface, ChartPageData{}, false, page, images, false);
+  ChartPage page;
+  if (project_.isOpen()) {
+    // No hole: the frame, legend and captions of the page.
+    int pageNumber = 1;
+    ChartContext context{project_, 0, pageNumber, patterns_.get(), &codec_, false};
+    page = chart_->page()->redraw(context);
+  } else {
+    chart_->page()->clearPage();
   }
-  chart_->page()->setDrawing(picture);
-  for (auto& [name, box] : chart_->page()->boxes()) {
-    box->setText(name == "BL" ? QString::fromUtf8(scaleBoxText(0)) : QString());
-    box->setModified(false);
-  }
+  fillHeaderBoxes(page);
 }
 
 void MainWindow::redrawChart() {
-  QPicture picture;
-  ChartPage page;
-  {
-    QPainter painter(&picture);
-    QtPainterSurface surface(painter);
-    // On screen the hole's values are the edit boxes, not texts on the page.
-    ChartContext context{project_, current_.id, currentPage_, patterns_.get(), &codec_, false,
-                         &current_};
-    page = corvane::redrawChart(surface, context);
-  }
-  if (!page.drawn) return;
-  chart_->page()->setDrawing(picture);
+  // On screen the hole's values are the edit boxes, not texts on the page.
+  ChartContext context{project_, current_.id, currentPage_, patterns_.get(), &codec_, false,
+                       &current_};
+  const ChartPage page = chart_->page()->redraw(context);
+  if (page.drawn) fillHeaderBoxes(page);
+}
+
+void MainWindow::fillHeaderBoxes(const ChartPage& page) {
   for (auto& [name, box] : chart_->page()->boxes()) {
-    box->setText(qs(page.value(name)));
+    box->setVisible(project_.isOpen());
+    const std::string text = page.value(name);
+    box->setText(qs(text.empty() && name == "BL" ? scaleBoxText(0) : text));
     box->setModified(false);
   }
 }
@@ -240,6 +235,9 @@ void MainWindow::showHole(std::int64_t rowId) {
 }
 
 void MainWindow::setProjectCommandsEnabled(bool enabled) {
+  // Without a project the page is a blank sheet with nothing to edit on it.
+  if (!enabled)
+    for (auto& [name, box] : chart_->page()->boxes()) box->hide();
   commands_->setCustomConclusions(enabled && project_.isOpen() &&
                                   project_.setting("结论") == "1");
   commands_->setProjectOpen(enabled);

@@ -22,6 +22,7 @@ class ChartArea;
 class HeaderBox;
 class MessageBoxPrompt;
 class PatternLibrary;
+struct ChartPage;
 class HoleOrder;
 struct CurrentHole;
 
@@ -83,6 +84,7 @@ class MainWindow : public QMainWindow, public LifecycleView {
   void onHeaderBoxLeft(HeaderBox* box);
   void zoomBy(int steps);
   void layoutStatusBar();
+  void fillHeaderBoxes(const ChartPage& page);
 
   std::unique_ptr<MessageBoxPrompt> ownPrompt_;
   Prompt& prompt_;

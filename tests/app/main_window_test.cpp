@@ -264,10 +264,18 @@ void MainWindowTest::newProjectShowsTheFirstHole() {
   QCOMPARE(page->box("BL")->text(), u("1:100"));
   QCOMPARE(page->anyBox("ZKSD19")->text(), u("0.00m"));
   QCOMPARE(w.currentHole().孔号, std::string("ZK1"));
-  QVERIFY(!page->drawing().isNull());
+  // The frame of the page is drawn: its top-left corner line.
+  QCOMPARE(page->image().pixelColor(121, 140), QColor(Qt::black));
   // The first hole asks nothing, and the focus waits in the hole-number box.
   QVERIFY(prompt.texts.empty());
   QCOMPARE(w.focusWidget(), static_cast<QWidget*>(page->box("ZXKH")));
+  QVERIFY(page->box("GCMC")->isVisible());
+  // A box selects its whole text when it gets the focus.
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  page->box("GCMC")->setText(u("某工程"));
+  page->box("GCMC")->setFocus();
+  QTRY_COMPARE(page->box("GCMC")->selectedText(), u("某工程"));
   // The first hole is part of the new file before anything is saved.
   QCOMPARE(savedText(path, "select 孔号 from 桩号孔号表"), u("ZK1"));
 }
@@ -671,13 +679,10 @@ void MainWindowTest::headerBoxesSitOnThePage() {
   QCOMPARE(page->box("GCMC")->contextMenuPolicy(), Qt::NoContextMenu);
   QVERIFY(page->anyBox("ZKSD19")->isReadOnly());
   QVERIFY(page->box("ZKSD19") == nullptr);
-  QCOMPARE(page->box("BL")->text(), QString());
   w.startUp({});
-  QCOMPARE(page->box("BL")->text(), u("1:100"));
-  // Selecting all on focus.
-  page->box("GCMC")->setText(u("某工程"));
-  page->box("GCMC")->setFocus();
-  QTRY_COMPARE(page->box("GCMC")->selectedText(), u("某工程"));
+  // Before a project is open the page is a blank sheet without boxes.
+  QVERIFY(page->box("GCMC")->isHidden());
+  QVERIFY(page->anyBox("ZKSD19")->isHidden());
 }
 
 void MainWindowTest::helpOpensTheShippedPage() {
