@@ -2,10 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -19,7 +17,6 @@
 #include "app/add_hole_dialog.h"
 #include "app/chart_area.h"
 #include "chart/chart_page.h"
-#include "chart/chart_images.h"
 #include "chart/scale_box.h"
 #include "chart/view_geometry.h"
 #include "common/app_settings.h"
@@ -29,8 +26,8 @@
 #include "records/current_hole.h"
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
-#include "ui/qt_painter_surface.h"
 #include "ui/chart_canvas.h"
+#include "ui/qt_painter_surface.h"
 #include "ui/message_box_prompt.h"
 #include "ui/qt_text.h"
 
@@ -221,8 +218,7 @@ void MainWindow::redrawChart() {
 void MainWindow::fillHeaderBoxes(const ChartPage& page) {
   for (auto& [name, box] : chart_->page()->boxes()) {
     box->setVisible(project_.isOpen());
-    const std::string text = page.value(name);
-    box->setText(qs(text.empty() && name == "BL" ? scaleBoxText(0) : text));
+    box->setText(qs(page.value(name)));
     box->setModified(false);
   }
 }

@@ -62,8 +62,4 @@ ScaleBoxResult applyScaleBox(ProjectDatabase& project, CurrentHole& current,
   return result;
 }
 
-std::string scaleBoxText(int scale) {
-  return "1:" + std::to_string(scale == 0 ? 100 : scale);
-}
-
 }  // namespace corvane

@@ -36,7 +36,4 @@ struct ScaleBoxResult {
 ScaleBoxResult applyScaleBox(ProjectDatabase& project, CurrentHole& current,
                              const std::string& boxText);
 
-// What the box shows for a hole's scale: "1:100" for a scale of 0.
-std::string scaleBoxText(int scale);
-
 }  // namespace corvane

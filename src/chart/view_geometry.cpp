@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/chart_layout.h"
+
 namespace corvane::view {
 
 namespace {
@@ -54,10 +56,10 @@ double zoomOut(double zoom) {
 }
 
 PickArea pickArea(double x, double y) {
-  // The page origin: left edge of the hatch column, top of the data area.
-  const double X = 260;
-  const double Y = 300;
-  const bool inRows = y > Y - kTolerance && y <= Y + 740 + kTolerance;
+  const double X = ChartLayout::originX;
+  const double Y = ChartLayout::originY;
+  const double rows = ChartLayout::kPageDepthUnits;
+  const bool inRows = y > Y - kTolerance && y <= Y + rows + kTolerance;
   // The layer columns take their right edge; the sample column starts on it.
   if (x > X - 140 + kTolerance && x <= X + 360 + kTolerance && y > Y + kTolerance && inRows)
     return PickArea::Layers;

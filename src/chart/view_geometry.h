@@ -3,11 +3,13 @@
 // of the page a mouse click falls on. The windows only apply these numbers.
 #include <string>
 
+#include "chart/chart_layout.h"
+
 namespace corvane::view {
 
 // The page canvas in its own units (one unit is one screen pixel at zoom 1).
-inline constexpr int kPageWidth = 840;
-inline constexpr int kPageHeight = 1188;
+inline constexpr int kPageWidth = ChartLayout::kPageWidth;
+inline constexpr int kPageHeight = ChartLayout::kPageHeight;
 // The blank margin above the page at scroll position 0 and below it at the end.
 inline constexpr int kPageMargin = 16;
 

@@ -93,8 +93,6 @@ TEST(ScaleBox, Readings) {
     EXPECT_EQ(in.ok(), c.scale > 0) << c.text;
     EXPECT_EQ(in.text, c.shown) << c.text;
   }
-  EXPECT_EQ(scaleBoxText(0), "1:100");
-  EXPECT_EQ(scaleBoxText(200), "1:200");
 }
 
 }  // namespace
