@@ -150,6 +150,7 @@ class MainWindowTest : public QObject {
   void scaleBoxAcceptsAndRefuses();
   void holeNumberBoxRenames();
   void numberAndDateBoxesAreNormalised();
+  void deletingTheHoleShowsTheNextOne();
   void customConclusionsFollowTheSetting();
   void startUpOpensTheFirstArgument();
   void backupAsksForItsOwnFile();
@@ -389,6 +390,32 @@ void MainWindowTest::holeNumberBoxRenames() {
   typeAndLeave(w, "ZXKH", u("   "));
   QCOMPARE(prompt.texts, std::vector<std::string>{"请输入钻芯孔号。"});
   QCOMPARE(w.currentHole().孔号, std::string("ZK#3"));
+}
+
+void MainWindowTest::deletingTheHoleShowsTheNextOne() {
+  QTemporaryDir dir;
+  FakePrompt prompt;
+  MainWindow w(&prompt);
+  w.show();
+  w.startUp({});
+  newProjectWithHole(w, prompt, ss(dir.filePath(QStringLiteral("delete.gcs"))));
+  prompt.answers.push_back(Answer::No);  // "是否利用本孔数据?"
+  answerAddHole(u("ZK2"));
+  w.commands().toolbarAction(7)->trigger();
+  QCOMPARE(w.chartArea()->page()->box("ZXKH")->text(), u("ZK2"));
+  prompt.answers.push_back(Answer::No);
+  w.commands().toolbarAction(11)->trigger();
+  QCOMPARE(w.currentHole().孔号, std::string("ZK2"));
+  prompt.answers.push_back(Answer::Yes);
+  w.commands().action(Command::DeleteHole)->trigger();
+  QCOMPARE(prompt.texts.back(), std::string("是否删除当前孔 ZK2 ？"));
+  QCOMPARE(w.currentHole().孔号, std::string("ZK1"));
+  QCOMPARE(w.chartArea()->page()->box("ZXKH")->text(), u("ZK1"));
+  prompt.answers.push_back(Answer::Yes);
+  w.commands().action(Command::DeleteHole)->trigger();
+  QVERIFY(w.currentHole().孔号.empty());
+  QCOMPARE(w.chartArea()->page()->box("ZXKH")->text(), QString());
+  QCOMPARE(w.project().db().scalarInteger("select count(*) from 桩号孔号表"), 0LL);
 }
 
 void MainWindowTest::numberAndDateBoxesAreNormalised() {
