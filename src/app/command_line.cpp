@@ -16,6 +16,7 @@
 #include "common/prompt.h"
 #include "patterns/pattern_library.h"
 #include "records/current_hole.h"
+#include "records/demo_project.h"
 #include "records/hole_edit.h"
 #include "records/hole_list.h"
 #include "records/hole_order.h"
@@ -221,6 +222,22 @@ int exportCommand(const std::vector<std::string>& a, std::ostream& out, std::ost
   return 0;
 }
 
+int commandMakeDemo(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+  if (a.size() != 1) {
+    err << "corvane: --make-demo needs exactly one file name\n";
+    return 2;
+  }
+  StreamPrompt prompt(err);
+  ProjectDatabase project(prompt);
+  std::string error;
+  if (!makeDemoProject(a[0], project, error)) {
+    err << "corvane: " << error << "\n";
+    return 1;
+  }
+  out << a[0] << ": " << demoHoleNumbers().size() << " holes\n";
+  return 0;
+}
+
 const std::map<std::string, Command>& commands() {
   static const std::map<std::string, Command> table = {
       {"--new", {"--new FILE [HOLE...]",
@@ -240,6 +257,9 @@ const std::map<std::string, Command>& commands() {
         [](const std::vector<std::string>& a, std::ostream& o, std::ostream& e) {
           return exportCommand(a, o, e, true);
         }}},
+      {"--make-demo", {"--make-demo FILE",
+                       "create an example project with a dozen holes (refuses to overwrite)",
+                       commandMakeDemo}},
   };
   return table;
 }

@@ -1,0 +1,100 @@
+#include "exchange/hole_selection.h"
+
+#include <algorithm>
+#include <map>
+
+#include "common/numbers.h"
+#include "records/hole_order.h"
+#include "records/records.h"
+#include "store/project_database.h"
+#include "store/schema.h"
+
+namespace corvane {
+
+namespace {
+
+// 设计桩径, the dates and 终孔深度 are shown as stored, so they are read as texts.
+struct Listed {
+  std::int64_t id = 0;
+  std::string 孔号, 施工桩长, 设计桩径, 开孔日期, 终孔日期, 终孔深度;
+  float 施工桩长Value = 0;
+};
+
+std::vector<Listed> readListed(SqlDatabase& db) {
+  std::vector<Listed> holes;
+  SqlRecordset rs = db.prepare(std::string("select * from ") + schema::kHoles + " order by SX, id");
+  while (rs.next()) {
+    Listed h;
+    h.id = rs.integer64(schema::hole::id);
+    h.孔号 = rs.text(schema::hole::孔号);
+    h.施工桩长Value = rs.real(schema::hole::施工桩长);
+    h.设计桩径 = rs.text(schema::hole::设计桩径);
+    h.开孔日期 = rs.text(schema::hole::开孔日期);
+    h.终孔日期 = rs.text(schema::hole::终孔日期);
+    h.终孔深度 = rs.text(schema::hole::终孔深度);
+    holes.push_back(std::move(h));
+  }
+  return holes;
+}
+
+SelectionRow rowOf(const Listed& h, int serial) {
+  SelectionRow r;
+  r.id = h.id;
+  r.serial = serial;
+  r.孔号 = h.孔号;
+  r.cells = {std::to_string(h.id), std::to_string(serial), h.孔号, fixed(h.施工桩长Value, 2),
+             h.设计桩径, h.开孔日期, h.终孔日期, h.终孔深度};
+  return r;
+}
+
+}  // namespace
+
+const std::vector<SelectionColumn>& holeSelectionColumns() {
+  static const std::vector<SelectionColumn> columns = {
+      {"ID", 0, false},         {"序号", 39, false},      {"检测桩号", 70, false},
+      {"施工桩长", 70, true},   {"设计桩径", 70, true},   {"开孔日期", 100, true},
+      {"终孔日期", 100, true},  {"终孔深度", 68, true}};
+  return columns;
+}
+
+std::vector<SelectionRow> holeSelectionRows(ProjectDatabase& project, HoleOrder& order) {
+  order.refresh(project);
+  std::vector<Listed> holes = readListed(project.db());
+  // The rows follow the order in memory: it is the natural order even where a read-only
+  // file holds stale SX values, and "序号" must be the position the order gives.
+  std::multimap<std::string, std::size_t> byNumber;
+  for (std::size_t i = 0; i < holes.size(); ++i) byNumber.emplace(holes[i].孔号, i);
+  std::vector<bool> used(holes.size(), false);
+  std::vector<SelectionRow> rows;
+  rows.reserve(holes.size());
+  for (const std::string& number : order.numbers()) {
+    auto it = byNumber.find(number);
+    if (it == byNumber.end()) continue;
+    used[it->second] = true;
+    rows.push_back(rowOf(holes[it->second], static_cast<int>(rows.size()) + 1));
+    byNumber.erase(it);
+  }
+  for (std::size_t i = 0; i < holes.size(); ++i)
+    if (!used[i]) rows.push_back(rowOf(holes[i], static_cast<int>(rows.size()) + 1));
+  return rows;
+}
+
+std::vector<SelectionRow> holeSelectionRows(SqlDatabase& other) {
+  std::vector<SelectionRow> rows;
+  int serial = 0;
+  for (const Listed& h : readListed(other)) rows.push_back(rowOf(h, ++serial));
+  return rows;
+}
+
+std::vector<PrintHole> printSelection(const std::vector<SelectionRow>& rows,
+                                      std::vector<int> selectedRows) {
+  std::sort(selectedRows.begin(), selectedRows.end());
+  selectedRows.erase(std::unique(selectedRows.begin(), selectedRows.end()), selectedRows.end());
+  std::vector<PrintHole> selection;
+  for (int i : selectedRows)
+    if (i >= 0 && i < static_cast<int>(rows.size()))
+      selection.push_back({rows[i].孔号, rows[i].cells[1]});
+  return selection;
+}
+
+}  // namespace corvane

@@ -1,0 +1,398 @@
+#include "records/demo_project.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "common/numbers.h"
+#include "records/current_hole.h"
+#include "records/derived_values.h"
+#include "records/hole_edit.h"
+#include "records/hole_order.h"
+#include "store/project_database.h"
+#include "store/schema.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr const char* kProject = "滨江新区商业综合体一期桩基工程";
+constexpr const char* kOrganisation = "市建设工程质量检测中心";
+constexpr const char* kCompiler = "刘志强";
+constexpr const char* kChecker = "陈海涛";
+
+enum class Bearing { Siltstone, Limestone, Clay };
+
+struct Pile {
+  const char* number;                  // 检测桩号
+  std::vector<const char*> holes;      // its holes
+  float length;                        // 施工桩长, m
+  const char* strength;                // C30 / C35
+  const char* diameter;                // m, as typed
+  float topElevation;                  // m
+  const char* castDate;                // 浇灌日期
+  const char* drillDate;               // first day of drilling
+  Bearing bearing;
+  int designSediment;                  // cm
+  int scale;                           // 比例
+};
+
+const std::vector<Pile>& piles() {
+  static const std::vector<Pile> list = {
+      {"1#", {"1#-1", "1#-2"}, 24.50f, "C30", "1.20", 8.50f, "2025-11-08", "2026-01-06",
+       Bearing::Siltstone, 5, 100},
+      {"2#", {"2#"}, 15.80f, "C30", "1.00", 8.45f, "2025-11-10", "2026-01-08", Bearing::Siltstone,
+       5, 100},
+      {"5#", {"5#-1", "5#-2"}, 31.20f, "C35", "1.40", 8.60f, "2025-11-15", "2026-01-09",
+       Bearing::Limestone, 5, 100},
+      {"8#", {"8#"}, 12.60f, "C30", "0.80", 8.40f, "2025-11-18", "2026-01-11", Bearing::Clay, 10,
+       100},
+      {"12#", {"12-1", "12-2", "12-3"}, 38.60f, "C35", "1.80", 8.55f, "2025-11-22", "2026-01-12",
+       Bearing::Limestone, 5, 100},
+      {"15#", {"15#"}, 18.20f, "C30", "1.00", 8.50f, "2025-11-25", "2026-01-15",
+       Bearing::Siltstone, 5, 100},
+      {"21#", {"21#-1", "21#-2"}, 26.40f, "C35", "1.50", 8.35f, "2025-11-28", "2026-01-16",
+       Bearing::Siltstone, 5, 100},
+      {"30#", {"30#"}, 45.30f, "C35", "1.00", 8.65f, "2025-12-02", "2026-01-18",
+       Bearing::Limestone, 5, 200},
+  };
+  return list;
+}
+
+// Two decimals, as a depth typed into a box is stored.
+float cm(double metres) { return static_cast<float>(std::round(metres * 100.0) / 100.0); }
+
+// A small repeatable generator, so that every demo file holds the same data.
+class Dice {
+ public:
+  explicit Dice(std::uint32_t seed) : s_(seed * 2654435761u + 12345u) {
+    // Neighbouring seeds start close together; a few steps spread them.
+    for (int i = 0; i < 4; ++i) uniform();
+  }
+  double uniform() {
+    s_ = s_ * 1664525u + 1013904223u;
+    return static_cast<double>(s_ >> 8) / static_cast<double>(1u << 24);
+  }
+  double between(double a, double b) { return a + (b - a) * uniform(); }
+
+ private:
+  std::uint32_t s_;
+};
+
+std::string dateAfter(const char* isoDate, int days) {
+  int y = 0, m = 0, d = 0;
+  std::sscanf(isoDate, "%d-%d-%d", &y, &m, &d);
+  static const int len[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  d += days;
+  while (d > len[m - 1]) {
+    d -= len[m - 1];
+    if (++m > 12) { m = 1; ++y; }
+  }
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+  return buf;
+}
+
+std::string oneDecimal(double v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+
+struct Layer {
+  float bottom;
+  std::string description;
+  std::string pattern;
+  std::string grade;
+  std::string recovery;
+};
+
+struct Record {
+  std::string type;
+  float top;
+  float bottom;
+  std::string number;
+  float strength = 0;
+  int blows = 0;
+  float corrected = 0;
+};
+
+struct HolePlan {
+  std::vector<Layer> layers;
+  std::vector<Record> records;
+};
+
+const char* const kSound =
+    "混凝土：灰白色，连续、完整，胶结好，骨料分布均匀，断口吻合，芯样侧表面光滑，呈长柱状";
+const char* const kSoundShort =
+    "混凝土：灰白色，连续、完整，胶结好，骨料分布均匀，断口基本吻合，呈长柱状、短柱状";
+const char* const kPores =
+    "混凝土：灰白色，较连续、较完整，胶结一般，局部见少量气孔，芯样侧表面较光滑，呈柱状";
+const char* const kHoneycomb =
+    "混凝土：灰白色，胶结一般，局部骨料分布不均，芯样侧表面见蜂窝麻面，呈短柱状";
+
+// Measured strengths of concrete cores lie above the grade's nominal value.
+double concreteMean(const char* grade) { return std::string(grade) == "C35" ? 44.0 : 38.5; }
+
+HolePlan planHole(const Pile& pile, int holeIndex, std::uint32_t seed) {
+  Dice dice(seed);
+  HolePlan plan;
+  const float tested = cm(pile.length + dice.between(-0.15, 0.25));
+
+  // The pile body: mostly sound concrete; some holes cross a short stretch with pores or
+  // honeycombing at about a third of the length.
+  const bool flawed = seed % 4 == 1;
+  const float first = cm(tested * dice.between(0.30, 0.38));
+  const float second = cm(first + (flawed ? dice.between(0.35, 0.80) : tested * 0.3));
+  plan.layers.push_back({first, kSound, "混凝土", "桩身", "100.0"});
+  plan.layers.push_back({second, flawed ? (seed % 8 == 1 ? kHoneycomb : kPores) : kSoundShort,
+                         "混凝土", "桩身", flawed ? "96.0" : "100.0"});
+  plan.layers.push_back({tested, kSound, "混凝土", "桩身", "99.0"});
+
+  float depth = tested;
+  const bool sediment = seed % 3 != 0;
+  if (sediment) {
+    const int thickness = 2 + static_cast<int>(dice.between(0, pile.designSediment + 2));
+    depth = cm(tested + thickness / 100.0);
+    plan.layers.push_back(
+        {depth, "沉渣：灰黑色，以泥质、砂质为主，夹少量碎石，松散", "沉渣", "沉渣", "80.0"});
+  }
+
+  switch (pile.bearing) {
+    case Bearing::Siltstone:
+      depth = cm(depth + dice.between(0.5, 1.1));
+      plan.layers.push_back(
+          {depth, "强风化泥质粉砂岩：紫红色，风化强烈，岩芯呈碎块状、半岩半土状，手可折断",
+           "泥质粉砂岩", "强风化", "75.0"});
+      depth = cm(depth + dice.between(1.8, 2.6));
+      plan.layers.push_back({depth,
+                             "中风化泥质粉砂岩：紫红色，粉砂质结构，中厚层状构造，节理裂隙稍发育，"
+                             "岩芯呈短柱状、柱状，锤击声哑",
+                             "泥质粉砂岩", "中风化", oneDecimal(dice.between(86, 94))});
+      break;
+    case Bearing::Limestone:
+      depth = cm(depth + dice.between(2.2, 3.2));
+      plan.layers.push_back({depth,
+                             "微风化灰岩：青灰色，隐晶质结构，中厚层状构造，岩质坚硬，岩芯呈长柱状，"
+                             "锤击声脆，见少量方解石脉",
+                             "灰岩", "微风化", oneDecimal(dice.between(92, 98))});
+      break;
+    case Bearing::Clay:
+      depth = cm(depth + 2.6);
+      plan.layers.push_back({depth,
+                             "粉质黏土：褐黄色，硬塑，含少量铁锰质结核，切面稍有光泽，韧性中等",
+                             "粉质黏土", "", "90.0"});
+      depth = cm(depth + 1.2);
+      plan.layers.push_back({depth, "全风化泥质粉砂岩：褐红色，原岩结构基本破坏，岩芯呈土柱状",
+                             "泥质粉砂岩", "全风化", "85.0"});
+      break;
+  }
+
+  // Concrete cores: three groups of three near the top, the middle and the foot of the
+  // pile; the middle group of a flawed hole comes from the flawed stretch.
+  const double mean = concreteMean(pile.strength);
+  const double groupTops[] = {1.0 + dice.between(0, 0.3),
+                              flawed ? first + 0.05 : tested * 0.5,
+                              tested - 1.2};
+  int group = 0;
+  for (double top : groupTops) {
+    ++group;
+    const double groupMean =
+        (flawed && group == 2 ? mean - 9.0 : mean) + dice.between(-2.5, 2.5);
+    for (int k = 0; k < 3; ++k) {
+      const float t = cm(top + k * 0.14);
+      plan.records.push_back({"砼样", t, cm(t + 0.11),
+                              std::to_string(group) + "-" + std::to_string(k + 1),
+                              static_cast<float>(std::round(
+                                  (groupMean + dice.between(-1.8, 1.8)) * 10) / 10)});
+    }
+  }
+
+  // Rock cores from the bearing stratum, or penetration tests in the clay.
+  const Layer& last = plan.layers.back();
+  if (pile.bearing == Bearing::Clay) {
+    const float clayTop = cm(last.bottom - 1.2 - 2.6);
+    const int blows[] = {17, 21};
+    for (int k = 0; k < 2; ++k) {
+      const float t = cm(clayTop + 0.5 + k * 1.2);
+      // Rod-length correction for a rod of about 14 m.
+      const float corrected = static_cast<float>(std::round(blows[k] * 0.78 * 10) / 10);
+      plan.records.push_back({"标贯", t, cm(t + 0.30), "", 0, blows[k], corrected});
+    }
+  } else {
+    const float rockTop = cm(last.bottom - 1.4);
+    const double rockMean = pile.bearing == Bearing::Limestone ? 52.0 : 9.5;
+    const double spread = pile.bearing == Bearing::Limestone ? 6.0 : 1.5;
+    for (int k = 0; k < 3; ++k) {
+      const float t = cm(rockTop + k * 0.16);
+      plan.records.push_back(
+          {"岩样", t, cm(t + 0.11), "4-" + std::to_string(k + 1),
+           static_cast<float>(std::round((rockMean + dice.between(-spread, spread)) * 10) / 10)});
+    }
+  }
+  (void)holeIndex;
+  return plan;
+}
+
+// The layer (by 层号) in which a depth lies: a sample belongs where its bottom is.
+std::string layerNumberAt(const std::vector<Layer>& layers, float depth) {
+  for (std::size_t i = 0; i < layers.size(); ++i)
+    if (depth <= layers[i].bottom + 1e-6f) return std::to_string(i + 1);
+  return std::to_string(layers.size());
+}
+
+bool writeHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+               const Pile& pile, int holeIndex, std::uint32_t seed, std::string& error) {
+  const std::string number = pile.holes[holeIndex];
+  const AddHoleResult added = addHole(project, order, current, number, false);
+  if (!added.added) {
+    error = added.error;
+    return false;
+  }
+  // The header as an engineer types it on the page.
+  const std::string start = dateAfter(pile.drillDate, holeIndex);
+  const std::pair<HeaderField, std::string> header[] = {
+      {HeaderField::工程名称, kProject},
+      {HeaderField::检测单位, kOrganisation},
+      {HeaderField::施工桩长, shortestText(pile.length)},
+      {HeaderField::设计强度, pile.strength},
+      {HeaderField::设计桩径, pile.diameter},
+      {HeaderField::桩顶标高, shortestText(pile.topElevation)},
+      {HeaderField::开孔日期, start},
+      {HeaderField::终孔日期, dateAfter(start.c_str(), pile.length > 30 ? 2 : 1)},
+      {HeaderField::检测, kCompiler},
+      {HeaderField::校对, kChecker},
+  };
+  for (const auto& [field, value] : header) {
+    const HeaderBoxResult r = applyHeaderBox(project, current, field, value);
+    if (r.refused) {
+      error = "header field of " + number + " refused";
+      return false;
+    }
+  }
+  if (!writeHeaderField(project, current, HeaderField::比例, std::to_string(pile.scale))) {
+    error = "scale of " + number + " not written";
+    return false;
+  }
+
+  const HolePlan plan = planHole(pile, holeIndex, seed);
+  int layerNo = 0;
+  for (const Layer& l : plan.layers) {
+    if (!project.write(std::string("INSERT INTO ") + schema::kLayers +
+                           " (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号, ti) VALUES "
+                           "(?, ?, ?, ?, ?, ?, ?, datetime('now','localtime'))",
+                       {std::to_string(++layerNo), l.bottom, l.description, l.recovery, l.pattern,
+                        l.grade, number})) {
+      error = "layers of " + number + " not written";
+      return false;
+    }
+  }
+  for (const Record& r : plan.records) {
+    if (!project.write(std::string("INSERT INTO ") + schema::kSamples +
+                           " (孔号, 类型, 顶深度, 底深度, 样号, 抗压强度, 实测击数, 校正击数, 层号, "
+                           "ti) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, datetime('now','localtime'))",
+                       {number, r.type, r.top, r.bottom, r.number, r.strength, r.blows,
+                        r.corrected, layerNumberAt(plan.layers, r.bottom)})) {
+      error = "samples of " + number + " not written";
+      return false;
+    }
+  }
+  // What every layer and sample editor does after its change.
+  touchHole(project, number);
+  recomputeDerivedValues(project, number);
+  storeSampleCounts(project, number);
+  recomputePageCount(project, number);
+  return true;
+}
+
+bool writeReportTables(ProjectDatabase& project, std::string& error) {
+  for (const Pile& p : piles()) {
+    std::vector<BindValue> row = {p.number};
+    for (std::size_t i = 0; i < 6; ++i)
+      row.emplace_back(i < p.holes.size() ? std::string(p.holes[i]) : std::string());
+    if (!project.write(std::string("INSERT INTO ") + schema::kTestedPiles +
+                           " (桩号, 孔1, 孔2, 孔3, 孔4, 孔5, 孔6) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                       row)) {
+      error = "tested piles not written";
+      return false;
+    }
+    const char* stratum = p.bearing == Bearing::Limestone   ? "微风化灰岩"
+                          : p.bearing == Bearing::Siltstone ? "中风化泥质粉砂岩"
+                                                            : "粉质黏土";
+    if (!project.write(
+            std::string("INSERT INTO ") + schema::kConstruction +
+                " (资料_桩号, 资料_桩径, 资料_施工桩长, 资料_设计顶标高, 资料_检测顶标高, "
+                "资料_施工底标高, 资料_浇灌日期, 资料_设计强度, 资料_设计沉渣厚度, "
+                "资料_设计持力层岩性) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {p.number, p.diameter, fixed(p.length, 2), fixed(p.topElevation, 2),
+             fixed(p.topElevation - 0.05, 2), fixed(p.topElevation - p.length, 2), p.castDate,
+             p.strength, std::to_string(p.designSediment), stratum})) {
+      error = "construction data not written";
+      return false;
+    }
+  }
+  const bool overview = project.write(
+      std::string("UPDATE ") + schema::kOverview +
+          " SET 概况_工程名称=?, 概况_工程地点=?, 概况_建设单位=?, 概况_设计单位=?, "
+          "概况_桩基施工单位=?, 概况_监理单位=?, 概况_结构型式=?, 概况_桩型=?, 概况_工程桩总数=?, "
+          "概况_桩径=?, 概况_设计砼强度=?, 概况_检测桩数=?, 概况_桩端持力层=?, 概况_检测日期=? "
+          "WHERE id=(SELECT min(id) FROM " + schema::kOverview + ")",
+      {kProject, "滨江新区滨江大道与学府路交叉口东北侧", "滨江新区城市建设投资有限公司",
+       "市建筑设计研究院", "市第二建筑工程有限公司", "市建设监理有限公司", "框架-剪力墙结构",
+       "钻孔灌注桩", "126", "0.80～1.80m", "C30、C35", std::to_string(piles().size()),
+       "中风化泥质粉砂岩、微风化灰岩", "2026年01月06日～2026年01月20日"});
+  if (!overview) error = "project overview not written";
+  return overview;
+}
+
+}  // namespace
+
+const std::vector<std::string>& demoHoleNumbers() {
+  static const std::vector<std::string> numbers = [] {
+    std::vector<std::string> n;
+    for (const Pile& p : piles())
+      for (const char* h : p.holes) n.emplace_back(h);
+    return n;
+  }();
+  return numbers;
+}
+
+bool writeDemoProject(ProjectDatabase& project, std::string& error) {
+  if (project.db().scalarInteger(std::string("select count(*) from ") + schema::kHoles) > 0) {
+    error = "the project already holds holes";
+    return false;
+  }
+  HoleOrder order;
+  CurrentHole current;
+  std::uint32_t seed = 0;
+  for (const Pile& pile : piles())
+    for (int i = 0; i < static_cast<int>(pile.holes.size()); ++i)
+      if (!writeHole(project, order, current, pile, i, ++seed, error)) return false;
+  if (!writeReportTables(project, error)) return false;
+  order.refresh(project);
+  return true;
+}
+
+bool makeDemoProject(const std::string& path, ProjectDatabase& project, std::string& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    error = path + " already exists; not overwritten";
+    return false;
+  }
+  if (!project.createFile(path) || !project.beginSession()) {
+    error = "cannot create " + path;
+    return false;
+  }
+  if (!writeDemoProject(project, error) || !project.save()) {
+    if (error.empty()) error = "cannot save " + path;
+    project.closeProject();
+    std::remove(path.c_str());
+    return false;
+  }
+  project.closeProject();
+  return true;
+}
+
+}  // namespace corvane

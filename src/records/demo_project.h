@@ -1,0 +1,23 @@
+#pragma once
+// A realistic example project for trying the program and for looking at its logs: piles of
+// one to three holes with their header data, layers down the pile into the bearing
+// stratum, core samples with strengths, penetration tests, the tested piles and their
+// construction data. Written through the program's own operations.
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+class ProjectDatabase;
+
+// The hole numbers the example project holds, in hole order.
+const std::vector<std::string>& demoHoleNumbers();
+
+// Fills an open, empty project (its session begun) with the example data; the caller
+// saves. False with a reason when a write failed or the project already holds holes.
+bool writeDemoProject(ProjectDatabase& project, std::string& error);
+
+// Creates the file (which must not exist) with the example data, saved and closed.
+bool makeDemoProject(const std::string& path, ProjectDatabase& project, std::string& error);
+
+}  // namespace corvane

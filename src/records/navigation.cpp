@@ -1,0 +1,71 @@
+#include "records/navigation.h"
+
+#include <algorithm>
+
+#include "records/current_hole.h"
+#include "records/hole_order.h"
+#include "store/project_database.h"
+
+namespace corvane {
+
+namespace {
+
+// The page count and the place in the order as the project holds them now: edits made
+// since the hole was picked may have changed both.
+void bringUpToDate(ProjectDatabase& project, HoleOrder& order, CurrentHole& current) {
+  order.refresh(project);
+  if (current.id > 0) {
+    const int position = current.position;
+    if (!current.load(project, current.id)) return;
+    current.position = position;
+  }
+  if (current.empty()) return;
+  if (order.at(current.position) != current.孔号) current.position = order.positionOf(current.孔号);
+}
+
+bool moveTo(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+            int& currentPage, int position) {
+  const std::string& number = order.at(position);
+  const std::int64_t id = holeId(project, number);
+  return id > 0 && showHole(project, current, currentPage, id, position);
+}
+
+}  // namespace
+
+bool previousHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+                  int& currentPage) {
+  bringUpToDate(project, order, current);
+  if (current.empty()) return false;
+  if (current.YS > 1 && currentPage >= 2) {
+    // A page beyond the hole's end (its layers were shortened) steps to the last page.
+    currentPage = std::min(currentPage - 1, current.YS);
+    return true;
+  }
+  if (current.position > 1) return moveTo(project, order, current, currentPage, current.position - 1);
+  return false;
+}
+
+bool nextHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+              int& currentPage) {
+  bringUpToDate(project, order, current);
+  if (current.empty()) return false;
+  if (current.YS > 1 && currentPage < current.YS) {
+    currentPage = std::max(currentPage + 1, 1);
+    return true;
+  }
+  if (current.position >= 1 && current.position < order.size())
+    return moveTo(project, order, current, currentPage, current.position + 1);
+  return false;
+}
+
+bool showHole(ProjectDatabase& project, CurrentHole& current, int& currentPage,
+              std::int64_t id, int position) {
+  CurrentHole picked;
+  if (id <= 0 || !picked.load(project, id)) return false;
+  picked.position = position;
+  current = picked;
+  currentPage = 1;
+  return true;
+}
+
+}  // namespace corvane

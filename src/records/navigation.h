@@ -1,0 +1,30 @@
+#pragma once
+// Stepping the log from page to page and from hole to hole in the hole order, and showing
+// a hole picked from a list. The windows call these and redraw afterwards in every case.
+#include <cstdint>
+#include <string>
+
+namespace corvane {
+
+class ProjectDatabase;
+class HoleOrder;
+struct CurrentHole;
+
+// "上一孔": the previous page of a hole of several pages; from its first page the first
+// page (not the last) of the previous hole in the order. Nothing moves at the first page
+// of the first hole. True when the page or the hole changed.
+bool previousHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+                  int& currentPage);
+
+// "下一孔": the next page of the hole; from its last page the first page of the next hole.
+// Nothing moves at the last page of the last hole. True when the page or the hole changed.
+bool nextHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+              int& currentPage);
+
+// A hole picked in a list (the hole list or the selection dialog): it becomes current at
+// the given place of the order and the log shows its first page. False when no hole has
+// the id; nothing changes then.
+bool showHole(ProjectDatabase& project, CurrentHole& current, int& currentPage,
+              std::int64_t id, int position);
+
+}  // namespace corvane
