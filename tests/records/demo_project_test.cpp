@@ -1,0 +1,82 @@
+#include "records/demo_project.h"
+
+#include <gtest/gtest.h>
+
+#include "project_fixture.h"
+#include "records/derived_values.h"
+#include "records/hole_order.h"
+
+namespace corvane {
+namespace {
+
+using DemoProject = test::ProjectFixture;
+
+TEST_F(DemoProject, HolesInOrderWithConsistentDerivedValues) {
+  std::string error;
+  ASSERT_TRUE(writeDemoProject(project, error)) << error;
+  HoleOrder order;
+  order.load(project);
+  EXPECT_EQ(order.numbers(), demoHoleNumbers());
+  EXPECT_GE(order.size(), 10);
+  EXPECT_EQ(order.at(1), "1#-1");
+
+  int multiPage = 0, scale200 = 0, withSediment = 0, withTests = 0;
+  for (const std::string& n : order.numbers()) {
+    SCOPED_TRACE(n);
+    const DerivedValues d = computeDerivedValues(project, n);
+    EXPECT_GT(d.检测桩长, 10.0f);
+    EXPECT_GT(d.终孔深度, d.检测桩长 + 1.0f) << "the hole goes into the bearing stratum";
+    EXPECT_EQ(text("select 沉渣厚度 from 桩号孔号表 where 孔号=?", {n}), std::to_string(d.沉渣厚度));
+    EXPECT_LE(d.沉渣厚度, 10);
+    const int scale = std::stoi(text("select 比例 from 桩号孔号表 where 孔号=?", {n}));
+    const int ys = std::stoi(text("select YS from 桩号孔号表 where 孔号=?", {n}));
+    EXPECT_EQ(ys, pageCount(d.终孔深度, scale));
+    multiPage += ys > 1;
+    scale200 += scale == 200;
+    withSediment += d.沉渣厚度 > 0;
+    const SampleCounts c = countSamples(project, n);
+    EXPECT_GE(c.砼样, 3);
+    EXPECT_EQ(text("select 砼样数量 from 桩号孔号表 where 孔号=?", {n}), std::to_string(c.砼样));
+    withTests += c.标贯 > 0;
+    // Every sample carries the number of the layer its bottom lies in, and concrete cores
+    // come from the pile, rock cores from below it.
+    EXPECT_EQ(count("select count(*) from 取样标贯表 where 孔号=? and (层号 is null or 层号='')", {n}), 0);
+    EXPECT_EQ(count("select count(*) from 取样标贯表 where 孔号=? and 类型='砼样' and 底深度>?",
+                    {n, d.检测桩长}), 0);
+    EXPECT_EQ(count("select count(*) from 取样标贯表 where 孔号=? and 类型='岩样' and 顶深度<?",
+                    {n, d.检测桩长}), 0);
+  }
+  EXPECT_GE(multiPage, 3);
+  EXPECT_EQ(scale200, 1);
+  EXPECT_GE(withSediment, 3);
+  EXPECT_GE(withTests, 1);
+  EXPECT_EQ(count("select count(*) from 检测桩表"), 8);
+  EXPECT_EQ(text("select 孔3 from 检测桩表 where 桩号='12#'"), "12-3");
+  EXPECT_EQ(count("select count(*) from 施工资料表"), 8);
+  EXPECT_TRUE(project.isChanged());
+}
+
+TEST_F(DemoProject, RefusesAProjectThatHoldsHoles) {
+  hole("1");
+  std::string error;
+  EXPECT_FALSE(writeDemoProject(project, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(count("select count(*) from 桩号孔号表"), 1);
+}
+
+TEST(DemoProjectFile, RefusesToOverwrite) {
+  test::TempDir dir;
+  test::ScriptedPrompt prompt;
+  ProjectDatabase project(prompt);
+  std::string error;
+  ASSERT_TRUE(makeDemoProject(dir.path("d.gcs"), project, error)) << error;
+  EXPECT_FALSE(project.isOpen());
+  ProjectDatabase again(prompt);
+  EXPECT_FALSE(makeDemoProject(dir.path("d.gcs"), again, error));
+  ASSERT_EQ(again.openFile(dir.path("d.gcs"), true), OpenError::None);
+  EXPECT_EQ(again.db().scalarInteger("select count(*) from 桩号孔号表"),
+            static_cast<long long>(demoHoleNumbers().size()));
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,83 @@
+#include "records/navigation.h"
+
+#include <gtest/gtest.h>
+
+#include "project_fixture.h"
+#include "records/current_hole.h"
+#include "records/hole_order.h"
+
+namespace corvane {
+namespace {
+
+class Navigation : public test::ProjectFixture {
+ protected:
+  // Holes A (one page), B (three pages), C (one page), in that order.
+  void SetUp() override {
+    test::ProjectFixture::SetUp();
+    hole("C");
+    hole("A");
+    hole("B");
+    ASSERT_TRUE(project.db().execute("UPDATE 桩号孔号表 SET YS=3 WHERE 孔号='B'"));
+    project.markHoleSetChanged();
+    order.refresh(project);
+  }
+  void show(const std::string& number) {
+    ASSERT_TRUE(showHole(project, current, page, holeId(project, number), order.positionOf(number)));
+  }
+  std::pair<std::string, int> where() const { return {current.孔号, page}; }
+
+  HoleOrder order;
+  CurrentHole current;
+  int page = 0;
+};
+
+TEST_F(Navigation, NextStepsThroughPagesThenToFirstPageOfNextHole) {
+  show("B");
+  EXPECT_EQ(where(), std::make_pair(std::string("B"), 1));
+  const std::pair<std::string, int> expected[] = {{"B", 2}, {"B", 3}, {"C", 1}, {"C", 1}};
+  for (const auto& e : expected) {
+    nextHole(project, order, current, page);
+    EXPECT_EQ(where(), e);
+  }
+  EXPECT_EQ(current.position, 3);
+  EXPECT_FALSE(nextHole(project, order, current, page)) << "nothing after the last page";
+}
+
+TEST_F(Navigation, PreviousGoesToFirstPageOfPreviousHole) {
+  show("C");
+  ASSERT_TRUE(previousHole(project, order, current, page));
+  EXPECT_EQ(where(), std::make_pair(std::string("B"), 1)) << "not B's last page";
+  EXPECT_EQ(current.position, 2);
+  page = 3;
+  previousHole(project, order, current, page);
+  EXPECT_EQ(where(), std::make_pair(std::string("B"), 2));
+  previousHole(project, order, current, page);
+  previousHole(project, order, current, page);
+  EXPECT_EQ(where(), std::make_pair(std::string("A"), 1));
+  EXPECT_FALSE(previousHole(project, order, current, page));
+  EXPECT_EQ(where(), std::make_pair(std::string("A"), 1));
+}
+
+TEST_F(Navigation, StepsFollowChangesMadeSinceTheHoleWasPicked) {
+  show("A");
+  // A grew to two pages in an editor, and a hole "A1" was added before B meanwhile.
+  ASSERT_TRUE(project.db().execute("UPDATE 桩号孔号表 SET YS=2 WHERE 孔号='A'"));
+  hole("A1");
+  project.markHoleSetChanged();
+  nextHole(project, order, current, page);
+  EXPECT_EQ(where(), std::make_pair(std::string("A"), 2));
+  nextHole(project, order, current, page);
+  EXPECT_EQ(where(), std::make_pair(std::string("A1"), 1));
+  EXPECT_EQ(current.position, 2);
+}
+
+TEST_F(Navigation, NothingHappensWithoutAHole) {
+  EXPECT_FALSE(nextHole(project, order, current, page));
+  EXPECT_FALSE(previousHole(project, order, current, page));
+  EXPECT_TRUE(current.empty());
+  EXPECT_FALSE(showHole(project, current, page, 9999, 1));
+  EXPECT_TRUE(current.empty());
+}
+
+}  // namespace
+}  // namespace corvane
