@@ -1,0 +1,67 @@
+#pragma once
+// The dialog "请选择钻芯孔": the list of holes from which the user picks the hole to show
+// (go-to mode) or the holes to print (mode 11). It lists the open project's holes; the
+// caller says what a choice does.
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+#include "exchange/hole_selection.h"
+
+class QPushButton;
+class QTreeWidget;
+
+namespace corvane {
+
+class HoleOrder;
+class ProjectDatabase;
+class SqlDatabase;
+
+struct HoleSelectionContext {
+  ProjectDatabase& project;
+  HoleOrder& order;
+  // Shared with the callers: set before opening, set back to go-to when the dialog closes.
+  int& mode;
+  // The print selection that mode 11 stores.
+  std::vector<PrintHole>& printHoles;
+  // Go-to mode: the chosen row's hole becomes current and the chart shows its first page.
+  std::function<void(const SelectionRow&)> goTo;
+  // Before the open project is listed: the main window shows the project in its caption.
+  std::function<void()> beforeListing;
+  // Import mode: the other project, and what "确 定" does with the selected rows.
+  SqlDatabase* otherProject = nullptr;
+  std::function<void(const std::vector<SelectionRow>&)> import;
+};
+
+class HoleSelectionDialog : public QDialog {
+  Q_OBJECT
+ public:
+  HoleSelectionDialog(HoleSelectionContext context, QWidget* parent);
+
+  // Lists the holes for the current mode and sizes the window for it. Modal in the import
+  // mode (returns when the dialog closed), modeless otherwise.
+  void open() override;
+
+  QTreeWidget* list() const { return list_; }
+  QPushButton* okButton() const { return ok_; }
+  QPushButton* cancelButton() const { return cancel_; }
+  const std::vector<SelectionRow>& rows() const { return rows_; }
+  int openedMode() const { return openedMode_; }
+
+  void done(int result) override;
+
+ private:
+  std::vector<SelectionRow> selectedRows() const;
+  void confirm();
+  void rowActivated();
+
+  HoleSelectionContext context_;
+  int openedMode_ = selection_mode::kGoTo;
+  QTreeWidget* list_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  std::vector<SelectionRow> rows_;
+};
+
+}  // namespace corvane

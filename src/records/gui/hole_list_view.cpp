@@ -1,0 +1,117 @@
+#include "records/gui/hole_list_view.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "records/hole_order.h"
+#include "store/project_database.h"
+#include "ui/qt_text.h"
+
+namespace corvane {
+
+HoleListView::HoleListView(HoleListContext context, QWidget* parent)
+    : QWidget(parent), context_(std::move(context)) {
+  setObjectName(QStringLiteral("钻孔列表"));
+  setWindowTitle(QStringLiteral("钻孔列表"));
+  setProperty("tag", QString::fromUtf8(kTag));
+
+  list_ = new QTreeWidget(this);
+  list_->setObjectName(QStringLiteral("ZKLBK"));
+  list_->setRootIsDecorated(false);
+  list_->setUniformRowHeights(true);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setAllColumnsShowFocus(true);
+  list_->setSortingEnabled(false);
+  QStringList titles;
+  for (const std::string& t : holeListTitles()) titles << qs(t);
+  list_->setHeaderLabels(titles);
+  list_->header()->setStretchLastSection(false);
+  list_->header()->setSectionsClickable(true);
+  list_->header()->setSectionsMovable(false);
+  const auto& widths = holeListWidths();
+  for (int i = 0; i < static_cast<int>(widths.size()); ++i) list_->setColumnWidth(i, widths[i]);
+  list_->setColumnHidden(0, true);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(list_);
+
+  connect(list_->header(), &QHeaderView::sectionClicked, this, &HoleListView::sortBy);
+  connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { openSelected(); });
+  // Enter and Delete act when the key is released, so that the key press that opened a
+  // window elsewhere does not act here too.
+  list_->installEventFilter(this);
+}
+
+void HoleListView::fill() { show(holeListRows(context_.project, context_.order)); }
+
+void HoleListView::sortBy(int column) {
+  // "序号" numbers whatever order is shown; it does not sort.
+  if (column == 1) return;
+  std::vector<HoleListRow> rows = holeListRowsSortedBy(context_.project, context_.order, column);
+  show(std::move(rows));
+}
+
+void HoleListView::show(std::vector<HoleListRow> rows) {
+  rows_ = std::move(rows);
+  list_->clear();
+  QList<QTreeWidgetItem*> items;
+  for (const HoleListRow& r : rows_) {
+    auto* item = new QTreeWidgetItem;
+    for (int i = 0; i < static_cast<int>(r.cells.size()); ++i) item->setText(i, qs(r.cells[i]));
+    items << item;
+  }
+  list_->addTopLevelItems(items);
+  if (!items.isEmpty()) list_->setCurrentItem(items.front(), 0, QItemSelectionModel::NoUpdate);
+}
+
+const HoleListRow* HoleListView::selectedRow() const {
+  QTreeWidgetItem* item = list_->currentItem();
+  if (!item || !item->isSelected()) {
+    const auto selected = list_->selectedItems();
+    item = selected.isEmpty() ? nullptr : selected.front();
+  }
+  const int index = item ? list_->indexOfTopLevelItem(item) : -1;
+  if (index < 0 || index >= static_cast<int>(rows_.size())) return nullptr;
+  return &rows_[index];
+}
+
+void HoleListView::openSelected() {
+  const HoleListRow* row = selectedRow();
+  if (!row || row->id <= 0 || !context_.open) return;
+  // The place in the order as it is now; a sorted list numbers its rows otherwise.
+  context_.order.refresh(context_.project);
+  const HoleListRow chosen = *row;
+  context_.open(chosen, context_.order.positionOf(chosen.孔号));
+}
+
+void HoleListView::deleteSelected() {
+  const HoleListRow* row = selectedRow();
+  if (!row || !context_.remove) return;
+  if (context_.remove(row->孔号)) fill();
+}
+
+bool HoleListView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::KeyRelease) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->isAutoRepeat()) {
+      switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+          openSelected();
+          return true;
+        case Qt::Key_Delete:
+          deleteSelected();
+          return true;
+        default:
+          break;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace corvane
