@@ -1,0 +1,186 @@
+// The dialog "请选择钻芯孔" over a small project: go-to and print-selection modes.
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <deque>
+
+#include "exchange/gui/hole_selection_dialog.h"
+#include "records/hole_order.h"
+#include "store/project_database.h"
+// moc cannot read the Chinese identifiers of the records headers.
+#ifndef Q_MOC_RUN
+#include "records/current_hole.h"
+#include "records/navigation.h"
+#endif
+
+using namespace corvane;
+
+namespace {
+
+class Answers : public Prompt {
+ public:
+  Answer ask(const std::string& text, Buttons buttons, Icon, const std::string&) override {
+    asked.push_back(text);
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+  }
+  std::optional<std::string> chooseFile(const FileRequest&) override { return std::nullopt; }
+  std::vector<std::string> asked;
+};
+
+}  // namespace
+
+class HoleSelectionDialogTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir;
+  Answers prompt;
+  std::unique_ptr<ProjectDatabase> project;
+  HoleOrder order;
+  CurrentHole current;
+  int page = 1;
+  int mode = selection_mode::kGoTo;
+  std::vector<PrintHole> printHoles;
+  int captions = 0;
+  int redraws = 0;
+  int files = 0;
+
+  HoleSelectionDialog* openDialog() {
+    HoleSelectionContext c{*project, order, mode, printHoles,
+                           [this](const SelectionRow& r) {
+                             showHole(*project, current, page, r.id, r.serial);
+                             ++redraws;
+                           },
+                           [this] { ++captions; }};
+    auto* d = new HoleSelectionDialog(std::move(c), nullptr);
+    d->open();
+    return d;
+  }
+
+  void doubleClickRow(HoleSelectionDialog* d, int row) {
+    QTreeWidget* list = d->list();
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    list->setCurrentItem(item);
+    const QRect r = list->visualItemRect(item);
+    QVERIFY(r.isValid());
+    // A double click is a press and release followed by the double-click event.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+  }
+
+ private slots:
+  void init() {
+    project = std::make_unique<ProjectDatabase>(prompt, "dialog-test-key");
+    QVERIFY(project->createFile(dir.filePath(QStringLiteral("p%1.gcs").arg(++files)).toStdString()));
+    QVERIFY(project->beginSession());
+    // Stored out of order; the list shows the hole order.
+    for (const char* n : {"ZK5", "ZK1", "ZK4", "ZK2", "ZK3", "ZK6"})
+      QVERIFY(project->db().execute(
+          "INSERT INTO 桩号孔号表 (孔号, 施工桩长, 设计桩径, 终孔深度, 比例, YS) VALUES (?, 12.5, '1.20', 20.3, 100, 2)",
+          {std::string(n)}));
+    project->markHoleSetChanged();
+    mode = selection_mode::kGoTo;
+    printHoles.clear();
+    current.clear();
+    page = 2;
+    captions = redraws = 0;
+    prompt.asked.clear();
+  }
+  void cleanup() { project.reset(); }
+
+  void goToModeListsTheColumnsAndGoesToTheThirdRow() {
+    HoleSelectionDialog* d = openDialog();
+    QPointer<HoleSelectionDialog> guard(d);
+    QCOMPARE(d->windowTitle(), QStringLiteral("请选择钻芯孔"));
+    QCOMPARE(d->isModal(), false);
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->list()->selectionMode(), QAbstractItemView::SingleSelection);
+    QVERIFY(!d->okButton()->isVisible());
+    QCOMPARE(captions, 1);
+    QCOMPARE(d->list()->columnCount(), 8);
+    QCOMPARE(d->list()->headerItem()->text(2), QStringLiteral("检测桩号"));
+    QVERIFY(d->list()->isColumnHidden(0));
+    QCOMPARE(d->list()->topLevelItemCount(), 6);
+    QTreeWidgetItem* third = d->list()->topLevelItem(2);
+    QCOMPARE(third->text(1), QStringLiteral("3"));
+    QCOMPARE(third->text(2), QStringLiteral("ZK3"));
+    QCOMPARE(third->text(3), QStringLiteral("12.50"));
+    QCOMPARE(third->text(4), QStringLiteral("1.20"));
+    QCOMPARE(third->text(7), QStringLiteral("20.3"));
+
+    doubleClickRow(d, 2);
+    QCOMPARE(current.孔号, std::string("ZK3"));
+    QCOMPARE(current.position, 3);
+    QCOMPARE(order.at(3), std::string("ZK3"));
+    QCOMPARE(page, 1);
+    QCOMPARE(redraws, 1);
+    QVERIFY(!d->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(guard.isNull());
+  }
+
+  void printModeKeepsRowsTwoAndFive() {
+    mode = selection_mode::kPrintSelection;
+    HoleSelectionDialog* d = openDialog();
+    QCOMPARE(d->list()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QVERIFY(d->okButton()->isVisible());
+    QCOMPARE(d->okButton()->text(), QStringLiteral("确 定"));
+    QCOMPARE(d->cancelButton()->text(), QStringLiteral("取 消"));
+    d->list()->topLevelItem(4)->setSelected(true);
+    d->list()->topLevelItem(1)->setSelected(true);
+    QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    QCOMPARE(printHoles.size(), std::size_t(2));
+    QCOMPARE(printHoles[0].孔号, std::string("ZK2"));
+    QCOMPARE(printHoles[0].序号, std::string("2"));
+    QCOMPARE(printHoles[1].孔号, std::string("ZK5"));
+    QCOMPARE(printHoles[1].序号, std::string("5"));
+    QVERIFY(!d->isVisible());
+    QCOMPARE(mode, selection_mode::kGoTo);
+    QVERIFY2(current.empty(), "no go-to in mode 11");
+
+    // Afterwards "另一孔" (no mode set) gets the go-to behaviour.
+    HoleSelectionDialog* next = openDialog();
+    QCOMPARE(next->list()->selectionMode(), QAbstractItemView::SingleSelection);
+    doubleClickRow(next, 0);
+    QCOMPARE(current.孔号, std::string("ZK1"));
+    QCOMPARE(printHoles.size(), std::size_t(2));
+  }
+
+  void printModeWithoutSelectionStaysOpenAndSays() {
+    printHoles = {{"ZK9", "9"}};
+    mode = selection_mode::kPrintSelection;
+    HoleSelectionDialog* d = openDialog();
+    d->list()->clearSelection();
+    QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    QCOMPARE(prompt.asked, std::vector<std::string>{"请选择钻芯孔"});
+    QVERIFY(d->isVisible());
+    QCOMPARE(printHoles.size(), std::size_t(1));  // the previous selection is kept
+    QCOMPARE(mode, selection_mode::kPrintSelection);
+    QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(mode, selection_mode::kGoTo);
+    QCOMPARE(printHoles.size(), std::size_t(1));
+  }
+
+  void closingTheWindowResetsTheMode() {
+    mode = 7;  // any other value is go-to
+    HoleSelectionDialog* d = openDialog();
+    QCOMPARE(d->list()->selectionMode(), QAbstractItemView::SingleSelection);
+    d->close();
+    QCOMPARE(mode, selection_mode::kGoTo);
+    QVERIFY(current.empty());
+  }
+
+  void enterOnARowGoesThereToo() {
+    HoleSelectionDialog* d = openDialog();
+    d->list()->setCurrentItem(d->list()->topLevelItem(5));
+    QTest::keyClick(d->list(), Qt::Key_Return);
+    QCOMPARE(current.孔号, std::string("ZK6"));
+    QCOMPARE(current.position, 6);
+  }
+};
+
+QTEST_MAIN(HoleSelectionDialogTest)
+#include "hole_selection_dialog_test.moc"
