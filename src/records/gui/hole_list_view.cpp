@@ -46,16 +46,16 @@ HoleListView::HoleListView(HoleListContext context, QWidget* parent)
   list_->installEventFilter(this);
 }
 
-void HoleListView::fill() { show(holeListRows(context_.project, context_.order)); }
+void HoleListView::fill() { showRows(holeListRows(context_.project, context_.order)); }
 
 void HoleListView::sortBy(int column) {
   // "序号" numbers whatever order is shown; it does not sort.
   if (column == 1) return;
   std::vector<HoleListRow> rows = holeListRowsSortedBy(context_.project, context_.order, column);
-  show(std::move(rows));
+  showRows(std::move(rows));
 }
 
-void HoleListView::show(std::vector<HoleListRow> rows) {
+void HoleListView::showRows(std::vector<HoleListRow> rows) {
   rows_ = std::move(rows);
   list_->clear();
   QList<QTreeWidgetItem*> items;

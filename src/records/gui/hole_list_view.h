@@ -47,7 +47,7 @@ class HoleListView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void show(std::vector<HoleListRow> rows);
+  void showRows(std::vector<HoleListRow> rows);
   void openSelected();
   void deleteSelected();
   const HoleListRow* selectedRow() const;
