@@ -1,0 +1,109 @@
+#include "app/hole_navigator.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+
+#include "exchange/gui/hole_selection_dialog.h"
+#include "records/current_hole.h"
+#include "records/gui/hole_list_view.h"
+#include "records/hole_edit.h"
+#include "records/hole_order.h"
+#include "records/navigation.h"
+#include "store/project_database.h"
+
+namespace corvane {
+
+namespace {
+bool isHoleListWindow(QMdiSubWindow* w) {
+  return w && w->property("tag").toString() == QString::fromUtf8(HoleListView::kTag);
+}
+}  // namespace
+
+HoleNavigator::HoleNavigator(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+                             int& currentPage, QWidget* window, QMdiArea* childArea,
+                             NavigatorHooks hooks)
+    : QObject(window),
+      project_(project),
+      order_(order),
+      current_(current),
+      currentPage_(currentPage),
+      window_(window),
+      childArea_(childArea),
+      hooks_(std::move(hooks)) {}
+
+HoleNavigator::~HoleNavigator() = default;
+
+void HoleNavigator::previousHole() {
+  if (!project_.isOpen() || (hooks_.chartViewShown && !hooks_.chartViewShown())) return;
+  corvane::previousHole(project_, order_, current_, currentPage_);
+  if (hooks_.redraw) hooks_.redraw();
+}
+
+void HoleNavigator::nextHole() {
+  if (!project_.isOpen() || (hooks_.chartViewShown && !hooks_.chartViewShown())) return;
+  corvane::nextHole(project_, order_, current_, currentPage_);
+  if (hooks_.redraw) hooks_.redraw();
+}
+
+void HoleNavigator::otherHole() {
+  if (!project_.isOpen()) return;
+  if (hooks_.showChartView) hooks_.showChartView();
+  showHoleSelection();
+}
+
+void HoleNavigator::showHoleSelection() {
+  if (!project_.isOpen()) return;
+  if (dialog_) {
+    // Closing sets the mode back; the caller's mode holds for the new dialog.
+    const int mode = selectionMode_;
+    dialog_->close();
+    selectionMode_ = mode;
+  }
+  HoleSelectionContext context{project_, order_, selectionMode_, printHoles_,
+                               [this](const SelectionRow& row) { goTo(row.id, row.serial); },
+                               hooks_.refreshCaption};
+  dialog_ = new HoleSelectionDialog(std::move(context), window_);
+  dialog_->open();
+}
+
+void HoleNavigator::goTo(std::int64_t id, int position) {
+  if (!showHole(project_, current_, currentPage_, id, position)) return;
+  // The chart comes to the front from whatever view shows.
+  if (hooks_.showChartView) hooks_.showChartView();
+  if (hooks_.redraw) hooks_.redraw();
+}
+
+void HoleNavigator::openHoleList() {
+  if (!project_.isOpen() || !childArea_) return;
+  closeHoleLists();
+  if (hooks_.showChildArea) hooks_.showChildArea();
+  auto* view = new HoleListView(HoleListContext{
+      project_, order_,
+      [this](const HoleListRow& row, int position) { goTo(row.id, position); },
+      [this](const std::string& number) {
+        return deleteHole(project_, order_, current_, number, false).deleted;
+      }});
+  QMdiSubWindow* sub = childArea_->addSubWindow(view);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->setWindowTitle(view->windowTitle());
+  sub->setProperty("tag", QString::fromUtf8(HoleListView::kTag));
+  sub->showMaximized();
+  view->fill();
+  view->list()->setFocus();
+}
+
+HoleListView* HoleNavigator::holeList() const {
+  if (!childArea_) return nullptr;
+  for (QMdiSubWindow* w : childArea_->subWindowList())
+    if (isHoleListWindow(w)) return qobject_cast<HoleListView*>(w->widget());
+  return nullptr;
+}
+
+void HoleNavigator::closeHoleLists() {
+  if (!childArea_) return;
+  for (QMdiSubWindow* w : childArea_->subWindowList())
+    if (isHoleListWindow(w)) w->close();
+}
+
+}  // namespace corvane

@@ -1,0 +1,79 @@
+#pragma once
+// The main window's moving between holes: "上一孔", "下一孔", "另一孔" with the dialog
+// "请选择钻芯孔", and the hole list window "钻孔列表" in the child-window area. The main
+// window owns the current hole, the order and the page on show; this hands them to the
+// rules and windows and asks the main window to redraw or change views.
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "exchange/hole_selection.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+namespace corvane {
+
+class HoleListView;
+class HoleOrder;
+class HoleSelectionDialog;
+class ProjectDatabase;
+struct CurrentHole;
+
+struct NavigatorHooks {
+  // Draws the current page of the current hole.
+  std::function<void()> redraw;
+  // Back to the chart view; the main window closes the list windows on the way.
+  std::function<void()> showChartView;
+  std::function<bool()> chartViewShown;
+  // Hides the chart view and shows the child-window area.
+  std::function<void()> showChildArea;
+  // The caption with the project's file name.
+  std::function<void()> refreshCaption;
+};
+
+class HoleNavigator : public QObject {
+  Q_OBJECT
+ public:
+  HoleNavigator(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+                int& currentPage, QWidget* window, QMdiArea* childArea, NavigatorHooks hooks);
+  ~HoleNavigator() override;
+
+  // "上一孔" / "下一孔": only in the chart view; the chart is redrawn in every case.
+  void previousHole();
+  void nextHole();
+  // "另一孔": the chart view, then the dialog in the go-to mode.
+  void otherHole();
+  // Opens the dialog in the mode set before (go-to unless 11 or 12 was set); a dialog
+  // already open is closed first, so there is one at a time.
+  void showHoleSelection();
+  // "钻孔列表": the child window with the list, filled.
+  void openHoleList();
+  // Closes the hole list windows (when the chart view comes back).
+  void closeHoleLists();
+
+  int& selectionMode() { return selectionMode_; }
+  std::vector<PrintHole>& printHoles() { return printHoles_; }
+  HoleSelectionDialog* selectionDialog() const { return dialog_; }
+  HoleListView* holeList() const;
+
+ private:
+  void goTo(std::int64_t id, int position);
+
+  ProjectDatabase& project_;
+  HoleOrder& order_;
+  CurrentHole& current_;
+  int& currentPage_;
+  QWidget* window_;
+  QMdiArea* childArea_;
+  NavigatorHooks hooks_;
+  int selectionMode_ = selection_mode::kGoTo;
+  std::vector<PrintHole> printHoles_;
+  QPointer<HoleSelectionDialog> dialog_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,175 @@
+// Moving between holes from the main window: the commands, the dialog and the hole list
+// window in the child-window area, with the main window's part played by counters.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/hole_navigator.h"
+#include "exchange/gui/hole_selection_dialog.h"
+#include "records/gui/hole_list_view.h"
+#include "records/hole_order.h"
+#include "store/project_database.h"
+// moc cannot read the Chinese identifiers of the records headers.
+#ifndef Q_MOC_RUN
+#include "records/current_hole.h"
+#endif
+
+using namespace corvane;
+
+namespace {
+
+class Answers : public Prompt {
+ public:
+  Answer ask(const std::string& text, Buttons buttons, Icon, const std::string&) override {
+    asked.push_back(text);
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
+  }
+  std::optional<std::string> chooseFile(const FileRequest&) override { return std::nullopt; }
+  std::vector<std::string> asked;
+};
+
+void doubleClick(QTreeWidget* list, int row) {
+  QTreeWidgetItem* item = list->topLevelItem(row);
+  list->setCurrentItem(item);
+  const QRect r = list->visualItemRect(item);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+}  // namespace
+
+class HoleNavigatorTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir;
+  Answers prompt;
+  std::unique_ptr<ProjectDatabase> project;
+  std::unique_ptr<QWidget> window;
+  QMdiArea* area = nullptr;
+  HoleOrder order;
+  CurrentHole current;
+  int page = 1;
+  int files = 0;
+  bool chartView = true;
+  int redraws = 0;
+  int captions = 0;
+  HoleNavigator* navigator = nullptr;
+
+ private slots:
+  void init() {
+    project = std::make_unique<ProjectDatabase>(prompt, "navigator-test-key");
+    QVERIFY(project->createFile(dir.filePath(QStringLiteral("p%1.gcs").arg(++files)).toStdString()));
+    QVERIFY(project->beginSession());
+    // Hole 2 has three pages.
+    const std::pair<const char*, int> holes[] = {{"1", 1}, {"3", 1}, {"2", 3}, {"4", 1}, {"5", 1}};
+    for (const auto& [n, pages] : holes)
+      QVERIFY(project->db().execute(
+          "INSERT INTO 桩号孔号表 (孔号, 施工桩长, 比例, YS) VALUES (?, ?, 100, ?)",
+          {std::string(n), 10.0 + pages, pages}));
+    project->markHoleSetChanged();
+    current.clear();
+    page = 1;
+    chartView = true;
+    redraws = captions = 0;
+    window = std::make_unique<QWidget>();
+    window->resize(1000, 600);
+    area = new QMdiArea(window.get());
+    area->resize(1000, 600);
+    window->show();
+    navigator = new HoleNavigator(
+        *project, order, current, page, window.get(), area,
+        NavigatorHooks{[this] { ++redraws; },
+                       [this] {
+                         navigator->closeHoleLists();
+                         chartView = true;
+                       },
+                       [this] { return chartView; }, [this] { chartView = false; },
+                       [this] { ++captions; }});
+  }
+  void cleanup() {
+    window.reset();
+    project.reset();
+  }
+
+  void stepsPagesThenHoles() {
+    navigator->showHoleSelection();
+    doubleClick(navigator->selectionDialog()->list(), 1);
+    QCOMPARE(current.孔号, std::string("2"));
+    QCOMPARE(redraws, 1);
+    std::vector<std::pair<std::string, int>> seen;
+    for (int i = 0; i < 3; ++i) {
+      navigator->nextHole();
+      seen.emplace_back(current.孔号, page);
+    }
+    QCOMPARE(seen, (std::vector<std::pair<std::string, int>>{{"2", 2}, {"2", 3}, {"3", 1}}));
+    navigator->previousHole();
+    QCOMPARE(current.孔号, std::string("2"));
+    QCOMPARE(page, 1);
+    QCOMPARE(redraws, 5);
+    // Not in a list view.
+    chartView = false;
+    navigator->nextHole();
+    QCOMPARE(page, 1);
+    QCOMPARE(redraws, 5);
+  }
+
+  void afterPrintSelectionOtherHoleIsGoTo() {
+    navigator->selectionMode() = selection_mode::kPrintSelection;
+    navigator->showHoleSelection();
+    HoleSelectionDialog* d = navigator->selectionDialog();
+    QCOMPARE(d->list()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    d->list()->topLevelItem(1)->setSelected(true);
+    d->list()->topLevelItem(4)->setSelected(true);
+    QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    QCOMPARE(navigator->printHoles().size(), std::size_t(2));
+    QCOMPARE(navigator->printHoles()[1].孔号, std::string("5"));
+    QCOMPARE(navigator->selectionMode(), selection_mode::kGoTo);
+
+    chartView = false;
+    navigator->otherHole();
+    QVERIFY(chartView);
+    d = navigator->selectionDialog();
+    QCOMPARE(d->list()->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(captions, 2);
+    doubleClick(d->list(), 2);
+    QCOMPARE(current.孔号, std::string("3"));
+    QCOMPARE(current.position, 3);
+    QCOMPARE(page, 1);
+  }
+
+  void holeListOpensTheHoleAndCloses() {
+    navigator->openHoleList();
+    QVERIFY(!chartView);
+    HoleListView* list = navigator->holeList();
+    QVERIFY(list);
+    QCOMPARE(area->subWindowList().size(), 1);
+    QCOMPARE(area->subWindowList().front()->windowTitle(), QStringLiteral("钻孔列表"));
+    QVERIFY(area->subWindowList().front()->isMaximized());
+    QCOMPARE(list->list()->topLevelItemCount(), 5);
+    doubleClick(list->list(), 3);
+    QCOMPARE(current.孔号, std::string("4"));
+    QCOMPARE(current.position, 4);
+    QVERIFY(chartView);
+    QCOMPARE(redraws, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(area->subWindowList().size(), 0);
+  }
+
+  void deletingInTheListRefillsIt() {
+    navigator->openHoleList();
+    HoleListView* list = navigator->holeList();
+    list->list()->setCurrentItem(list->list()->topLevelItem(0));
+    QTest::keyClick(list->list(), Qt::Key_Delete);
+    QCOMPARE(list->list()->topLevelItemCount(), 4);
+    QCOMPARE(list->list()->topLevelItem(0)->text(4), QStringLiteral("2"));
+    QCOMPARE(list->list()->topLevelItem(0)->text(1), QStringLiteral("1"));
+    QVERIFY(!chartView);
+  }
+};
+
+QTEST_MAIN(HoleNavigatorTest)
+#include "hole_navigator_test.moc"
