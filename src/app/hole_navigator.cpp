@@ -93,6 +93,8 @@ void HoleNavigator::openHoleList() {
   view->list()->setFocus();
 }
 
+HoleSelectionDialog* HoleNavigator::selectionDialog() const { return dialog_.data(); }
+
 HoleListView* HoleNavigator::holeList() const {
   if (!childArea_) return nullptr;
   for (QMdiSubWindow* w : childArea_->subWindowList())

@@ -58,7 +58,7 @@ class HoleNavigator : public QObject {
 
   int& selectionMode() { return selectionMode_; }
   std::vector<PrintHole>& printHoles() { return printHoles_; }
-  HoleSelectionDialog* selectionDialog() const { return dialog_; }
+  HoleSelectionDialog* selectionDialog() const;
   HoleListView* holeList() const;
 
  private:
