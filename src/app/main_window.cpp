@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
@@ -16,6 +17,7 @@
 #include "app/about_window.h"
 #include "app/add_hole_dialog.h"
 #include "app/chart_area.h"
+#include "app/hole_navigator.h"
 #include "chart/chart_page.h"
 #include "chart/scale_box.h"
 #include "chart/view_geometry.h"
@@ -75,6 +77,9 @@ MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
   views_ = new QStackedWidget(this);
   chart_ = new ChartArea(views_);
   views_->addWidget(chart_);
+  childArea_ = new QMdiArea(views_);
+  childArea_->setObjectName(QStringLiteral("ChildArea"));
+  views_->addWidget(childArea_);
   setCentralWidget(views_);
 
   QStatusBar* bar = new QStatusBar(this);
@@ -98,6 +103,15 @@ MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
   for (auto& [name, box] : chart_->page()->boxes())
     if (auto* hb = qobject_cast<HeaderBox*>(box))
       connect(hb, &HeaderBox::left, this, &MainWindow::onHeaderBoxLeft);
+  navigator_ = new HoleNavigator(
+      project_, order_, current_, currentPage_, this, childArea_,
+      NavigatorHooks{[this] { redrawChart(); }, [this] { switchToChartView(); },
+                     [this] { return chartViewShown_; },
+                     [this] {
+                       views_->setCurrentWidget(childArea_);
+                       chartViewShown_ = false;
+                     },
+                     [this] { setCaption(lifecycle_.caption()); }});
   connectCommands();
 }
 
@@ -131,6 +145,22 @@ void MainWindow::connectCommands() {
   c.setHandler(Command::DeleteHole, [this] {
     commitTypedBox();
     runDeleteHole();
+  });
+  c.setHandler(Command::PreviousHole, [this] {
+    commitTypedBox();
+    navigator_->previousHole();
+  });
+  c.setHandler(Command::NextHole, [this] {
+    commitTypedBox();
+    navigator_->nextHole();
+  });
+  c.setHandler(Command::OtherHole, [this] {
+    commitTypedBox();
+    navigator_->otherHole();
+  });
+  c.setHandler(Command::HoleList, [this] {
+    commitTypedBox();
+    navigator_->openHoleList();
   });
   c.setHandler(Command::ChartView, [this] {
     commitTypedBox();
@@ -185,6 +215,7 @@ void MainWindow::startUp(const std::vector<std::string>& arguments) {
 // LifecycleView
 
 void MainWindow::switchToChartView() {
+  if (navigator_) navigator_->closeHoleLists();
   views_->setCurrentWidget(chart_);
   chartViewShown_ = true;
 }
@@ -243,7 +274,7 @@ void MainWindow::setCaption(const std::string& caption) { setWindowTitle(qs(capt
 
 void MainWindow::addFirstHole() { runAddHole(); }
 
-void MainWindow::showHoleSelection() {}
+void MainWindow::showHoleSelection() { navigator_->showHoleSelection(); }
 
 void MainWindow::commitPendingEdit() {
   commitTypedBox();

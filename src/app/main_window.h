@@ -14,12 +14,14 @@
 #include "ui/qt_image_codec.h"
 
 class QLabel;
+class QMdiArea;
 class QStackedWidget;
 
 namespace corvane {
 
 class ChartArea;
 class HeaderBox;
+class HoleNavigator;
 class MessageBoxPrompt;
 class PatternLibrary;
 struct ChartPage;
@@ -49,6 +51,10 @@ class MainWindow : public QMainWindow, public LifecycleView {
   CurrentHole& currentHole() { return *currentHole_; }
   HoleOrder& holeOrder() { return *holeOrder_; }
   PatternLibrary* patternLibrary() const { return patterns_.get(); }
+  // Previous, next and other hole, the hole selection dialog and the hole list window.
+  HoleNavigator& navigator() { return *navigator_; }
+  // The child-window area of the list views.
+  QMdiArea* childArea() const { return childArea_; }
   // Redraws the current hole's current page and fills the header boxes from it.
   void redrawChart();
   // Shows a hole from its first page.
@@ -93,6 +99,8 @@ class MainWindow : public QMainWindow, public LifecycleView {
   CommandMap* commands_ = nullptr;
   QStackedWidget* views_ = nullptr;
   ChartArea* chart_ = nullptr;
+  QMdiArea* childArea_ = nullptr;
+  HoleNavigator* navigator_ = nullptr;
   QLabel* statusParts_[3] = {};
   bool chartViewShown_ = true;
   double clickY_ = 0;

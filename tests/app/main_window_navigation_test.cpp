@@ -1,0 +1,123 @@
+// The main window's moving between holes over the example project: the dialog after
+// opening, toolbar 8, 9, 10 and 14, the hole list child window.
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/chart_area.h"
+#include "app/commands.h"
+#include "app/hole_navigator.h"
+#include "app/main_window.h"
+#include "exchange/gui/hole_selection_dialog.h"
+#include "records/gui/hole_list_view.h"
+// moc cannot read the Chinese identifiers of the records headers.
+#ifndef Q_MOC_RUN
+#include "records/current_hole.h"
+#include "records/demo_project.h"
+#endif
+
+using namespace corvane;
+
+namespace {
+
+class Answers : public Prompt {
+ public:
+  Answer ask(const std::string& text, Buttons buttons, Icon, const std::string&) override {
+    asked.push_back(text);
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+  }
+  std::optional<std::string> chooseFile(const FileRequest&) override { return std::nullopt; }
+  std::vector<std::string> asked;
+};
+
+void doubleClick(QTreeWidget* list, int row) {
+  QTreeWidgetItem* item = list->topLevelItem(row);
+  list->setCurrentItem(item);
+  const QRect r = list->visualItemRect(item);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+}  // namespace
+
+class MainWindowNavigationTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir;
+  Answers prompt;
+  QString demo;
+
+ private slots:
+  void initTestCase() {
+    demo = dir.filePath(QStringLiteral("demo.gcs"));
+    ProjectDatabase project(prompt);
+    std::string error;
+    QVERIFY2(makeDemoProject(demo.toStdString(), project, error), error.c_str());
+  }
+
+  void openingShowsTheDialogAndTheToolbarSteps() {
+    MainWindow w(&prompt);
+    w.show();
+    QVERIFY(w.lifecycle().openProject(demo.toStdString()));
+    HoleSelectionDialog* d = w.navigator().selectionDialog();
+    QVERIFY(d && d->isVisible());
+    QCOMPARE(d->list()->topLevelItemCount(), int(demoHoleNumbers().size()));
+    doubleClick(d->list(), 6);  // 12-1: three pages
+    QCOMPARE(w.currentHole().孔号, std::string("12-1"));
+    QCOMPARE(w.currentHole().position, 7);
+    QCOMPARE(w.currentPage(), 1);
+
+    QAction* next = w.commands().toolbarAction(9);
+    QVERIFY(next->isEnabled());
+    next->trigger();
+    next->trigger();
+    QCOMPARE(w.currentPage(), 3);
+    next->trigger();
+    QCOMPARE(w.currentHole().孔号, std::string("12-2"));
+    QCOMPARE(w.currentPage(), 1);
+    // The page on show was redrawn for that hole.
+    QCOMPARE(w.chartArea()->page()->anyBox("ZXKH")->text(), QStringLiteral("12-2"));
+    w.commands().toolbarAction(8)->trigger();
+    QCOMPARE(w.currentHole().孔号, std::string("12-1"));
+    QCOMPARE(w.currentPage(), 1);
+
+    w.commands().toolbarAction(10)->trigger();
+    d = w.navigator().selectionDialog();
+    QVERIFY(d && d->isVisible());
+    QCOMPARE(d->list()->selectionMode(), QAbstractItemView::SingleSelection);
+    d->close();
+  }
+
+  void holeListOpensAHoleOnTheChart() {
+    MainWindow w(&prompt);
+    w.show();
+    QVERIFY(w.lifecycle().openProject(demo.toStdString()));
+    w.navigator().selectionDialog()->close();
+    w.commands().toolbarAction(14)->trigger();
+    QVERIFY(!w.chartViewShown());
+    HoleListView* list = w.navigator().holeList();
+    QVERIFY(list);
+    QCOMPARE(list->list()->topLevelItemCount(), int(demoHoleNumbers().size()));
+    QVERIFY(w.childArea()->subWindowList().front()->isMaximized());
+    QCoreApplication::processEvents();
+    QVERIFY(list->list()->visualItemRect(list->list()->topLevelItem(2)).isValid());
+    // Stepping does nothing in the list view.
+    w.commands().toolbarAction(9)->trigger();
+    QVERIFY(w.currentHole().empty());
+    // Enter on the row (the double click is driven in the list's own tests).
+    list->list()->setCurrentItem(list->list()->topLevelItem(2));
+    QTest::keyClick(list->list(), Qt::Key_Return);
+    QVERIFY(w.chartViewShown());
+    QCOMPARE(w.currentHole().孔号, std::string("2#"));
+    QCOMPARE(w.currentHole().position, 3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(w.childArea()->subWindowList().size(), 0);
+  }
+};
+
+QTEST_MAIN(MainWindowNavigationTest)
+#include "main_window_navigation_test.moc"
