@@ -89,6 +89,7 @@ void HoleNavigator::openHoleList() {
   sub->setWindowTitle(view->windowTitle());
   sub->setProperty("tag", QString::fromUtf8(HoleListView::kTag));
   sub->showMaximized();
+  childArea_->setActiveSubWindow(sub);
   view->fill();
   view->list()->setFocus();
 }
