@@ -67,6 +67,10 @@ void HoleNavigator::showHoleSelection() {
   dialog_->open();
 }
 
+void HoleNavigator::closeHoleSelection() {
+  if (dialog_) dialog_->close();
+}
+
 void HoleNavigator::goTo(std::int64_t id, int position) {
   if (!showHole(project_, current_, currentPage_, id, position)) return;
   // The chart comes to the front from whatever view shows.

@@ -51,6 +51,8 @@ class HoleNavigator : public QObject {
   // Opens the dialog in the mode set before (go-to unless 11 or 12 was set); a dialog
   // already open is closed first, so there is one at a time.
   void showHoleSelection();
+  // Closes the dialog (the project it lists is going away).
+  void closeHoleSelection();
   // "钻孔列表": the child window with the list, filled.
   void openHoleList();
   // Closes the hole list windows (when the chart view comes back).

@@ -221,6 +221,11 @@ void MainWindow::switchToChartView() {
 }
 
 void MainWindow::clearCurrentHole() {
+  // The dialog and the lists show the holes of the project that is being left.
+  if (navigator_) {
+    navigator_->closeHoleSelection();
+    navigator_->closeHoleLists();
+  }
   current_.clear();
   currentPage_ = 1;
 }

@@ -89,7 +89,12 @@ class MainWindowNavigationTest : public QObject {
     d = w.navigator().selectionDialog();
     QVERIFY(d && d->isVisible());
     QCOMPARE(d->list()->selectionMode(), QAbstractItemView::SingleSelection);
-    d->close();
+    // Opening the project again replaces the dialog of the project left.
+    QPointer<HoleSelectionDialog> old(d);
+    QVERIFY(w.lifecycle().openProject(demo.toStdString()));
+    QVERIFY(!old || !old->isVisible());
+    QVERIFY(w.navigator().selectionDialog() != old.data());
+    QVERIFY(w.navigator().selectionDialog()->isVisible());
   }
 
   void holeListOpensAHoleOnTheChart() {
