@@ -1,0 +1,172 @@
+#include "records/log_rules.h"
+
+#include <cmath>
+
+#include "common/gbk.h"
+#include "common/numbers.h"
+
+namespace corvane {
+
+std::string descriptionHeadOf(std::string_view description) {
+  auto cut = description.find("：");
+  if (cut == std::string_view::npos) cut = description.find(':');
+  return std::string(description.substr(0, cut));
+}
+
+std::string patternNameFor(std::string_view head, const std::vector<std::string>& patternNames) {
+  if (gbk::byteLength(head) < 2) return {};
+  // Suffixes from the whole head down to its last two bytes; each starts on a character,
+  // since a suffix that starts inside a character matches nothing.
+  std::size_t pos = 0;
+  while (pos < head.size()) {
+    const std::string_view suffix = head.substr(pos);
+    if (gbk::byteLength(suffix) < 2) break;
+    for (const auto& name : patternNames)
+      if (name == suffix) return name;
+    gbk::decodeUtf8(head, pos);
+  }
+  return {};
+}
+
+std::string layerTypeKeywordOf(std::string_view head) {
+  auto has = [&](std::string_view word) { return head.find(word) != std::string_view::npos; };
+  if (has("架空")) return "架空";
+  if (has("浮浆")) return "浮浆";
+  if (has("混凝土") || has("水泥土")) return "桩身";
+  for (const char* word : {"沉渣", "微风化", "中风化", "强风化", "全风化", "未风化", "溶洞"})
+    if (has(word)) return word;
+  return {};
+}
+
+const std::vector<std::string>& layerTypeItems() {
+  static const std::vector<std::string> items{"无", "架空", "浮浆", "桩身"};
+  return items;
+}
+
+std::optional<std::string> layerTypeItemFor(std::string_view keyword) {
+  for (const auto& item : layerTypeItems())
+    if (std::string_view(item).substr(0, keyword.size()) == keyword) return item;
+  return std::nullopt;
+}
+
+std::string storedDescription(std::string_view typed) {
+  std::string out;
+  out.reserve(typed.size() + 16);
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    const char c = typed[i];
+    if (c == '\r') {
+      out += "\r\n";
+      if (i + 1 < typed.size() && typed[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      out += "\r\n";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string shownDescription(std::string_view stored) {
+  std::string out;
+  out.reserve(stored.size());
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    if (stored[i] == '\r') {
+      out += '\n';
+      if (i + 1 < stored.size() && stored[i + 1] == '\n') ++i;
+    } else {
+      out += stored[i];
+    }
+  }
+  return out;
+}
+
+float logPosition(float depth, float originY, int scale) {
+  if (scale == 0) scale = 100;
+  return static_cast<float>(originY + static_cast<double>(depth) * 100.0 / scale * 40.0);
+}
+
+std::optional<std::size_t> layerAtPoint(const std::vector<LayerRecord>& layersByDepth,
+                                        const PickPoint& point) {
+  const double p = point.continuousY();
+  for (std::size_t i = 0; i < layersByDepth.size(); ++i) {
+    const float b = logPosition(layersByDepth[i].层底深度, point.originY, point.scale);
+    if (b - p >= -1e-7) return i;
+  }
+  return std::nullopt;
+}
+
+std::int64_t recordAtPoint(const std::vector<SampleRecord>& recordsByTop, const PickPoint& point) {
+  const double p = point.continuousY();
+  std::int64_t best = 0;
+  double bestDistance = 0;
+  bool first = true;
+  for (const auto& r : recordsByTop) {
+    const float mid = (r.顶深度 + r.底深度) / 2.0f;
+    const double distance = std::fabs(logPosition(mid, point.originY, point.scale) - p);
+    if (first || distance < bestDistance - 1e-7) {
+      best = r.id;
+      bestDistance = distance;
+      first = false;
+    }
+  }
+  return best;
+}
+
+bool hasDuplicateDepth(const std::vector<LayerRecord>& layers, float depth, std::int64_t excludeId) {
+  for (const auto& l : layers)
+    if (l.id != excludeId && sameDepth(l.层底深度, depth)) return true;
+  return false;
+}
+
+std::string sampleTypeForTop(float top, float testedPileLength) {
+  return top - testedPileLength >= -kDepthEpsilon ? "岩样" : "砼样";
+}
+
+std::string sampleTypeForBottom(float bottom, float testedPileLength) {
+  return bottom - testedPileLength > kDepthEpsilon ? "岩样" : "砼样";
+}
+
+float rodLengthFactor(float rodLength) {
+  struct Point { float at, factor; };
+  static constexpr Point points[] = {{3, 1.00f},  {6, 0.92f},  {9, 0.86f}, {12, 0.81f},
+                                     {15, 0.77f}, {18, 0.73f}, {21, 0.70f}};
+  const auto beyond = [&](float at) { return rodLength - at > kDepthEpsilon; };
+  if (!beyond(points[0].at)) return points[0].factor;
+  if (beyond(points[6].at)) return points[6].factor;
+  // The segment whose left end is the last point the length lies beyond.
+  std::size_t a = 0;
+  while (a + 1 < 6 && beyond(points[a + 1].at)) ++a;
+  const Point& left = points[a];
+  const Point& right = points[a + 1];
+  return static_cast<float>(left.factor + (static_cast<double>(right.factor) - left.factor) *
+                                              (static_cast<double>(rodLength) - left.at) / 3.0);
+}
+
+float correctedBlowCount(float top, float bottom, int measuredBlows) {
+  // The rods reach the middle of the test interval, plus 2 m above the hole top.
+  const float rodLength = static_cast<float>((static_cast<double>(top) + bottom) / 2.0 + 2.0);
+  return static_cast<float>(static_cast<double>(rodLengthFactor(rodLength)) * measuredBlows);
+}
+
+int wholeBlowCount(std::string_view text) {
+  const double v = parseNumber(text).value_or(0);
+  if (v >= 2147483647.0 || v <= -2147483648.0) return 0;
+  return static_cast<int>(std::trunc(v));
+}
+
+float depthValue(std::string_view text) {
+  return static_cast<float>(parseNumber(text).value_or(0));
+}
+
+std::optional<std::string> intervalError(float top, float bottom) {
+  if (top < -kDepthEpsilon || bottom < -kDepthEpsilon) return editor_text::kNegativeDepth;
+  if (bottom - top < -kDepthEpsilon) return editor_text::kBottomAboveTop;
+  return std::nullopt;
+}
+
+std::optional<std::string> negativeValueError(float value, const std::string& what) {
+  if (value < 0) return what + "不能为负数。";
+  return std::nullopt;
+}
+
+}  // namespace corvane

@@ -1,0 +1,104 @@
+#pragma once
+// The rules of the layer, sample and penetration-test editors that need no database:
+// reading a layer description, the pattern and type it implies, which record a click on
+// the log designates, the sample-type and blow-count proposals and the input checks.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/records.h"
+
+namespace corvane {
+
+// ---- Layer descriptions ----
+
+// The part of a description that names the layer: the text before the first full-width
+// colon "：", else before the first ":", else the whole text.
+std::string descriptionHeadOf(std::string_view description);
+
+// The longest suffix of the head (whole characters, at least two GBK bytes) that is a
+// pattern name; empty when none is.
+std::string patternNameFor(std::string_view head, const std::vector<std::string>& patternNames);
+
+// The layer type that the head's words imply ("架空", "浮浆", "桩身", "沉渣", a weathering
+// grade, "溶洞"), or empty.
+std::string layerTypeKeywordOf(std::string_view head);
+
+// The items of the layer type box, in order.
+const std::vector<std::string>& layerTypeItems();
+// The first item that begins with the keyword ("无" for an empty keyword); nullopt when no
+// item does, and the box then keeps its text.
+std::optional<std::string> layerTypeItemFor(std::string_view keyword);
+
+// Descriptions are stored with CR LF line breaks, the form the log's line breaking reads;
+// an edit box works with LF alone.
+std::string storedDescription(std::string_view typed);
+std::string shownDescription(std::string_view stored);
+
+// ---- Picking on the log ----
+
+inline constexpr int kPageRows = 740;  // drawable height of one page, drawing units
+
+// Where the editors pick: the click on the page, the page on show, and the depth scale.
+struct PickPoint {
+  double clickY = 0;
+  int currentPage = 1;
+  float originY = 0;
+  int scale = 100;  // 比例 of the hole (100 for 1:100)
+
+  // The click as a position on the continuous log of all pages.
+  double continuousY() const { return clickY + (currentPage - 1) * static_cast<double>(kPageRows); }
+};
+
+// The y of a depth on the continuous log, in single precision as the log draws it.
+float logPosition(float depth, float originY, int scale);
+
+// The first layer (in depth order) whose bottom lies at or below the click; nullopt when
+// the click lies below the last layer.
+std::optional<std::size_t> layerAtPoint(const std::vector<LayerRecord>& layersByDepth,
+                                        const PickPoint& point);
+
+// The id of the record whose mark (mid-depth) lies nearest to the click; of equally near
+// records the first in order wins. 0 without records.
+std::int64_t recordAtPoint(const std::vector<SampleRecord>& recordsByTop, const PickPoint& point);
+
+// True when a layer other than excludeId already ends at this depth.
+bool hasDuplicateDepth(const std::vector<LayerRecord>& layers, float depth, std::int64_t excludeId);
+
+// ---- Samples and penetration tests ----
+
+// The sample type proposed when the top depth box is left: rock from the tested pile
+// length down, concrete above it.
+std::string sampleTypeForTop(float top, float testedPileLength);
+// ... and when the bottom depth box is left: rock only when the bottom lies below it.
+std::string sampleTypeForBottom(float bottom, float testedPileLength);
+
+// Rod-length correction factor of a penetration test for rod length L (metres).
+float rodLengthFactor(float rodLength);
+// The corrected blow count proposed for a test interval and its measured blows.
+float correctedBlowCount(float top, float bottom, int measuredBlows);
+
+// The whole number the blow box holds (17.8 -> 17; 0 for no number).
+int wholeBlowCount(std::string_view text);
+
+// A depth box read as a number; an empty or non-numeric text reads as 0.
+float depthValue(std::string_view text);
+
+// The refusal of a depth interval (a negative depth, a bottom above the top), or nullopt.
+std::optional<std::string> intervalError(float top, float bottom);
+// The refusal of a negative value ("击数", "强度"), or nullopt.
+std::optional<std::string> negativeValueError(float value, const std::string& what);
+
+namespace editor_text {
+inline constexpr const char* kEnterLayerDepth = "请输入层底深度!";
+inline constexpr const char* kLayerExists = "您输入的层(深度)已存在，请校对！";
+inline constexpr const char* kAskLayerModified = "分层数据已修改，是否确定？";
+inline constexpr const char* kIncompleteSample = "请先完整输入取样数据！";
+inline constexpr const char* kIncompleteTest = "请先完整输入标贯数据！";
+inline constexpr const char* kBottomAboveTop = "底深度不能小于顶深度。";
+inline constexpr const char* kNegativeDepth = "深度不能为负数。";
+}  // namespace editor_text
+
+}  // namespace corvane

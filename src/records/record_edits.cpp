@@ -1,0 +1,228 @@
+#include "records/record_edits.h"
+
+#include "common/numbers.h"
+#include "records/log_rules.h"
+#include "store/project_database.h"
+
+namespace corvane {
+namespace {
+
+std::vector<LayerRecord> layersOf(SqlRecordset rs) {
+  std::vector<LayerRecord> out;
+  while (rs.next()) out.push_back(LayerRecord::fromRow(rs));
+  return out;
+}
+
+std::vector<SampleRecord> recordsOf(SqlRecordset rs) {
+  std::vector<SampleRecord> out;
+  while (rs.next()) out.push_back(SampleRecord::fromRow(rs));
+  return out;
+}
+
+bool blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
+
+}  // namespace
+
+// ---- Layers ----
+
+std::vector<LayerRecord> loadLayers(ProjectDatabase& project, const std::string& holeNumber) {
+  return layersOf(project.query("select * from 分层表 where 孔号=? order by 层底深度", {holeNumber}));
+}
+
+std::optional<LayerRecord> loadLayer(ProjectDatabase& project, std::int64_t id) {
+  auto layers = layersOf(project.query("select * from 分层表 where id=?", {static_cast<long long>(id)}));
+  if (layers.empty()) return std::nullopt;
+  return layers.front();
+}
+
+bool saveLayer(ProjectDatabase& project, Prompt& prompt, HoleUpkeep& upkeep,
+               const std::string& holeNumber, std::int64_t id, const LayerInput& input) {
+  const float depth = depthValue(input.depthText);
+  if (sameDepth(depth, 0)) {
+    prompt.warn(editor_text::kEnterLayerDepth);
+    return false;
+  }
+  if (depth < 0) {
+    prompt.warn(editor_text::kNegativeDepth);
+    return false;
+  }
+  if (hasDuplicateDepth(loadLayers(project, holeNumber), depth, id > 0 ? id : -1)) {
+    prompt.error(editor_text::kLayerExists);
+    return false;
+  }
+  const std::string description = storedDescription(input.描述);
+  bool ok;
+  if (id <= 0) {
+    ok = project.write(
+        "INSERT INTO 分层表 (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号, ti) VALUES "
+        "(?, ?, ?, ?, ?, ?, ?, datetime('now','localtime'))",
+        {input.层号, depth, description, input.采取率, input.岩性花纹, input.风化程度, holeNumber});
+  } else {
+    ok = project.write(
+        "UPDATE 分层表 SET 层号=?, 层底深度=?, 描述=?, 采取率=?, 岩性花纹=?, 风化程度=?, "
+        "ti=datetime('now','localtime') WHERE id=?",
+        {input.层号, depth, description, input.采取率, input.岩性花纹, input.风化程度,
+         static_cast<long long>(id)});
+  }
+  upkeep.touchHole(holeNumber);
+  project.markChanged();
+  afterLayerChange(project, upkeep, holeNumber);
+  return ok;
+}
+
+bool deleteLayer(ProjectDatabase& project, std::int64_t id) {
+  return project.write("DELETE FROM [分层表] WHERE id=?", {static_cast<long long>(id)});
+}
+
+void afterLayerChange(ProjectDatabase& project, HoleUpkeep& upkeep, const std::string& holeNumber) {
+  upkeep.recomputeDerivedValues(holeNumber);
+  assignSampleLayers(project, holeNumber);
+  upkeep.recomputePageCount(holeNumber);
+}
+
+// ---- Samples and penetration tests ----
+
+std::vector<SampleRecord> loadSamples(ProjectDatabase& project, const std::string& holeNumber) {
+  return recordsOf(project.query(
+      "select * from 取样标贯表 where 孔号=? and 类型<>'标贯' order by 顶深度", {holeNumber}));
+}
+
+std::vector<SampleRecord> loadTests(ProjectDatabase& project, const std::string& holeNumber) {
+  return recordsOf(project.query(
+      "select * from 取样标贯表 where 孔号=? and 类型='标贯' order by 顶深度", {holeNumber}));
+}
+
+std::optional<SampleRecord> loadRecord(ProjectDatabase& project, std::int64_t id) {
+  auto rows = recordsOf(project.query("select * from 取样标贯表 where id=?", {static_cast<long long>(id)}));
+  if (rows.empty()) return std::nullopt;
+  return rows.front();
+}
+
+void assignSampleLayers(ProjectDatabase& project, const std::string& holeNumber) {
+  const auto layers = loadLayers(project, holeNumber);
+  const auto records = recordsOf(
+      project.query("select * from 取样标贯表 where 孔号=? order by 底深度", {holeNumber}));
+  float lower = 0;
+  for (const auto& layer : layers) {
+    const float upper = layer.层底深度;
+    for (const auto& r : records) {
+      if (lower < r.底深度 && r.底深度 <= upper) {
+        // A derived value: the callers have already raised the changed flag.
+        project.db().execute("UPDATE 取样标贯表 SET 层号=? WHERE id=?",
+                             {layer.层号, static_cast<long long>(r.id)});
+      }
+    }
+    lower = upper;
+  }
+}
+
+void sampleCounts(HoleUpkeep& upkeep, const std::string& holeNumber) {
+  upkeep.storeSampleCount(holeNumber, "砼样");
+  upkeep.storeSampleCount(holeNumber, "岩样");
+}
+
+void testCount(HoleUpkeep& upkeep, const std::string& holeNumber) {
+  upkeep.storeSampleCount(holeNumber, "标贯");
+}
+
+bool saveSample(ProjectDatabase& project, Prompt& prompt, HoleUpkeep& upkeep,
+                const std::string& holeNumber, std::int64_t id, const SampleInput& input) {
+  if (blank(input.样号) || blank(input.topText) || blank(input.bottomText)) {
+    prompt.ask(editor_text::kIncompleteSample, Buttons::Ok, Icon::None);
+    return false;
+  }
+  const float top = depthValue(input.topText);
+  const float bottom = depthValue(input.bottomText);
+  const float strength = depthValue(input.strengthText);
+  auto refusal = intervalError(top, bottom);
+  if (!refusal) refusal = negativeValueError(strength, "强度");
+  if (refusal) {
+    prompt.warn(*refusal);
+    return false;
+  }
+  bool ok;
+  if (id <= 0) {
+    ok = project.write(
+        "INSERT INTO 取样标贯表 (样号, 顶深度, 底深度, 抗压强度, 类型, 孔号, ti) VALUES "
+        "(?, ?, ?, ?, ?, ?, datetime('now','localtime'))",
+        {input.样号, top, bottom, strength, input.类型, holeNumber});
+  } else {
+    ok = project.write(
+        "UPDATE 取样标贯表 SET 样号=?, 顶深度=?, 底深度=?, 抗压强度=?, 类型=?, "
+        "ti=datetime('now','localtime') WHERE id=?",
+        {input.样号, top, bottom, strength, input.类型, static_cast<long long>(id)});
+  }
+  upkeep.touchHole(holeNumber);
+  project.markChanged();
+  sampleCounts(upkeep, holeNumber);
+  assignSampleLayers(project, holeNumber);
+  // A refused write has been told; the window keeps what was typed.
+  return ok;
+}
+
+bool deleteSample(ProjectDatabase& project, Prompt& prompt, HoleUpkeep& upkeep, std::int64_t id) {
+  if (id == 0) return false;
+  const auto record = loadRecord(project, id);
+  if (!record) return false;
+  if (prompt.ask("是否删除取样：" + record->样号 + "？", Buttons::YesNo, Icon::Warning) != Answer::Yes)
+    return false;
+  project.write("DELETE FROM [取样标贯表] WHERE id=?", {static_cast<long long>(id)});
+  upkeep.touchHole(record->孔号);
+  project.markChanged();
+  sampleCounts(upkeep, record->孔号);
+  return true;
+}
+
+bool saveTest(ProjectDatabase& project, Prompt& prompt, HoleUpkeep& upkeep,
+              const std::string& holeNumber, std::int64_t id, const TestInput& input) {
+  if (blank(input.topText) || blank(input.bottomText) || blank(input.blowsText)) {
+    prompt.ask(editor_text::kIncompleteTest, Buttons::Ok, Icon::None);
+    return false;
+  }
+  const float top = depthValue(input.topText);
+  const float bottom = depthValue(input.bottomText);
+  const int blows = wholeBlowCount(input.blowsText);
+  const float corrected = depthValue(input.correctedText);
+  auto refusal = intervalError(top, bottom);
+  if (!refusal) refusal = negativeValueError(static_cast<float>(blows), "击数");
+  if (!refusal) refusal = negativeValueError(corrected, "击数");
+  if (refusal) {
+    prompt.warn(*refusal);
+    return false;
+  }
+  bool ok;
+  if (id <= 0) {
+    ok = project.write(
+        "INSERT INTO 取样标贯表 (类型, 顶深度, 底深度, 实测击数, 校正击数, 孔号, ti) VALUES "
+        "('标贯', ?, ?, ?, ?, ?, datetime('now','localtime'))",
+        {top, bottom, blows, corrected, holeNumber});
+  } else {
+    ok = project.write(
+        "UPDATE 取样标贯表 SET 顶深度=?, 底深度=?, 实测击数=?, 校正击数=?, "
+        "ti=datetime('now','localtime') WHERE id=?",
+        {top, bottom, blows, corrected, static_cast<long long>(id)});
+  }
+  upkeep.touchHole(holeNumber);
+  project.markChanged();
+  testCount(upkeep, holeNumber);
+  assignSampleLayers(project, holeNumber);
+  // A refused write has been told; the window keeps what was typed.
+  return ok;
+}
+
+bool deletePenetrationTest(ProjectDatabase& project, Prompt& prompt, HoleUpkeep& upkeep,
+                           std::int64_t id) {
+  if (id == 0) return false;
+  const auto record = loadRecord(project, id);
+  if (!record) return false;
+  if (prompt.ask("是否删除标贯：" + fixed(record->顶深度, 2) + "～" + fixed(record->底深度, 2) + "？",
+                 Buttons::YesNo, Icon::Warning) != Answer::Yes)
+    return false;
+  project.write("DELETE FROM [取样标贯表] WHERE id=?", {static_cast<long long>(id)});
+  upkeep.touchHole(record->孔号);
+  project.markChanged();
+  testCount(upkeep, record->孔号);
+  return true;
+}
+
+}  // namespace corvane
