@@ -1,0 +1,147 @@
+#include "records/log_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "common/numbers.h"
+
+namespace corvane {
+namespace {
+
+const std::vector<std::string> kNames{"砂岩", "泥岩", "粉砂岩", "混凝土", "ab"};
+
+TEST(DescriptionRule, HeadPatternAndType) {
+  struct Case {
+    const char* description;
+    const char* head;
+    const char* pattern;
+    const char* keyword;
+    std::optional<std::string> item;  // nullopt: the type box keeps its text
+  };
+  const Case cases[] = {
+      // A weathering grade before the rock name: the rock's pattern, the box unchanged.
+      {"中风化粉砂岩：灰色，岩芯呈柱状", "中风化粉砂岩", "粉砂岩", "中风化", std::nullopt},
+      // No colon: the whole text is the head.
+      {"灰色混凝土，胶结好", "灰色混凝土，胶结好", "", "桩身", "桩身"},
+      {"黄色粘土：可塑", "黄色粘土", "", "", "无"},
+      // The full-width colon wins over an earlier ASCII one.
+      {"强风化泥岩:红褐色：碎块状", "强风化泥岩:红褐色", "", "强风化", std::nullopt},
+      {"强风化泥岩:红褐色", "强风化泥岩", "泥岩", "强风化", std::nullopt},
+      {"桩顶浮浆：松散", "桩顶浮浆", "", "浮浆", "浮浆"},
+      {"架空层浮浆", "架空层浮浆", "", "架空", "架空"},
+      {"水泥土", "水泥土", "", "桩身", "桩身"},
+      {"沉渣：含砂", "沉渣", "", "沉渣", std::nullopt},
+      {"溶洞", "溶洞", "", "溶洞", std::nullopt},
+      // A one-byte suffix never matches; a two-byte ASCII suffix does.
+      {"xab", "xab", "ab", "", "无"},
+      {"b", "b", "", "", "无"},
+      {"", "", "", "", "无"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    const std::string head = descriptionHeadOf(c.description);
+    EXPECT_EQ(head, c.head);
+    EXPECT_EQ(patternNameFor(head, kNames), c.pattern);
+    const std::string keyword = layerTypeKeywordOf(head);
+    EXPECT_EQ(keyword, c.keyword);
+    EXPECT_EQ(layerTypeItemFor(keyword), c.item);
+  }
+}
+
+TEST(DescriptionRule, LongestSuffixWins) {
+  EXPECT_EQ(patternNameFor("中风化粉砂岩", {"砂岩", "粉砂岩"}), "粉砂岩");
+  EXPECT_EQ(patternNameFor("粉砂岩", {"砂岩"}), "砂岩");
+  EXPECT_EQ(patternNameFor("砂岩", {}), "");
+}
+
+TEST(DescriptionRule, LineBreaksStoredAsCrLf) {
+  EXPECT_EQ(storedDescription("a\nb\r\nc\rd"), "a\r\nb\r\nc\r\nd");
+  EXPECT_EQ(shownDescription("a\r\nb\r\n"), "a\nb\n");
+  EXPECT_EQ(storedDescription(shownDescription("x\r\ny")), "x\r\ny");
+}
+
+std::vector<LayerRecord> layersAt(std::initializer_list<float> depths) {
+  std::vector<LayerRecord> out;
+  std::int64_t id = 1;
+  for (float d : depths) {
+    LayerRecord l;
+    l.id = id++;
+    l.层底深度 = d;
+    out.push_back(l);
+  }
+  return out;
+}
+
+TEST(Picking, LayerAtPointCountsEarlierPages) {
+  const auto layers = layersAt({5, 10, 20, 25});  // at 1:100: y 500, 700, 1100, 1300
+  PickPoint p{600, 1, 300, 100};
+  EXPECT_EQ(layerAtPoint(layers, p), 1u);
+  p.clickY = 500;  // exactly on a bottom: that layer
+  EXPECT_EQ(layerAtPoint(layers, p), 0u);
+  p = {400, 2, 300, 100};  // page 2: 1140 on the continuous log
+  EXPECT_EQ(layerAtPoint(layers, p), 3u);
+  p = {600, 2, 300, 100};  // 1340: below the last layer
+  EXPECT_EQ(layerAtPoint(layers, p), std::nullopt);
+  p = {700, 1, 300, 200};  // at 1:200 the 20 m bottom lies at 700
+  EXPECT_EQ(layerAtPoint(layers, p), 2u);
+}
+
+TEST(Picking, NearestMarkAndTies) {
+  std::vector<SampleRecord> records(3);
+  records[0] = {.id = 7, .顶深度 = 1.0f, .底深度 = 1.4f};
+  records[1] = {.id = 8, .顶深度 = 2.0f, .底深度 = 2.4f};
+  records[2] = {.id = 9, .顶深度 = 30.0f, .底深度 = 30.4f};
+  // Marks at 348 and 388; 368 is as near to both: the smaller top depth wins.
+  EXPECT_EQ(recordAtPoint(records, {368, 1, 300, 100}), 7);
+  EXPECT_EQ(recordAtPoint(records, {369, 1, 300, 100}), 8);
+  // 30.2 m lies at 1508, on page 2 at 768.
+  EXPECT_EQ(recordAtPoint(records, {760, 2, 300, 100}), 9);
+  EXPECT_EQ(recordAtPoint({}, {368, 1, 300, 100}), 0);
+}
+
+TEST(Picking, DuplicateDepthIgnoresTheEditedLayer) {
+  const auto layers = layersAt({5, 10});
+  EXPECT_FALSE(hasDuplicateDepth(layers, 5.0f, 1));  // its own depth
+  EXPECT_TRUE(hasDuplicateDepth(layers, 10.0f, 1));  // its neighbour's
+  EXPECT_TRUE(hasDuplicateDepth(layers, 5.0f, -1));
+  EXPECT_FALSE(hasDuplicateDepth({}, 5.0f, -1));
+}
+
+TEST(SampleRules, TypeProposalAroundTestedPileLength) {
+  const float length = 12.0f;
+  EXPECT_EQ(sampleTypeForTop(11.8f, length), "砼样");
+  EXPECT_EQ(sampleTypeForTop(12.0f, length), "岩样");
+  EXPECT_EQ(sampleTypeForBottom(12.0f, length), "砼样");  // not below
+  EXPECT_EQ(sampleTypeForBottom(12.4f, length), "岩样");
+  EXPECT_EQ(sampleTypeForTop(depthValue("12.00"), depthValue("12.00")), "岩样");
+  // Without pile body layers every sample lies below the pile.
+  EXPECT_EQ(sampleTypeForTop(0.5f, 0), "岩样");
+  EXPECT_EQ(sampleTypeForBottom(0.9f, 0), "岩样");
+}
+
+TEST(PenetrationRules, RodLengthCorrection) {
+  EXPECT_FLOAT_EQ(rodLengthFactor(6.15f), 0.917f);
+  EXPECT_FLOAT_EQ(rodLengthFactor(6.0f), 0.92f);
+  EXPECT_FLOAT_EQ(rodLengthFactor(3.0f), 1.0f);
+  EXPECT_FLOAT_EQ(rodLengthFactor(1.0f), 1.0f);
+  EXPECT_FLOAT_EQ(rodLengthFactor(10.5f), 0.835f);
+  EXPECT_FLOAT_EQ(rodLengthFactor(21.0f), 0.70f);
+  EXPECT_FLOAT_EQ(rodLengthFactor(40.0f), 0.70f);
+  EXPECT_EQ(fixed(correctedBlowCount(4.0f, 4.3f, 20), 1), "18.3");
+  EXPECT_EQ(fixed(correctedBlowCount(0.5f, 0.8f, 10), 1), "10.0");
+  EXPECT_FLOAT_EQ(correctedBlowCount(25.0f, 25.3f, 10), 7.0f);
+  EXPECT_EQ(wholeBlowCount("17.8"), 17);
+  EXPECT_EQ(wholeBlowCount(""), 0);
+  EXPECT_EQ(wholeBlowCount("x"), 0);
+}
+
+TEST(SampleRules, IntervalAndValueChecks) {
+  EXPECT_EQ(intervalError(1.0f, 1.4f), std::nullopt);
+  EXPECT_EQ(intervalError(1.0f, 1.0f), std::nullopt);
+  EXPECT_EQ(intervalError(1.4f, 1.0f), "底深度不能小于顶深度。");
+  EXPECT_EQ(intervalError(-0.1f, 1.0f), "深度不能为负数。");
+  EXPECT_EQ(negativeValueError(-1, "强度"), "强度不能为负数。");
+  EXPECT_EQ(negativeValueError(0, "强度"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace corvane
