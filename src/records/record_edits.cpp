@@ -74,6 +74,14 @@ bool deleteLayer(ProjectDatabase& project, std::int64_t id) {
   return project.write("DELETE FROM [分层表] WHERE id=?", {static_cast<long long>(id)});
 }
 
+bool removeLayer(ProjectDatabase& project, HoleUpkeep& upkeep, std::int64_t id) {
+  const auto layer = loadLayer(project, id);
+  if (!layer) return false;
+  const bool ok = deleteLayer(project, id);
+  afterLayerChange(project, upkeep, layer->孔号);
+  return ok;
+}
+
 void afterLayerChange(ProjectDatabase& project, HoleUpkeep& upkeep, const std::string& holeNumber) {
   upkeep.recomputeDerivedValues(holeNumber);
   assignSampleLayers(project, holeNumber);

@@ -39,6 +39,8 @@ bool saveLayer(ProjectDatabase& project, Prompt& prompt, HoleUpkeep& upkeep,
                const std::string& holeNumber, std::int64_t id, const LayerInput& input);
 
 bool deleteLayer(ProjectDatabase& project, std::int64_t id);
+// Deletes a layer and brings its hole up to date; false when there is no such layer.
+bool removeLayer(ProjectDatabase& project, HoleUpkeep& upkeep, std::int64_t id);
 // 检测桩长, 沉渣厚度, 终孔深度; the layer numbers of samples and tests; the page count.
 void afterLayerChange(ProjectDatabase& project, HoleUpkeep& upkeep, const std::string& holeNumber);
 

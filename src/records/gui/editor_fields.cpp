@@ -1,0 +1,62 @@
+#include "records/gui/editor_fields.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvane {
+namespace {
+
+class FieldWatcher : public QObject {
+ public:
+  FieldWatcher(QWidget* field, std::function<void()> onLeave)
+      : QObject(field), onLeave_(std::move(onLeave)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) {
+      // After the click that gave the focus has placed the cursor.
+      QTimer::singleShot(0, watched, [watched] {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) edit->selectAll();
+        if (auto* text = qobject_cast<QPlainTextEdit*>(watched)) text->selectAll();
+      });
+    } else if (event->type() == QEvent::FocusOut && onLeave_) {
+      // A context menu or another window taking the focus is not leaving the field.
+      const auto reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) onLeave_();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> onLeave_;
+};
+
+}  // namespace
+
+void watchField(QWidget* field, std::function<void()> onLeave) {
+  field->installEventFilter(new FieldWatcher(field, std::move(onLeave)));
+}
+
+UpDownSpinner::UpDownSpinner(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  up_ = new QToolButton(this);
+  up_->setObjectName("up");
+  up_->setArrowType(Qt::UpArrow);
+  down_ = new QToolButton(this);
+  down_->setObjectName("down");
+  down_->setArrowType(Qt::DownArrow);
+  for (auto* b : {up_, down_}) {
+    b->setFixedSize(18, 12);
+    b->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(b);
+  }
+  connect(up_, &QToolButton::clicked, this, [this] { emit stepped(1); });
+  connect(down_, &QToolButton::clicked, this, [this] { emit stepped(-1); });
+}
+
+}  // namespace corvane
