@@ -8,7 +8,7 @@
 namespace corvane {
 namespace {
 
-class RecordEdits : public ::testing::Test, public test::ProjectFixture {
+class RecordEdits : public ::testing::Test, public test::RecordFixture {
  protected:
   bool addLayer(const std::string& depth, const std::string& description = "粘土",
                 const std::string& number = "1") {

@@ -25,13 +25,13 @@ struct RecordingUpkeep : HoleUpkeep {
   }
 };
 
-struct ProjectFixture {
+struct RecordFixture {
   ScriptedPrompt prompt;
   TempDir dir;
   ProjectDatabase project{prompt, "records-test-key"};
   RecordingUpkeep upkeep;
 
-  ProjectFixture() {
+  RecordFixture() {
     project.createFile(dir.path("p.gcs"));
     project.beginSession();
     project.write("INSERT INTO 桩号孔号表 (孔号, 比例, YS) VALUES ('ZK1', 100, '1')");

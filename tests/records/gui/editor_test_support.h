@@ -1,0 +1,151 @@
+#pragma once
+// Shared by the editor window tests: a project with one hole, scripted answers to the
+// editors' questions, a pattern source with small pictures, and the upkeep of the hole.
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/pattern_source.h"
+#include "common/prompt.h"
+#include "records/gui/record_editor_context.h"
+#include "records/hole_upkeep.h"
+#include "store/project_database.h"
+
+namespace corvane::test {
+
+struct Question {
+  std::string text;
+  Buttons buttons;
+  Icon icon;
+};
+
+class ScriptedAnswers : public Prompt {
+ public:
+  Answer ask(const std::string& text, Buttons buttons, Icon icon, const std::string&) override {
+    asked.push_back({text, buttons, icon});
+    if (!answers.empty()) {
+      const Answer a = answers.front();
+      answers.pop_front();
+      return a;
+    }
+    if (buttons != Buttons::Ok) qWarning("unexpected question: %s", text.c_str());
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+  }
+  std::optional<std::string> chooseFile(const FileRequest&) override { return std::nullopt; }
+  std::string last() const { return asked.empty() ? std::string() : asked.back().text; }
+
+  std::deque<Answer> answers;
+  std::vector<Question> asked;
+};
+
+struct RecordingUpkeep : HoleUpkeep {
+  std::vector<std::string> calls;
+  float pileLength = 0;
+  void touchHole(const std::string& h) override { calls.push_back("touch " + h); }
+  void recomputeDerivedValues(const std::string& h) override { calls.push_back("derived " + h); }
+  int recomputePageCount(const std::string& h) override {
+    calls.push_back("pages " + h);
+    return 1;
+  }
+  float testedPileLength(const std::string&) override { return pileLength; }
+  void storeSampleCount(const std::string& h, const std::string& type) override {
+    calls.push_back("count " + h + " " + type);
+  }
+};
+
+class TestPatterns : public PatternSource {
+ public:
+  explicit TestPatterns(std::vector<std::string> names) : names_(std::move(names)) {}
+  Bytes patternImage(const std::string& name) const override {
+    for (std::size_t i = 0; i < names_.size(); ++i)
+      if (names_[i] == name) return png(QColor::fromHsv(static_cast<int>(i * 40 % 360), 200, 200));
+    return {};
+  }
+  std::vector<std::string> patternNames() const override { return names_; }
+  Bytes weatheringSymbol(const std::string&) const override { return {}; }
+
+  static Bytes png(const QColor& colour) {
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return Bytes(data.begin(), data.end());
+  }
+
+ private:
+  std::vector<std::string> names_;
+};
+
+// A project file with hole ZK1 (1:100) and everything an editor is opened with.
+struct EditorFixture {
+  QTemporaryDir dir;
+  ScriptedAnswers prompt;
+  ProjectDatabase project{prompt, "editor-test-key"};
+  RecordingUpkeep upkeep;
+  TestPatterns patterns{{"砂岩", "泥岩", "粉砂岩"}};
+  int redraws = 0;
+  int refreshes = 0;
+
+  EditorFixture() {
+    project.createFile((dir.path() + "/p.gcs").toStdString());
+    project.beginSession();
+    project.write("INSERT INTO 桩号孔号表 (孔号, 比例, YS) VALUES ('ZK1', 100, '1')");
+  }
+
+  RecordEditorContext context(double clickY = 0, int page = 1) {
+    RecordEditorContext c;
+    c.project = &project;
+    c.prompt = &prompt;
+    c.upkeep = &upkeep;
+    c.patterns = &patterns;
+    c.currentHole = "ZK1";
+    c.pick = PickPoint{clickY, page, 300, 100};
+    c.redrawChart = [this] { ++redraws; };
+    c.refreshList = [this] { ++refreshes; };
+    return c;
+  }
+
+  std::string text(const std::string& sql, const std::vector<BindValue>& values = {}) {
+    return project.db().scalarText(sql, values);
+  }
+  long long count(const std::string& sql, const std::vector<BindValue>& values = {}) {
+    return project.db().scalarInteger(sql, values);
+  }
+};
+
+// Types text into the focused field key by key, Chinese characters included (QTest's
+// own key clicks take Latin-1 only).
+inline void typeText(QWidget* field, const QString& text) {
+  field->setFocus();
+  for (const QChar c : text) {
+    if (c == u'\n') {
+      QTest::keyClick(field, Qt::Key_Return);
+    } else if (c.unicode() < 128) {
+      QTest::keyClick(field, c.toLatin1());
+    } else {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(field, &press);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(field, &release);
+    }
+  }
+}
+
+// Finds a child by object name or fails the test.
+template <typename T>
+T* child(QWidget* parent, const char* name) {
+  T* w = parent->findChild<T*>(QString::fromUtf8(name));
+  if (!w) qFatal("no child %s", name);
+  return w;
+}
+
+}  // namespace corvane::test
