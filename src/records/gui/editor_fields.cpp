@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -34,7 +35,28 @@ class FieldWatcher : public QObject {
   std::function<void()> onLeave_;
 };
 
+class EnterWatcher : public QObject {
+ public:
+  EnterWatcher(QWidget* field, std::function<void()> action)
+      : QObject(field), action_(std::move(action)) {}
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    action_();
+    return true;
+  }
+
+ private:
+  std::function<void()> action_;
+};
+
 }  // namespace
+
+void onEnter(QWidget* field, std::function<void()> action) {
+  field->installEventFilter(new EnterWatcher(field, std::move(action)));
+}
 
 void watchField(QWidget* field, std::function<void()> onLeave) {
   field->installEventFilter(new FieldWatcher(field, std::move(onLeave)));

@@ -13,6 +13,10 @@ namespace corvane {
 // Selects the whole text on focus; calls onLeave (if any) when the focus goes.
 void watchField(QWidget* field, std::function<void()> onLeave = {});
 
+// Enter in the field runs the action and goes no further (the dialog's buttons do not see
+// it, so one key press confirms once).
+void onEnter(QWidget* field, std::function<void()> action);
+
 class UpDownSpinner : public QWidget {
   Q_OBJECT
  public:

@@ -137,8 +137,9 @@ void LayerEditor::buildWindow() {
   watchField(description_, [this] { applyDescriptionRule(); });
   for (auto* edit : {depth_, number_, recovery_}) {
     connect(edit, &QLineEdit::textEdited, this, [this] { setModified(); });
-    connect(edit, &QLineEdit::returnPressed, this, [this] { confirm(); });
+    onEnter(edit, [this] { confirm(); });
   }
+  onEnter(type_->lineEdit(), [this] { confirm(); });
   connect(type_->lineEdit(), &QLineEdit::textEdited, this, [this] { setModified(); });
   connect(type_, &QComboBox::textActivated, this, [this](const QString&) { setModified(); });
   connect(description_, &QPlainTextEdit::textChanged, this, [this] {

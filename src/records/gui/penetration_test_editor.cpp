@@ -84,9 +84,10 @@ void PenetrationTestEditor::buildWindow() {
   watchField(blows_, [this] {
     if (!blows_->text().trimmed().isEmpty()) proposeCorrected();
   });
-  connect(top_, &QLineEdit::returnPressed, this, [this] { confirm(); });
-  connect(bottom_, &QLineEdit::returnPressed, this, [this] { confirm(); });
-  connect(blows_, &QLineEdit::returnPressed, this, [this] {
+  onEnter(top_, [this] { confirm(); });
+  onEnter(bottom_, [this] { confirm(); });
+  onEnter(corrected_, [this] { confirm(); });
+  onEnter(blows_, [this] {
     if (bottom_->text().isEmpty() || blows_->text().isEmpty()) return;
     proposeCorrected();
     confirm();

@@ -114,7 +114,7 @@ void SampleEditor::buildWindow() {
     if (top > kDepthEpsilon) bottom_->setText(qs(fixed(top + 0.4f, 2)));
   });
   for (auto* edit : {number_, top_, bottom_, strength_})
-    connect(edit, &QLineEdit::returnPressed, this, [this] { confirm(); });
+    onEnter(edit, [this] { confirm(); });
   connect(spinner_, &UpDownSpinner::stepped, this, [this](int delta) { stepSample(delta); });
   connect(confirm_, &QPushButton::clicked, this, [this] { confirm(); });
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);

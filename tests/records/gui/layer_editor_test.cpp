@@ -121,6 +121,7 @@ class LayerEditorTest : public QObject {
     type(child<QPlainTextEdit>(&editor, "BJK"), "粘土");
     depth->setFocus();
     QTest::keyClick(depth, Qt::Key_Return);
+    QVERIFY(f.prompt.asked.empty());  // one key press, one confirm
     QCOMPARE(loadLayers(f.project, "ZK1").at(0).采取率, std::string("95.0"));
     // A depth of 0 is refused and nothing is saved.
     type(depth, "0");
