@@ -1,6 +1,8 @@
 #include "records/record_edits.h"
 
 #include "common/numbers.h"
+#include "records/current_hole.h"
+#include "records/derived_values.h"
 #include "records/log_rules.h"
 #include "store/project_database.h"
 
@@ -35,7 +37,7 @@ std::optional<LayerRecord> loadLayer(ProjectDatabase& project, std::int64_t id) 
   return layers.front();
 }
 
-bool saveLayer(ProjectDatabase& project, Prompt& prompt, HoleUpkeep& upkeep,
+bool saveLayer(ProjectDatabase& project, Prompt& prompt,
                const std::string& holeNumber, std::int64_t id, const LayerInput& input) {
   const float depth = depthValue(input.depthText);
   if (sameDepth(depth, 0)) {
@@ -64,9 +66,9 @@ bool saveLayer(ProjectDatabase& project, Prompt& prompt, HoleUpkeep& upkeep,
         {input.层号, depth, description, input.采取率, input.岩性花纹, input.风化程度,
          static_cast<long long>(id)});
   }
-  upkeep.touchHole(holeNumber);
+  touchHole(project, holeNumber);
   project.markChanged();
-  afterLayerChange(project, upkeep, holeNumber);
+  afterLayerChange(project, holeNumber);
   return ok;
 }
 
@@ -74,18 +76,18 @@ bool deleteLayer(ProjectDatabase& project, std::int64_t id) {
   return project.write("DELETE FROM [分层表] WHERE id=?", {static_cast<long long>(id)});
 }
 
-bool removeLayer(ProjectDatabase& project, HoleUpkeep& upkeep, std::int64_t id) {
+bool removeLayer(ProjectDatabase& project, std::int64_t id) {
   const auto layer = loadLayer(project, id);
   if (!layer) return false;
   const bool ok = deleteLayer(project, id);
-  afterLayerChange(project, upkeep, layer->孔号);
+  afterLayerChange(project, layer->孔号);
   return ok;
 }
 
-void afterLayerChange(ProjectDatabase& project, HoleUpkeep& upkeep, const std::string& holeNumber) {
-  upkeep.recomputeDerivedValues(holeNumber);
+void afterLayerChange(ProjectDatabase& project, const std::string& holeNumber) {
+  recomputeDerivedValues(project, holeNumber);
   assignSampleLayers(project, holeNumber);
-  upkeep.recomputePageCount(holeNumber);
+  recomputePageCount(project, holeNumber);
 }
 
 // ---- Samples and penetration tests ----
@@ -124,16 +126,16 @@ void assignSampleLayers(ProjectDatabase& project, const std::string& holeNumber)
   }
 }
 
-void sampleCounts(HoleUpkeep& upkeep, const std::string& holeNumber) {
-  upkeep.storeSampleCount(holeNumber, "砼样");
-  upkeep.storeSampleCount(holeNumber, "岩样");
+void sampleCounts(ProjectDatabase& project, const std::string& holeNumber) {
+  storeSampleCount(project, holeNumber, "砼样");
+  storeSampleCount(project, holeNumber, "岩样");
 }
 
-void testCount(HoleUpkeep& upkeep, const std::string& holeNumber) {
-  upkeep.storeSampleCount(holeNumber, "标贯");
+void testCount(ProjectDatabase& project, const std::string& holeNumber) {
+  storeSampleCount(project, holeNumber, "标贯");
 }
 
-bool saveSample(ProjectDatabase& project, Prompt& prompt, HoleUpkeep& upkeep,
+bool saveSample(ProjectDatabase& project, Prompt& prompt,
                 const std::string& holeNumber, std::int64_t id, const SampleInput& input) {
   if (blank(input.样号) || blank(input.topText) || blank(input.bottomText)) {
     prompt.ask(editor_text::kIncompleteSample, Buttons::Ok, Icon::None);
@@ -160,28 +162,28 @@ bool saveSample(ProjectDatabase& project, Prompt& prompt, HoleUpkeep& upkeep,
         "ti=datetime('now','localtime') WHERE id=?",
         {input.样号, top, bottom, strength, input.类型, static_cast<long long>(id)});
   }
-  upkeep.touchHole(holeNumber);
+  touchHole(project, holeNumber);
   project.markChanged();
-  sampleCounts(upkeep, holeNumber);
+  sampleCounts(project, holeNumber);
   assignSampleLayers(project, holeNumber);
   // A refused write has been told; the window keeps what was typed.
   return ok;
 }
 
-bool deleteSample(ProjectDatabase& project, Prompt& prompt, HoleUpkeep& upkeep, std::int64_t id) {
+bool deleteSample(ProjectDatabase& project, Prompt& prompt, std::int64_t id) {
   if (id == 0) return false;
   const auto record = loadRecord(project, id);
   if (!record) return false;
   if (prompt.ask("是否删除取样：" + record->样号 + "？", Buttons::YesNo, Icon::Warning) != Answer::Yes)
     return false;
   project.write("DELETE FROM [取样标贯表] WHERE id=?", {static_cast<long long>(id)});
-  upkeep.touchHole(record->孔号);
+  touchHole(project, record->孔号);
   project.markChanged();
-  sampleCounts(upkeep, record->孔号);
+  sampleCounts(project, record->孔号);
   return true;
 }
 
-bool saveTest(ProjectDatabase& project, Prompt& prompt, HoleUpkeep& upkeep,
+bool saveTest(ProjectDatabase& project, Prompt& prompt,
               const std::string& holeNumber, std::int64_t id, const TestInput& input) {
   if (blank(input.topText) || blank(input.bottomText) || blank(input.blowsText)) {
     prompt.ask(editor_text::kIncompleteTest, Buttons::Ok, Icon::None);
@@ -210,15 +212,15 @@ bool saveTest(ProjectDatabase& project, Prompt& prompt, HoleUpkeep& upkeep,
         "ti=datetime('now','localtime') WHERE id=?",
         {top, bottom, blows, corrected, static_cast<long long>(id)});
   }
-  upkeep.touchHole(holeNumber);
+  touchHole(project, holeNumber);
   project.markChanged();
-  testCount(upkeep, holeNumber);
+  testCount(project, holeNumber);
   assignSampleLayers(project, holeNumber);
   // A refused write has been told; the window keeps what was typed.
   return ok;
 }
 
-bool deletePenetrationTest(ProjectDatabase& project, Prompt& prompt, HoleUpkeep& upkeep,
+bool deletePenetrationTest(ProjectDatabase& project, Prompt& prompt,
                            std::int64_t id) {
   if (id == 0) return false;
   const auto record = loadRecord(project, id);
@@ -227,9 +229,9 @@ bool deletePenetrationTest(ProjectDatabase& project, Prompt& prompt, HoleUpkeep&
                  Buttons::YesNo, Icon::Warning) != Answer::Yes)
     return false;
   project.write("DELETE FROM [取样标贯表] WHERE id=?", {static_cast<long long>(id)});
-  upkeep.touchHole(record->孔号);
+  touchHole(project, record->孔号);
   project.markChanged();
-  testCount(upkeep, record->孔号);
+  testCount(project, record->孔号);
   return true;
 }
 

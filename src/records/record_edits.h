@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "common/prompt.h"
-#include "records/hole_upkeep.h"
 #include "records/records.h"
 
 namespace corvane {
@@ -35,14 +34,14 @@ struct LayerInput {
 // Checks and stores a layer: a new one of the hole when id is 0 or less, otherwise the
 // layer with that id (of the hole). Refusals are told through the prompt and save nothing.
 // After a save the hole is touched and brought up to date (afterLayerChange).
-bool saveLayer(ProjectDatabase& project, Prompt& prompt, HoleUpkeep& upkeep,
+bool saveLayer(ProjectDatabase& project, Prompt& prompt,
                const std::string& holeNumber, std::int64_t id, const LayerInput& input);
 
 bool deleteLayer(ProjectDatabase& project, std::int64_t id);
 // Deletes a layer and brings its hole up to date; false when there is no such layer.
-bool removeLayer(ProjectDatabase& project, HoleUpkeep& upkeep, std::int64_t id);
+bool removeLayer(ProjectDatabase& project, std::int64_t id);
 // 检测桩长, 沉渣厚度, 终孔深度; the layer numbers of samples and tests; the page count.
-void afterLayerChange(ProjectDatabase& project, HoleUpkeep& upkeep, const std::string& holeNumber);
+void afterLayerChange(ProjectDatabase& project, const std::string& holeNumber);
 
 // ---- Samples and penetration tests ----
 
@@ -57,8 +56,8 @@ std::optional<SampleRecord> loadRecord(ProjectDatabase& project, std::int64_t id
 void assignSampleLayers(ProjectDatabase& project, const std::string& holeNumber);
 
 // 砼样数量 and 岩样数量 of the hole; 标贯数量 of the hole.
-void sampleCounts(HoleUpkeep& upkeep, const std::string& holeNumber);
-void testCount(HoleUpkeep& upkeep, const std::string& holeNumber);
+void sampleCounts(ProjectDatabase& project, const std::string& holeNumber);
+void testCount(ProjectDatabase& project, const std::string& holeNumber);
 
 struct SampleInput {
   std::string 样号;
@@ -70,11 +69,11 @@ struct SampleInput {
 
 // Checks and stores a sample (new when id ≤ 0); then the counts and layer numbers of the
 // hole follow. False when refused.
-bool saveSample(ProjectDatabase& project, Prompt& prompt, HoleUpkeep& upkeep,
+bool saveSample(ProjectDatabase& project, Prompt& prompt,
                 const std::string& holeNumber, std::int64_t id, const SampleInput& input);
 
 // Asks, deletes, touches the record's hole and recounts. False when nothing was deleted.
-bool deleteSample(ProjectDatabase& project, Prompt& prompt, HoleUpkeep& upkeep, std::int64_t id);
+bool deleteSample(ProjectDatabase& project, Prompt& prompt, std::int64_t id);
 
 struct TestInput {
   std::string topText;
@@ -83,10 +82,10 @@ struct TestInput {
   std::string correctedText;  // 校正击数; may be empty (0)
 };
 
-bool saveTest(ProjectDatabase& project, Prompt& prompt, HoleUpkeep& upkeep,
+bool saveTest(ProjectDatabase& project, Prompt& prompt,
               const std::string& holeNumber, std::int64_t id, const TestInput& input);
 
-bool deletePenetrationTest(ProjectDatabase& project, Prompt& prompt, HoleUpkeep& upkeep,
+bool deletePenetrationTest(ProjectDatabase& project, Prompt& prompt,
                            std::int64_t id);
 
 }  // namespace corvane

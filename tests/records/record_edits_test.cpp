@@ -3,16 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "records/log_rules.h"
-#include "record_fixture.h"
+#include "project_fixture.h"
 
 namespace corvane {
 namespace {
 
-class RecordEdits : public ::testing::Test, public test::RecordFixture {
+class RecordEdits : public test::ProjectFixture {
  protected:
+  void SetUp() override {
+    ProjectFixture::SetUp();
+    hole("ZK1");
+  }
+  std::string holeColumn(const std::string& column) {
+    return text("select " + column + " from 桩号孔号表 where 孔号='ZK1'");
+  }
   bool addLayer(const std::string& depth, const std::string& description = "粘土",
                 const std::string& number = "1") {
-    return saveLayer(project, prompt, upkeep, "ZK1", 0,
+    return saveLayer(project, prompt, "ZK1", 0,
                      {number, depth, description, "95.0", "砂岩", "无"});
   }
   std::vector<float> depths() {
@@ -27,6 +34,7 @@ TEST_F(RecordEdits, LayersInsertInDepthOrderAndStampTi) {
   ASSERT_TRUE(addLayer("10"));
   ASSERT_TRUE(addLayer("8"));
   EXPECT_EQ(depths(), (std::vector<float>{5, 8, 10}));
+  EXPECT_EQ(holeColumn("检测桩长"), "0.0");
   const auto layer = loadLayers(project, "ZK1")[1];
   EXPECT_EQ(layer.ti.size(), 19u);  // yyyy-mm-dd hh:mm:ss
   EXPECT_EQ(layer.孔号, "ZK1");
@@ -34,9 +42,12 @@ TEST_F(RecordEdits, LayersInsertInDepthOrderAndStampTi) {
   EXPECT_TRUE(project.isChanged());
   // The stored depth is the typed decimal, not its float expansion.
   EXPECT_EQ(project.db().scalarText("select 层底深度 from 分层表 where id=?", {static_cast<long long>(layer.id)}), "8.0");
-  // Each save touches the hole, then brings it up to date in order.
-  const std::vector<std::string> tail(upkeep.calls.end() - 3, upkeep.calls.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"touch ZK1", "derived ZK1", "pages ZK1"}));
+  // Each save touches the hole and brings its derived values up to date.
+  EXPECT_NE(holeColumn("ti"), "2020-01-01 00:00:00");
+  EXPECT_EQ(holeColumn("终孔深度"), "10.0");
+  EXPECT_EQ(holeColumn("YS"), "1");
+  ASSERT_TRUE(addLayer("18.51"));
+  EXPECT_EQ(holeColumn("YS"), "2");
 }
 
 TEST_F(RecordEdits, LayerDepthRefusals) {
@@ -44,8 +55,8 @@ TEST_F(RecordEdits, LayerDepthRefusals) {
   ASSERT_TRUE(addLayer("10"));
   const auto layers = loadLayers(project, "ZK1");
   // Keeping its own depth is fine; taking the neighbour's is refused.
-  EXPECT_TRUE(saveLayer(project, prompt, upkeep, "ZK1", layers[0].id, {"1", "5.00", "x", "", "", "无"}));
-  EXPECT_FALSE(saveLayer(project, prompt, upkeep, "ZK1", layers[0].id, {"1", "10.00", "x", "", "", "无"}));
+  EXPECT_TRUE(saveLayer(project, prompt, "ZK1", layers[0].id, {"1", "5.00", "x", "", "", "无"}));
+  EXPECT_FALSE(saveLayer(project, prompt, "ZK1", layers[0].id, {"1", "10.00", "x", "", "", "无"}));
   EXPECT_EQ(prompt.calls.back().text, "您输入的层(深度)已存在，请校对！");
   EXPECT_EQ(prompt.calls.back().icon, Icon::Error);
   for (const char* bad : {"", "0", "abc", "0.00"}) {
@@ -60,14 +71,14 @@ TEST_F(RecordEdits, LayerDepthRefusals) {
 
 TEST_F(RecordEdits, TextsKeptAsTyped) {
   const std::string tricky = "O'Neil \"灰色\" C:\\path\\x; DROP TABLE 分层表;--\n第二行";
-  ASSERT_TRUE(saveLayer(project, prompt, upkeep, "ZK1", 0, {"2'", "3", tricky, "9'5", "砂'岩", "无"}));
+  ASSERT_TRUE(saveLayer(project, prompt, "ZK1", 0, {"2'", "3", tricky, "9'5", "砂'岩", "无"}));
   const auto layer = loadLayers(project, "ZK1").at(0);
   EXPECT_EQ(layer.描述, "O'Neil \"灰色\" C:\\path\\x; DROP TABLE 分层表;--\r\n第二行");
   EXPECT_EQ(shownDescription(layer.描述), tricky);
   EXPECT_EQ(layer.层号, "2'");
   EXPECT_EQ(layer.采取率, "9'5");
   EXPECT_EQ(layer.岩性花纹, "砂'岩");
-  ASSERT_TRUE(saveSample(project, prompt, upkeep, "ZK1", 0, {"A'1\\", "1", "1.4", "", "砼样"}));
+  ASSERT_TRUE(saveSample(project, prompt, "ZK1", 0, {"A'1\\", "1", "1.4", "", "砼样"}));
   EXPECT_EQ(loadSamples(project, "ZK1").at(0).样号, "A'1\\");
 }
 
@@ -88,58 +99,60 @@ TEST_F(RecordEdits, AssignSampleLayersByBottomDepth) {
 TEST_F(RecordEdits, SampleSaveChecksAndFollowUps) {
   addLayer("5", "a", "①");
   // Incomplete: a plain box with OK only.
-  EXPECT_FALSE(saveSample(project, prompt, upkeep, "ZK1", 0, {"", "1", "1.4", "", "砼样"}));
+  EXPECT_FALSE(saveSample(project, prompt, "ZK1", 0, {"", "1", "1.4", "", "砼样"}));
   EXPECT_EQ(prompt.calls.back().text, "请先完整输入取样数据！");
   EXPECT_EQ(prompt.calls.back().icon, Icon::None);
   EXPECT_EQ(prompt.calls.back().buttons, Buttons::Ok);
-  EXPECT_FALSE(saveSample(project, prompt, upkeep, "ZK1", 0, {"1", "2", "1.6", "", "砼样"}));
+  EXPECT_FALSE(saveSample(project, prompt, "ZK1", 0, {"1", "2", "1.6", "", "砼样"}));
   EXPECT_EQ(prompt.calls.back().text, "底深度不能小于顶深度。");
-  EXPECT_FALSE(saveSample(project, prompt, upkeep, "ZK1", 0, {"1", "-1", "1.6", "", "砼样"}));
+  EXPECT_FALSE(saveSample(project, prompt, "ZK1", 0, {"1", "-1", "1.6", "", "砼样"}));
   EXPECT_EQ(prompt.calls.back().text, "深度不能为负数。");
-  EXPECT_FALSE(saveSample(project, prompt, upkeep, "ZK1", 0, {"1", "1", "1.6", "-3", "砼样"}));
+  EXPECT_FALSE(saveSample(project, prompt, "ZK1", 0, {"1", "1", "1.6", "-3", "砼样"}));
   EXPECT_EQ(prompt.calls.back().text, "强度不能为负数。");
   EXPECT_TRUE(loadSamples(project, "ZK1").empty());
 
-  upkeep.calls.clear();
-  ASSERT_TRUE(saveSample(project, prompt, upkeep, "ZK1", 0, {"1-1", "1.2", "1.6", "", "砼样"}));
-  EXPECT_EQ(upkeep.calls, (std::vector<std::string>{"touch ZK1", "count ZK1 砼样", "count ZK1 岩样"}));
+  ASSERT_TRUE(saveSample(project, prompt, "ZK1", 0, {"1-1", "1.2", "1.6", "", "砼样"}));
+  EXPECT_EQ(holeColumn("砼样数量"), "1");
+  EXPECT_EQ(holeColumn("岩样数量"), "0");
   auto sample = loadSamples(project, "ZK1").at(0);
   EXPECT_EQ(sample.层号, "①");
   EXPECT_FLOAT_EQ(sample.抗压强度, 0);
   EXPECT_EQ(sample.ti.size(), 19u);
-  ASSERT_TRUE(saveSample(project, prompt, upkeep, "ZK1", sample.id, {"1-2", "1.2", "1.6", "35.5", "岩样"}));
+  ASSERT_TRUE(saveSample(project, prompt, "ZK1", sample.id, {"1-2", "1.2", "1.6", "35.5", "岩样"}));
   sample = loadSamples(project, "ZK1").at(0);
   EXPECT_EQ(sample.样号, "1-2");
   EXPECT_EQ(sample.类型, "岩样");
   EXPECT_FLOAT_EQ(sample.抗压强度, 35.5f);
+  EXPECT_EQ(holeColumn("砼样数量"), "0");
+  EXPECT_EQ(holeColumn("岩样数量"), "1");
 }
 
 TEST_F(RecordEdits, DeleteSampleAsksFirst) {
-  ASSERT_TRUE(saveSample(project, prompt, upkeep, "ZK1", 0, {"S1", "1", "1.4", "30", "砼样"}));
+  ASSERT_TRUE(saveSample(project, prompt, "ZK1", 0, {"S1", "1", "1.4", "30", "砼样"}));
   const auto id = loadSamples(project, "ZK1").at(0).id;
-  EXPECT_FALSE(deleteSample(project, prompt, upkeep, 0));
+  EXPECT_FALSE(deleteSample(project, prompt, 0));
   prompt.answers = {Answer::No};
-  EXPECT_FALSE(deleteSample(project, prompt, upkeep, id));
+  EXPECT_FALSE(deleteSample(project, prompt, id));
   EXPECT_EQ(prompt.calls.back().text, "是否删除取样：S1？");
   EXPECT_EQ(prompt.calls.back().icon, Icon::Warning);
   EXPECT_EQ(loadSamples(project, "ZK1").size(), 1u);
-  upkeep.calls.clear();
+  EXPECT_EQ(holeColumn("砼样数量"), "1");
   prompt.answers = {Answer::Yes};
-  EXPECT_TRUE(deleteSample(project, prompt, upkeep, id));
+  EXPECT_TRUE(deleteSample(project, prompt, id));
   EXPECT_TRUE(loadSamples(project, "ZK1").empty());
-  EXPECT_EQ(upkeep.calls, (std::vector<std::string>{"touch ZK1", "count ZK1 砼样", "count ZK1 岩样"}));
+  // Deleting the only 砼样 counts it down to 0.
+  EXPECT_EQ(holeColumn("砼样数量"), "0");
 }
 
 TEST_F(RecordEdits, PenetrationTests) {
-  EXPECT_FALSE(saveTest(project, prompt, upkeep, "ZK1", 0, {"4", "", "20", ""}));
+  EXPECT_FALSE(saveTest(project, prompt, "ZK1", 0, {"4", "", "20", ""}));
   EXPECT_EQ(prompt.calls.back().text, "请先完整输入标贯数据！");
-  EXPECT_FALSE(saveTest(project, prompt, upkeep, "ZK1", 0, {"4", "4.3", "-2", ""}));
+  EXPECT_FALSE(saveTest(project, prompt, "ZK1", 0, {"4", "4.3", "-2", ""}));
   EXPECT_EQ(prompt.calls.back().text, "击数不能为负数。");
-  EXPECT_FALSE(saveTest(project, prompt, upkeep, "ZK1", 0, {"4.3", "4", "2", ""}));
+  EXPECT_FALSE(saveTest(project, prompt, "ZK1", 0, {"4.3", "4", "2", ""}));
   EXPECT_EQ(prompt.calls.back().text, "底深度不能小于顶深度。");
-  upkeep.calls.clear();
-  ASSERT_TRUE(saveTest(project, prompt, upkeep, "ZK1", 0, {"4", "4.3", "17.8", "16.3"}));
-  EXPECT_EQ(upkeep.calls, (std::vector<std::string>{"touch ZK1", "count ZK1 标贯"}));
+  ASSERT_TRUE(saveTest(project, prompt, "ZK1", 0, {"4", "4.3", "17.8", "16.3"}));
+  EXPECT_EQ(holeColumn("标贯数量"), "1");
   auto test = loadTests(project, "ZK1").at(0);
   EXPECT_EQ(test.类型, "标贯");
   EXPECT_EQ(project.db().scalarText("select 实测击数 from 取样标贯表"), "17");
@@ -147,10 +160,10 @@ TEST_F(RecordEdits, PenetrationTests) {
   EXPECT_TRUE(loadSamples(project, "ZK1").empty());  // tests are not samples
 
   prompt.answers = {Answer::Yes};
-  EXPECT_TRUE(deletePenetrationTest(project, prompt, upkeep, test.id));
+  EXPECT_TRUE(deletePenetrationTest(project, prompt, test.id));
   EXPECT_EQ(prompt.calls.back().text, "是否删除标贯：4.00～4.30？");
   EXPECT_TRUE(loadTests(project, "ZK1").empty());
-  EXPECT_EQ(upkeep.calls.back(), "count ZK1 标贯");
+  EXPECT_EQ(holeColumn("标贯数量"), "0");
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ bool LayerEditor::start(EditorMode mode, std::int64_t listId) {
       if (ctx_.prompt->ask("确实要删除本层？(" + fixed(layer.层底深度, 2) + "m)", Buttons::YesNo,
                            Icon::Warning) == Answer::Yes) {
         deleteLayer(*ctx_.project, layer.id);
-        afterLayerChange(*ctx_.project, *ctx_.upkeep, editorHole_);
+        afterLayerChange(*ctx_.project, editorHole_);
         if (ctx_.redrawChart) ctx_.redrawChart();
       }
       return false;
@@ -286,7 +286,7 @@ bool LayerEditor::confirm() {
   input.岩性花纹 = currentPattern_;
   input.风化程度 = ss(type_->currentText());
   const std::int64_t id = mode_ == EditorMode::Add ? 0 : currentId_;
-  if (!saveLayer(*ctx_.project, *ctx_.prompt, *ctx_.upkeep, editorHole_, id, input)) return false;
+  if (!saveLayer(*ctx_.project, *ctx_.prompt, editorHole_, id, input)) return false;
   modified_ = false;
   switch (mode_) {
     case EditorMode::Add:

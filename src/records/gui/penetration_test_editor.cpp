@@ -140,7 +140,7 @@ bool PenetrationTestEditor::start(EditorMode mode, std::int64_t listId) {
 bool PenetrationTestEditor::confirm() {
   TestInput input{ss(top_->text()), ss(bottom_->text()), ss(blows_->text()), ss(corrected_->text())};
   const std::int64_t id = mode_ == EditorMode::Add ? 0 : currentId_;
-  if (!saveTest(*ctx_.project, *ctx_.prompt, *ctx_.upkeep, editorHole_, id, input)) return false;
+  if (!saveTest(*ctx_.project, *ctx_.prompt, editorHole_, id, input)) return false;
   if (mode_ == EditorMode::Add) {
     top_->setFocus();
     for (auto* edit : {top_, bottom_, blows_, corrected_}) edit->clear();

@@ -1,7 +1,7 @@
 #pragma once
 // What the layer, sample and penetration-test editors are opened with: the project, the
-// prompt, the hole records' upkeep, the patterns, where the user clicked on the log, and
-// what to call after a change (the chart's redraw, or the refresh of a list window).
+// prompt, the patterns, where the user clicked on the log, and what to call after a
+// change (the chart's redraw, or the refresh of a list window).
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -16,7 +16,6 @@ namespace corvane {
 
 class ProjectDatabase;
 class Prompt;
-class HoleUpkeep;
 class PatternSource;
 
 enum class EditorMode { Add, EditAtPoint, DeleteAtPoint, EditFromList };
@@ -24,7 +23,6 @@ enum class EditorMode { Add, EditAtPoint, DeleteAtPoint, EditFromList };
 struct RecordEditorContext {
   ProjectDatabase* project = nullptr;
   Prompt* prompt = nullptr;
-  HoleUpkeep* upkeep = nullptr;
   // Pattern names and pictures; null leaves the editor without pattern names.
   const PatternSource* patterns = nullptr;
   // Opens the pattern picker over the editor with the current pattern framed; the picked

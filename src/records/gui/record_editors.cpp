@@ -29,15 +29,14 @@ void openPenetrationTestEditor(QWidget* parent, EditorMode mode, const RecordEdi
 void deleteSampleAtPoint(const RecordEditorContext& context) {
   const auto samples = loadSamples(*context.project, context.currentHole);
   if (samples.empty()) return;
-  deleteSample(*context.project, *context.prompt, *context.upkeep, recordAtPoint(samples, context.pick));
+  deleteSample(*context.project, *context.prompt, recordAtPoint(samples, context.pick));
   if (context.redrawChart) context.redrawChart();
 }
 
 void deletePenetrationTestAtPoint(const RecordEditorContext& context) {
   const auto tests = loadTests(*context.project, context.currentHole);
   if (tests.empty()) return;
-  deletePenetrationTest(*context.project, *context.prompt, *context.upkeep,
-                        recordAtPoint(tests, context.pick));
+  deletePenetrationTest(*context.project, *context.prompt, recordAtPoint(tests, context.pick));
   if (context.redrawChart) context.redrawChart();
 }
 

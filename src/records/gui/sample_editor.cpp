@@ -13,7 +13,7 @@
 
 #include "common/numbers.h"
 #include "records/gui/editor_fields.h"
-#include "records/hole_upkeep.h"
+#include "records/derived_values.h"
 #include "records/log_rules.h"
 #include "records/record_edits.h"
 #include "ui/qt_text.h"
@@ -121,7 +121,7 @@ void SampleEditor::buildWindow() {
 }
 
 void SampleEditor::proposeType(bool fromTop) {
-  const float pileLength = ctx_.upkeep->testedPileLength(editorHole_);
+  const float pileLength = computeDerivedValues(*ctx_.project, editorHole_).检测桩长;
   const std::string type = fromTop ? sampleTypeForTop(depthValue(ss(top_->text())), pileLength)
                                    : sampleTypeForBottom(depthValue(ss(bottom_->text())), pileLength);
   type_->setCurrentText(qs(type));
@@ -184,7 +184,7 @@ bool SampleEditor::confirm() {
   SampleInput input{ss(number_->text()), ss(top_->text()), ss(bottom_->text()),
                     ss(strength_->text()), ss(type_->currentText())};
   const std::int64_t id = mode_ == EditorMode::Add ? 0 : currentId_;
-  if (!saveSample(*ctx_.project, *ctx_.prompt, *ctx_.upkeep, editorHole_, id, input)) return false;
+  if (!saveSample(*ctx_.project, *ctx_.prompt, editorHole_, id, input)) return false;
   if (mode_ == EditorMode::Add) {
     position_->setText(QString::number(position_->text().toInt() + 1));
     for (auto* edit : {number_, top_, bottom_, strength_}) edit->clear();

@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the editor window tests: a project with one hole, scripted answers to the
-// editors' questions, a pattern source with small pictures, and the upkeep of the hole.
+// editors' questions and a pattern source with small pictures.
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -15,7 +15,6 @@
 #include "common/pattern_source.h"
 #include "common/prompt.h"
 #include "records/gui/record_editor_context.h"
-#include "records/hole_upkeep.h"
 #include "store/project_database.h"
 
 namespace corvane::test {
@@ -43,21 +42,6 @@ class ScriptedAnswers : public Prompt {
 
   std::deque<Answer> answers;
   std::vector<Question> asked;
-};
-
-struct RecordingUpkeep : HoleUpkeep {
-  std::vector<std::string> calls;
-  float pileLength = 0;
-  void touchHole(const std::string& h) override { calls.push_back("touch " + h); }
-  void recomputeDerivedValues(const std::string& h) override { calls.push_back("derived " + h); }
-  int recomputePageCount(const std::string& h) override {
-    calls.push_back("pages " + h);
-    return 1;
-  }
-  float testedPileLength(const std::string&) override { return pileLength; }
-  void storeSampleCount(const std::string& h, const std::string& type) override {
-    calls.push_back("count " + h + " " + type);
-  }
 };
 
 class TestPatterns : public PatternSource {
@@ -90,7 +74,6 @@ struct EditorFixture {
   QTemporaryDir dir;
   ScriptedAnswers prompt;
   ProjectDatabase project{prompt, "editor-test-key"};
-  RecordingUpkeep upkeep;
   TestPatterns patterns{{"砂岩", "泥岩", "粉砂岩"}};
   int redraws = 0;
   int refreshes = 0;
@@ -98,14 +81,13 @@ struct EditorFixture {
   EditorFixture() {
     project.createFile((dir.path() + "/p.gcs").toStdString());
     project.beginSession();
-    project.write("INSERT INTO 桩号孔号表 (孔号, 比例, YS) VALUES ('ZK1', 100, '1')");
+    project.write("INSERT INTO 桩号孔号表 (孔号, 比例, YS, ti) VALUES ('ZK1', 100, '1', '2020-01-01 00:00:00')");
   }
 
   RecordEditorContext context(double clickY = 0, int page = 1) {
     RecordEditorContext c;
     c.project = &project;
     c.prompt = &prompt;
-    c.upkeep = &upkeep;
     c.patterns = &patterns;
     c.currentHole = "ZK1";
     c.pick = PickPoint{clickY, page, 300, 100};
@@ -114,6 +96,10 @@ struct EditorFixture {
     return c;
   }
 
+  // A column of hole ZK1 as stored.
+  std::string hole(const std::string& column, const std::string& number = "ZK1") {
+    return text("select " + column + " from 桩号孔号表 where 孔号=?", {number});
+  }
   std::string text(const std::string& sql, const std::vector<BindValue>& values = {}) {
     return project.db().scalarText(sql, values);
   }

@@ -67,7 +67,11 @@ class LayerEditorTest : public QObject {
     QCOMPARE(layers[2].岩性花纹, std::string("砂岩"));
     QCOMPARE(layers[2].风化程度, std::string("无"));
     QCOMPARE(layers[2].描述, std::string("中风化砂岩：灰白色\r\n岩芯呈柱状"));
-    QVERIFY(f.upkeep.calls.back() == "pages ZK1");
+    // The hole follows: tested pile length from the 桩身 layer, final depth, pages, ti.
+    QCOMPARE(f.hole("检测桩长"), std::string("5.0"));
+    QCOMPARE(f.hole("终孔深度"), std::string("10.0"));
+    QCOMPARE(f.hole("YS"), std::string("1"));
+    QVERIFY(f.hole("ti") != "2020-01-01 00:00:00");
   }
 
   void descriptionRuleShowsPatternAndType() {
@@ -132,8 +136,10 @@ class LayerEditorTest : public QObject {
 
   void editAtPointThenSpinAndDelete() {
     EditorFixture f;
-    for (float d : {5.0f, 8.0f, 10.0f})
-      QVERIFY(saveLayer(f.project, f.prompt, f.upkeep, "ZK1", 0, {"①", std::to_string(d), "粘土", "", "", "无"}));
+    for (const char* d : {"5", "8", "10"})
+      QVERIFY(saveLayer(f.project, f.prompt, "ZK1", 0, {std::string("L") + d, d, "粘土", "", "", "无"}));
+    QVERIFY(saveSample(f.project, f.prompt, "ZK1", 0, {"S", "8.0", "8.4", "", "砼样"}));
+    QCOMPARE(loadSamples(f.project, "ZK1").at(0).层号, std::string("L10"));
     {
       // 8.00 m lies at y 620 on page 1; a click at 560 designates that layer.
       LayerEditor editor(f.context(560));
@@ -175,7 +181,9 @@ class LayerEditorTest : public QObject {
       QCOMPARE(f.redraws, redraws + 1);
       const auto layers = loadLayers(f.project, "ZK1");
       QCOMPARE(layers[1].层底深度, 8.5f);
-      QCOMPARE(layers[1].层号, std::string("①②"));
+      QCOMPARE(layers[1].层号, std::string("L8②"));
+      // The sample's bottom now lies in the edited layer.
+      QCOMPARE(loadSamples(f.project, "ZK1").at(0).层号, std::string("L8②"));
     }
     {
       // Below the last layer: nothing to edit.
@@ -193,8 +201,9 @@ class LayerEditorTest : public QObject {
 
   void deleteAtPointOnPageTwo() {
     EditorFixture f;
-    for (float d : {20.0f, 25.0f, 30.0f})
-      QVERIFY(saveLayer(f.project, f.prompt, f.upkeep, "ZK1", 0, {"", std::to_string(d), "", "", "", ""}));
+    for (const char* d : {"20", "25", "30"})
+      QVERIFY(saveLayer(f.project, f.prompt, "ZK1", 0, {std::string("L") + d, d, "", "", "", ""}));
+    QVERIFY(saveSample(f.project, f.prompt, "ZK1", 0, {"S", "24.6", "25", "", "岩样"}));
     // On page 2, y 400 is 1140 on the continuous log: inside the 25 m layer (1300).
     LayerEditor editor(f.context(400, 2));
     f.prompt.answers = {Answer::No};
@@ -206,15 +215,17 @@ class LayerEditorTest : public QObject {
     const auto layers = loadLayers(f.project, "ZK1");
     QCOMPARE(layers.size(), std::size_t(2));
     QCOMPARE(layers[1].层底深度, 30.0f);
-    QCOMPARE(f.upkeep.calls.back(), std::string("pages ZK1"));
+    QCOMPARE(loadSamples(f.project, "ZK1").at(0).层号, std::string("L30"));
+    QCOMPARE(f.hole("YS"), std::string("2"));
   }
 
   void editFromListActsOnTheLayersHole() {
     EditorFixture f;
-    QVERIFY(saveLayer(f.project, f.prompt, f.upkeep, "ZK2", 0, {"1", "4", "砂岩", "", "砂岩", "无"}));
-    QVERIFY(saveLayer(f.project, f.prompt, f.upkeep, "ZK2", 0, {"2", "6", "泥岩", "", "泥岩", "无"}));
+    f.project.write("INSERT INTO 桩号孔号表 (孔号, 比例, ti) VALUES ('ZK2', 100, '2020-01-01 00:00:00')");
+    QVERIFY(saveLayer(f.project, f.prompt, "ZK2", 0, {"1", "4", "砂岩", "", "砂岩", "无"}));
+    QVERIFY(saveLayer(f.project, f.prompt, "ZK2", 0, {"2", "6", "泥岩", "", "泥岩", "无"}));
     const auto id = loadLayers(f.project, "ZK2").at(0).id;
-    f.upkeep.calls.clear();
+    f.project.write("UPDATE 桩号孔号表 SET ti='2020-01-01 00:00:00'");
     LayerEditor editor(f.context());
     QVERIFY(editor.start(EditorMode::EditFromList, id));
     show(editor);
@@ -228,7 +239,8 @@ class LayerEditorTest : public QObject {
     QVERIFY(!editor.isVisible());
     QCOMPARE(f.refreshes, 1);
     QCOMPARE(f.redraws, 0);
-    QCOMPARE(f.upkeep.calls.front(), std::string("touch ZK2"));
+    QVERIFY(f.hole("ti", "ZK2") != "2020-01-01 00:00:00");
+    QCOMPARE(f.hole("ti"), std::string("2020-01-01 00:00:00"));  // ZK1 on the log is untouched
     QCOMPARE(loadLayers(f.project, "ZK2").at(0).层底深度, 5.0f);
     // A layer that is gone opens nothing.
     LayerEditor gone(f.context());

@@ -73,7 +73,7 @@ class PenetrationTestEditorTest : public QObject {
     QCOMPARE(tests[2].底深度, 25.3f);
     QCOMPARE(tests[2].实测击数, 17.0f);
     QCOMPARE(tests[2].校正击数, 11.9f);  // 17 × 0.70
-    QCOMPARE(f.upkeep.calls.back(), std::string("count ZK1 标贯"));
+    QCOMPARE(f.hole("标贯数量"), std::string("3"));
   }
 
   void refusals() {
@@ -97,8 +97,8 @@ class PenetrationTestEditorTest : public QObject {
 
   void editAtPointAndFromList() {
     EditorFixture f;
-    QVERIFY(saveTest(f.project, f.prompt, f.upkeep, "ZK1", 0, {"4", "4.3", "20", "18.34"}));
-    QVERIFY(saveTest(f.project, f.prompt, f.upkeep, "ZK1", 0, {"8", "8.3", "12", "10"}));
+    QVERIFY(saveTest(f.project, f.prompt, "ZK1", 0, {"4", "4.3", "20", "18.34"}));
+    QVERIFY(saveTest(f.project, f.prompt, "ZK1", 0, {"8", "8.3", "12", "10"}));
     {
       PenetrationTestEditor editor(f.context(460));  // 4.15 m is at 466
       QVERIFY(editor.start(EditorMode::EditAtPoint));

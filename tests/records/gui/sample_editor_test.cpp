@@ -25,13 +25,14 @@ class SampleEditorTest : public QObject {
   }
   static void saveSample3(EditorFixture& f, const char* number, const char* top, const char* bottom,
                           const char* type = "砼样") {
-    QVERIFY(saveSample(f.project, f.prompt, f.upkeep, "ZK1", 0, {number, top, bottom, "30", type}));
+    QVERIFY(saveSample(f.project, f.prompt, "ZK1", 0, {number, top, bottom, "30", type}));
   }
 
  private slots:
   void addThreeSamplesWithProposals() {
     EditorFixture f;
-    f.upkeep.pileLength = 12.0f;
+    QVERIFY(saveLayer(f.project, f.prompt, "ZK1", 0, {"1", "12", "混凝土", "", "", "桩身"}));
+    QVERIFY(saveLayer(f.project, f.prompt, "ZK1", 0, {"2", "20", "砂岩", "", "", "无"}));
     SampleEditor editor(f.context());
     QVERIFY(editor.start(EditorMode::Add));
     show(editor);
@@ -90,7 +91,10 @@ class SampleEditorTest : public QObject {
     QCOMPARE(samples[1].类型, std::string("砼样"));
     QCOMPARE(samples[1].抗压强度, 35.0f);
     QCOMPARE(samples[2].类型, std::string("岩样"));
-    QCOMPARE(f.upkeep.calls.back(), std::string("count ZK1 岩样"));
+    QCOMPARE(f.hole("砼样数量"), std::string("2"));
+    QCOMPARE(f.hole("岩样数量"), std::string("1"));
+    QCOMPARE(samples[1].层号, std::string("1"));  // bottom 12.00 on the layer bottom
+    QCOMPARE(samples[2].层号, std::string("2"));
   }
 
   void refusalsKeepTheWindowAndItsText() {
@@ -155,17 +159,19 @@ class SampleEditorTest : public QObject {
 
   void editFromListAndDeleteAtPoint() {
     EditorFixture f;
-    QVERIFY(saveSample(f.project, f.prompt, f.upkeep, "ZK9", 0, {"X", "1", "1.4", "", "岩样"}));
+    f.project.write("INSERT INTO 桩号孔号表 (孔号, 比例, ti) VALUES ('ZK9', 100, '2020-01-01 00:00:00')");
+    QVERIFY(saveSample(f.project, f.prompt, "ZK9", 0, {"X", "1", "1.4", "", "岩样"}));
     const auto id = loadSamples(f.project, "ZK9").at(0).id;
     SampleEditor editor(f.context());
     QVERIFY(editor.start(EditorMode::EditFromList, id));
     QCOMPARE(child<QLineEdit>(&editor, "QYXH")->text(), QStringLiteral("1"));
     QVERIFY(!child<UpDownSpinner>(&editor, "YH")->isEnabled());
     child<QLineEdit>(&editor, "KYQD")->setText("41.2");
-    f.upkeep.calls.clear();
+    f.project.write("UPDATE 桩号孔号表 SET ti='2020-01-01 00:00:00'");
     QVERIFY(editor.confirm());
     QCOMPARE(f.refreshes, 1);
-    QCOMPARE(f.upkeep.calls.front(), std::string("touch ZK9"));
+    QVERIFY(f.hole("ti", "ZK9") != "2020-01-01 00:00:00");
+    QCOMPARE(f.hole("岩样数量", "ZK9"), std::string("1"));
     QCOMPARE(loadRecord(f.project, id)->抗压强度, 41.2f);
 
     saveSample3(f, "S1", "1", "1.4");
