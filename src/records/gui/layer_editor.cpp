@@ -219,6 +219,7 @@ void LayerEditor::showLayer(const LayerRecord& layer) {
     const QSignalBlocker block(description_);
     description_->setPlainText(qs(shownDescription(layer.描述)));
   }
+  ruleDescription_ = description_->toPlainText();
   currentPattern_ = layer.岩性花纹;
   showPattern(currentPattern_);
 }
@@ -237,7 +238,12 @@ void LayerEditor::showPattern(const std::string& name) {
 }
 
 void LayerEditor::applyDescriptionRule() {
-  const std::string head = descriptionHeadOf(ss(description_->toPlainText()));
+  // Passing through the box without changing the description keeps the pattern, so that
+  // a pattern picked by hand is not lost to a tab key.
+  const QString description = description_->toPlainText();
+  if (description == ruleDescription_) return;
+  ruleDescription_ = description;
+  const std::string head = descriptionHeadOf(ss(description));
   const std::vector<std::string> names =
       ctx_.patterns ? ctx_.patterns->patternNames() : std::vector<std::string>{};
   currentPattern_ = patternNameFor(head, names);
@@ -315,6 +321,7 @@ void LayerEditor::clearForNextLayer() {
     const QSignalBlocker block(description_);
     description_->clear();
   }
+  ruleDescription_.clear();
   type_->setCurrentIndex(0);
   type_->setEditText(type_->itemText(0));
   currentPattern_.clear();

@@ -62,6 +62,7 @@ class LayerEditor : public QDialog {
   std::vector<LayerRecord> layers_;
   std::int64_t currentId_ = -1;
   std::string currentPattern_;
+  QString ruleDescription_;  // the description the pattern was last derived from
   bool modified_ = false;
 
   QLineEdit* depth_;

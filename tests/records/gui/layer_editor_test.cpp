@@ -103,6 +103,12 @@ class LayerEditorTest : public QObject {
     child<QLineEdit>(&editor, "层号B")->setFocus();
     QCOMPARE(editor.currentPattern(), std::string("砂岩"));
     editor.applyPickedPattern("泥岩");  // a double click in the pattern picker
+    QCOMPARE(editor.currentPattern(), std::string("泥岩"));
+    QVERIFY(!child<QLabel>(&editor, "HB_HW1")->pixmap().isNull());
+    // Passing through the description without changing it keeps the picked pattern.
+    child<QPlainTextEdit>(&editor, "BJK")->setFocus();
+    child<QLineEdit>(&editor, "层号B")->setFocus();
+    QCOMPARE(editor.currentPattern(), std::string("泥岩"));
     QVERIFY(editor.confirm());
     QCOMPARE(loadLayers(f.project, "ZK1").at(0).岩性花纹, std::string("泥岩"));
   }
@@ -235,6 +241,9 @@ class LayerEditorTest : public QObject {
     depth->setText("6");
     QVERIFY(!editor.confirm());  // the other layer of ZK2 ends there
     depth->setText("5");
+    QCOMPARE(editor.currentPattern(), std::string("砂岩"));  // as stored
+    editor.applyPickedPattern("粉砂岩");
+    QVERIFY(editor.isModified());
     QVERIFY(editor.confirm());
     QVERIFY(!editor.isVisible());
     QCOMPARE(f.refreshes, 1);
@@ -242,6 +251,8 @@ class LayerEditorTest : public QObject {
     QVERIFY(f.hole("ti", "ZK2") != "2020-01-01 00:00:00");
     QCOMPARE(f.hole("ti"), std::string("2020-01-01 00:00:00"));  // ZK1 on the log is untouched
     QCOMPARE(loadLayers(f.project, "ZK2").at(0).层底深度, 5.0f);
+    QCOMPARE(loadLayers(f.project, "ZK2").at(0).岩性花纹, std::string("粉砂岩"));
+    QCOMPARE(f.hole("终孔深度", "ZK2"), std::string("6.0"));
     // A layer that is gone opens nothing.
     LayerEditor gone(f.context());
     QVERIFY(!gone.start(EditorMode::EditFromList, 999));
