@@ -69,6 +69,24 @@ TEST_F(RecordEdits, LayerDepthRefusals) {
   EXPECT_EQ(depths(), (std::vector<float>{5, 10}));
 }
 
+TEST_F(RecordEdits, RemoveLayerBringsItsHoleUpToDate) {
+  hole("ZK2");
+  ASSERT_TRUE(saveLayer(project, prompt, "ZK2", 0, {"1", "4", "", "", "", "桩身"}));
+  ASSERT_TRUE(saveLayer(project, prompt, "ZK2", 0, {"2", "6", "", "", "", "无"}));
+  ASSERT_TRUE(saveSample(project, prompt, "ZK2", 0, {"S", "4.5", "5", "", "岩样"}));
+  EXPECT_EQ(loadSamples(project, "ZK2").at(0).层号, "2");
+  const auto layers = loadLayers(project, "ZK2");
+  EXPECT_TRUE(removeLayer(project, layers[1].id));
+  EXPECT_EQ(loadLayers(project, "ZK2").size(), 1u);
+  EXPECT_EQ(text("select 终孔深度 from 桩号孔号表 where 孔号='ZK2'"), "4.0");
+  EXPECT_EQ(text("select 检测桩长 from 桩号孔号表 where 孔号='ZK2'"), "4.0");
+  EXPECT_FALSE(removeLayer(project, layers[1].id));  // gone already
+  EXPECT_TRUE(removeLayer(project, layers[0].id));
+  // A hole without layers: depth, tested length and pages all 0.
+  EXPECT_EQ(text("select 终孔深度 from 桩号孔号表 where 孔号='ZK2'"), "0.0");
+  EXPECT_EQ(text("select YS from 桩号孔号表 where 孔号='ZK2'"), "0");
+}
+
 TEST_F(RecordEdits, TextsKeptAsTyped) {
   const std::string tricky = "O'Neil \"灰色\" C:\\path\\x; DROP TABLE 分层表;--\n第二行";
   ASSERT_TRUE(saveLayer(project, prompt, "ZK1", 0, {"2'", "3", tricky, "9'5", "砂'岩", "无"}));
