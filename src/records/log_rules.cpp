@@ -80,16 +80,11 @@ std::string shownDescription(std::string_view stored) {
   return out;
 }
 
-float logPosition(float depth, float originY, int scale) {
-  if (scale == 0) scale = 100;
-  return static_cast<float>(originY + static_cast<double>(depth) * 100.0 / scale * 40.0);
-}
-
 std::optional<std::size_t> layerAtPoint(const std::vector<LayerRecord>& layersByDepth,
                                         const PickPoint& point) {
   const double p = point.continuousY();
   for (std::size_t i = 0; i < layersByDepth.size(); ++i) {
-    const float b = logPosition(layersByDepth[i].层底深度, point.originY, point.scale);
+    const float b = depthPosition(layersByDepth[i].层底深度, point.scale);
     if (b - p >= -1e-7) return i;
   }
   return std::nullopt;
@@ -102,7 +97,7 @@ std::int64_t recordAtPoint(const std::vector<SampleRecord>& recordsByTop, const 
   bool first = true;
   for (const auto& r : recordsByTop) {
     const float mid = (r.顶深度 + r.底深度) / 2.0f;
-    const double distance = std::fabs(logPosition(mid, point.originY, point.scale) - p);
+    const double distance = std::fabs(depthPosition(mid, point.scale) - p);
     if (first || distance < bestDistance - 1e-7) {
       best = r.id;
       bestDistance = distance;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/chart_layout.h"
 #include "records/records.h"
 
 namespace corvane {
@@ -39,21 +40,18 @@ std::string shownDescription(std::string_view stored);
 
 // ---- Picking on the log ----
 
-inline constexpr int kPageRows = 740;  // drawable height of one page, drawing units
-
 // Where the editors pick: the click on the page, the page on show, and the depth scale.
+// Depths lie on the log where the chart draws them (depthPosition).
 struct PickPoint {
   double clickY = 0;
   int currentPage = 1;
-  float originY = 0;
   int scale = 100;  // 比例 of the hole (100 for 1:100)
 
   // The click as a position on the continuous log of all pages.
-  double continuousY() const { return clickY + (currentPage - 1) * static_cast<double>(kPageRows); }
+  double continuousY() const {
+    return clickY + (currentPage - 1) * static_cast<double>(ChartLayout::kPageDepthUnits);
+  }
 };
-
-// The y of a depth on the continuous log, in single precision as the log draws it.
-float logPosition(float depth, float originY, int scale);
 
 // The first layer (in depth order) whose bottom lies at or below the click; nullopt when
 // the click lies below the last layer.

@@ -73,15 +73,15 @@ std::vector<LayerRecord> layersAt(std::initializer_list<float> depths) {
 
 TEST(Picking, LayerAtPointCountsEarlierPages) {
   const auto layers = layersAt({5, 10, 20, 25});  // at 1:100: y 500, 700, 1100, 1300
-  PickPoint p{600, 1, 300, 100};
+  PickPoint p{600, 1, 100};
   EXPECT_EQ(layerAtPoint(layers, p), 1u);
   p.clickY = 500;  // exactly on a bottom: that layer
   EXPECT_EQ(layerAtPoint(layers, p), 0u);
-  p = {400, 2, 300, 100};  // page 2: 1140 on the continuous log
+  p = {400, 2, 100};  // page 2: 1140 on the continuous log
   EXPECT_EQ(layerAtPoint(layers, p), 3u);
-  p = {600, 2, 300, 100};  // 1340: below the last layer
+  p = {600, 2, 100};  // 1340: below the last layer
   EXPECT_EQ(layerAtPoint(layers, p), std::nullopt);
-  p = {700, 1, 300, 200};  // at 1:200 the 20 m bottom lies at 700
+  p = {700, 1, 200};  // at 1:200 the 20 m bottom lies at 700
   EXPECT_EQ(layerAtPoint(layers, p), 2u);
 }
 
@@ -91,11 +91,11 @@ TEST(Picking, NearestMarkAndTies) {
   records[1] = {.id = 8, .顶深度 = 2.0f, .底深度 = 2.4f};
   records[2] = {.id = 9, .顶深度 = 30.0f, .底深度 = 30.4f};
   // Marks at 348 and 388; 368 is as near to both: the smaller top depth wins.
-  EXPECT_EQ(recordAtPoint(records, {368, 1, 300, 100}), 7);
-  EXPECT_EQ(recordAtPoint(records, {369, 1, 300, 100}), 8);
+  EXPECT_EQ(recordAtPoint(records, {368, 1, 100}), 7);
+  EXPECT_EQ(recordAtPoint(records, {369, 1, 100}), 8);
   // 30.2 m lies at 1508, on page 2 at 768.
-  EXPECT_EQ(recordAtPoint(records, {760, 2, 300, 100}), 9);
-  EXPECT_EQ(recordAtPoint({}, {368, 1, 300, 100}), 0);
+  EXPECT_EQ(recordAtPoint(records, {760, 2, 100}), 9);
+  EXPECT_EQ(recordAtPoint({}, {368, 1, 100}), 0);
 }
 
 TEST(Picking, DuplicateDepthIgnoresTheEditedLayer) {

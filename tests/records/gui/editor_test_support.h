@@ -90,7 +90,7 @@ struct EditorFixture {
     c.prompt = &prompt;
     c.patterns = &patterns;
     c.currentHole = "ZK1";
-    c.pick = PickPoint{clickY, page, 300, 100};
+    c.pick = PickPoint{clickY, page, 100};
     c.redrawChart = [this] { ++redraws; };
     c.refreshList = [this] { ++refreshes; };
     return c;
