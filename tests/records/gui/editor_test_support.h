@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_page.h"
+#include "chart/recording_surface.h"
 #include "common/pattern_source.h"
 #include "common/prompt.h"
 #include "records/gui/record_editor_context.h"
@@ -77,12 +79,24 @@ struct EditorFixture {
   TestPatterns patterns{{"砂岩", "泥岩", "粉砂岩"}};
   int redraws = 0;
   int refreshes = 0;
+  // The log of ZK1 as the last redraw drew it.
+  std::int64_t holeId = 0;
+  int page = 1;
+  RecordingSurface surface;
 
   EditorFixture() {
     project.createFile((dir.path() + "/p.gcs").toStdString());
     project.beginSession();
     project.write("INSERT INTO 桩号孔号表 (孔号, 比例, YS, ti) VALUES ('ZK1', 100, '1', '2020-01-01 00:00:00')");
+    holeId = project.db().lastInsertRowId();
   }
+
+  void redraw() {
+    ++redraws;
+    surface = RecordingSurface();
+    redrawChart(surface, ChartContext{project, holeId, page, &patterns, nullptr, true, nullptr});
+  }
+  std::size_t drawn(const std::string& text) const { return surface.writesOf(text).size(); }
 
   RecordEditorContext context(double clickY = 0, int page = 1) {
     RecordEditorContext c;
@@ -91,7 +105,7 @@ struct EditorFixture {
     c.patterns = &patterns;
     c.currentHole = "ZK1";
     c.pick = PickPoint{clickY, page, 100};
-    c.redrawChart = [this] { ++redraws; };
+    c.redrawChart = [this] { redraw(); };
     c.refreshList = [this] { ++refreshes; };
     return c;
   }

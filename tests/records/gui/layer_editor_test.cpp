@@ -56,6 +56,10 @@ class LayerEditorTest : public QObject {
     addLayer(editor, "8", "黄色粘土");
     QCOMPARE(position->text(), QStringLiteral("4"));
     QCOMPARE(f.redraws, 3);
+    // The redrawn log shows the three bottoms.
+    QVERIFY(f.drawn("5.00") >= 1);  // bottom and thickness of the first layer
+    QCOMPARE(f.drawn("8.00"), std::size_t(1));
+    QCOMPARE(f.drawn("10.00"), std::size_t(1));
 
     const auto layers = loadLayers(f.project, "ZK1");
     QCOMPARE(layers.size(), std::size_t(3));
@@ -185,6 +189,8 @@ class LayerEditorTest : public QObject {
       QVERIFY(!editor.isVisible());
       QCOMPARE(editor.result(), int(QDialog::Accepted));
       QCOMPARE(f.redraws, redraws + 1);
+      QCOMPARE(f.drawn("8.50"), std::size_t(1));
+      QCOMPARE(f.drawn("8.00"), std::size_t(0));
       const auto layers = loadLayers(f.project, "ZK1");
       QCOMPARE(layers[1].层底深度, 8.5f);
       QCOMPARE(layers[1].层号, std::string("L8②"));
@@ -202,6 +208,8 @@ class LayerEditorTest : public QObject {
       QVERIFY(!editor.start(EditorMode::DeleteAtPoint));
       QCOMPARE(f.prompt.last(), std::string("确实要删除本层？(8.50m)"));
       QCOMPARE(loadLayers(f.project, "ZK1").size(), std::size_t(2));
+      QCOMPARE(f.drawn("8.50"), std::size_t(0));
+      QCOMPARE(f.drawn("10.00"), std::size_t(1));
     }
   }
 

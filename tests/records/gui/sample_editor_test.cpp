@@ -84,6 +84,7 @@ class SampleEditorTest : public QObject {
     QCOMPARE(child<QLineEdit>(&editor, "QYXH")->text(), QStringLiteral("3"));
     QVERIFY(editor.isVisible());
     QCOMPARE(f.redraws, 3);
+    QCOMPARE(f.drawn("35.0"), std::size_t(1));  // the strength beside its mark
 
     const auto samples = loadSamples(f.project, "ZK1");
     QCOMPARE(samples.size(), std::size_t(3));
