@@ -24,8 +24,10 @@
 #include "common/app_settings.h"
 #include "common/app_paths.h"
 #include "patterns/gui/pattern_manager.h"
+#include "patterns/gui/pattern_picker.h"
 #include "patterns/pattern_library.h"
 #include "records/current_hole.h"
+#include "records/gui/record_editors.h"
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
 #include "ui/chart_canvas.h"
@@ -171,6 +173,40 @@ void MainWindow::connectCommands() {
     order_.refresh(project_);
     chartView();
   });
+  // The record editors: the main menu shows the log first; the popup entries come from it.
+  const auto fromMenu = [this](std::function<void()> open) {
+    return [this, open] {
+      commitTypedBox();
+      if (!chartViewShown_) chartView();
+      if (!current_.empty()) open();
+    };
+  };
+  const auto fromPopup = [this](std::function<void()> open) {
+    return [this, open] {
+      commitTypedBox();
+      if (!current_.empty()) open();
+    };
+  };
+  const auto layer = [this](EditorMode m) { return [this, m] { openLayerEditor(this, m, editorContext()); }; };
+  const auto sample = [this](EditorMode m) { return [this, m] { openSampleEditor(this, m, editorContext()); }; };
+  const auto test = [this](EditorMode m) {
+    return [this, m] { openPenetrationTestEditor(this, m, editorContext()); };
+  };
+  c.setHandler(Command::AddLayer, fromMenu(layer(EditorMode::Add)));
+  c.setHandler(Command::EditLayers, fromMenu(layer(EditorMode::EditAtPoint)));
+  c.setHandler(Command::AddSample, fromMenu(sample(EditorMode::Add)));
+  c.setHandler(Command::EditSamples, fromMenu(sample(EditorMode::EditAtPoint)));
+  c.setHandler(Command::AddTest, fromMenu(test(EditorMode::Add)));
+  c.setHandler(Command::EditTests, fromMenu(test(EditorMode::EditAtPoint)));
+  c.setHandler(Command::LayerInsert, fromPopup(layer(EditorMode::Add)));
+  c.setHandler(Command::LayerEdit, fromPopup(layer(EditorMode::EditAtPoint)));
+  c.setHandler(Command::LayerDelete, fromPopup(layer(EditorMode::DeleteAtPoint)));
+  c.setHandler(Command::SampleInsert, fromPopup(sample(EditorMode::Add)));
+  c.setHandler(Command::SampleEdit, fromPopup(sample(EditorMode::EditAtPoint)));
+  c.setHandler(Command::SampleDelete, fromPopup([this] { deleteSampleAtPoint(editorContext()); }));
+  c.setHandler(Command::TestInsert, fromPopup(test(EditorMode::Add)));
+  c.setHandler(Command::TestEdit, fromPopup(test(EditorMode::EditAtPoint)));
+  c.setHandler(Command::TestDelete, fromPopup([this] { deletePenetrationTestAtPoint(editorContext()); }));
   c.setHandler(Command::Patterns, [this] {
     if (patterns_) PatternManager::openPatternManager(*patterns_, this);
   });
@@ -213,6 +249,22 @@ void MainWindow::startUp(const std::vector<std::string>& arguments) {
 
 // ---------------------------------------------------------------------------------------
 // LifecycleView
+
+RecordEditorContext MainWindow::editorContext() {
+  RecordEditorContext context;
+  context.project = &project_;
+  context.prompt = &prompt_;
+  context.patterns = patterns_.get();
+  if (PatternLibrary* library = patterns_.get()) {
+    context.pickPattern = [library](QWidget* parent, const std::string& current) {
+      return PatternPicker::openPatternPicker(*library, current, parent);
+    };
+  }
+  context.currentHole = current_.孔号;
+  context.pick = PickPoint{clickY_, currentPage_, current_.比例};
+  context.redrawChart = [this] { redrawChart(); };
+  return context;
+}
 
 void MainWindow::switchToChartView() {
   if (navigator_) navigator_->closeHoleLists();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "records/gui/record_editor_context.h"
 #include "store/project_database.h"
 #include "store/project_lifecycle.h"
 #include "ui/qt_image_codec.h"
@@ -77,6 +78,8 @@ class MainWindow : public QMainWindow, public LifecycleView {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  // What the record editors are opened with: the hole on show and the last pick on it.
+  RecordEditorContext editorContext();
   void connectCommands();
   // Writes the header box being typed in, leaving the focus where it is.
   void commitTypedBox();
