@@ -156,6 +156,17 @@ void MainWindow::connectCommands() {
     commitTypedBox();
     navigator_->nextHole();
   });
+  // PgUp/PgDn step like "上一孔"/"下一孔": through the pages of the hole, then to the
+  // neighbouring hole. They are window shortcuts, so they work while the scroll bar has
+  // the focus.
+  c.setHandler(Command::PreviousPage, [this] {
+    commitTypedBox();
+    navigator_->previousHole();
+  });
+  c.setHandler(Command::NextPage, [this] {
+    commitTypedBox();
+    navigator_->nextHole();
+  });
   c.setHandler(Command::OtherHole, [this] {
     commitTypedBox();
     navigator_->otherHole();

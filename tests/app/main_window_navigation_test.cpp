@@ -85,6 +85,21 @@ class MainWindowNavigationTest : public QObject {
     QCOMPARE(w.currentHole().孔号, std::string("12-1"));
     QCOMPARE(w.currentPage(), 1);
 
+    // The page keys step the same way while the page's scroll bar has the focus.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QWidget* bar = w.findChild<QWidget*>(QStringLiteral("ZXGDT"));
+    QVERIFY(bar);
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_PageDown);
+    QCOMPARE(w.currentPage(), 2);
+    QTest::keyClick(bar, Qt::Key_PageDown);
+    QTest::keyClick(bar, Qt::Key_PageDown);
+    QCOMPARE(w.currentHole().孔号, std::string("12-2"));
+    QTest::keyClick(bar, Qt::Key_PageUp);
+    QCOMPARE(w.currentHole().孔号, std::string("12-1"));
+    QCOMPARE(w.currentPage(), 1);
+
     w.commands().toolbarAction(10)->trigger();
     d = w.navigator().selectionDialog();
     QVERIFY(d && d->isVisible());
