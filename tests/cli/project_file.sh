@@ -32,6 +32,15 @@ before=$(md5sum < "$dir/x.gcs")
 grep -q 'exists' "$dir/err" || fail "overwrite message"
 [ "$(md5sum < "$dir/x.gcs")" = "$before" ] || fail "existing file changed"
 
+# A project the sqlcipher shell makes with the key (its default cipher settings) opens in
+# the program: build the tables from the statements of the program's own file.
+printf '%s\n' "$key" "select sql || ';' from sqlite_master where type='table' and name not like 'sqlite%' order by rowid;" \
+  | sqlcipher "$dir/x.gcs" > "$dir/schema.sql"
+{ echo "$key"; cat "$dir/schema.sql"; echo "INSERT INTO 桩号孔号表 (孔号, SX, 比例) VALUES ('壳1', 1, 100);"; } \
+  | sqlcipher "$dir/shell.gcs" >/dev/null || fail "shell could not make a project"
+head -c 16 "$dir/shell.gcs" | grep -q 'SQLite format 3' && fail "shell file not encrypted"
+"$corvane" --list "$dir/shell.gcs" | grep -q '壳1' || fail "shell-made project does not open"
+
 "$corvane" --new "$dir/no/such/dir/y.gcs" 2>/dev/null && fail "impossible path accepted"
 "$corvane" --new 2>/dev/null && fail "missing argument accepted"
 "$corvane" --bogus 2>/dev/null && fail "unknown option accepted"
