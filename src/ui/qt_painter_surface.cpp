@@ -140,9 +140,14 @@ void QtPainterSurface::drawPolygon(const std::vector<SurfacePoint>& points) {
 
 void QtPainterSurface::writeAt(int x, int y, const std::string& text) {
   if (text.empty()) return;
+  // Masks are blended straight into the image's pixels, past the painter: they must be
+  // placed and sized by everything that maps page units to pixels, the image's pixel
+  // ratio included, not by the world transform alone. Turned text goes to the toolkit.
+  const QTransform device = painter_.deviceTransform();
+  const bool blend = image_ && !painter_.hasClipping() && device.type() <= QTransform::TxScale;
   // Text is drawn untransformed at its device size, so that the glyph cache serves it
   // (a scaled painter would draw every glyph as a path).
-  const QTransform world = painter_.worldTransform();
+  const QTransform world = blend ? device : painter_.worldTransform();
   const double scale = std::sqrt(std::abs(world.determinant()));
   const double size = fontUnits_ * scale;
   const int pixels = std::max(1, static_cast<int>(size + 0.5));
@@ -158,13 +163,13 @@ void QtPainterSurface::writeAt(int x, int y, const std::string& text) {
   // The page's texts are Chinese and Latin only, laid out glyph by glyph from the
   // character map: no shaping is needed, and it is by far the dearest part of drawing text.
   const QList<quint32> glyphs = raw.glyphIndexesForString(str);
-  if (image_ && !painter_.hasClipping()) {
+  if (blend) {
     const int key = pixels * 2 + (font_.bold() ? 1 : 0);
     double penX = at.x();
-    const int y = static_cast<int>(std::lround(at.y()));
+    const int baseline = static_cast<int>(std::lround(at.y()));
     for (quint32 glyph : glyphs) {
       const GlyphMaskCache::Mask& mask = glyphs_->mask(raw, key, glyph);
-      blendBlackMask(*image_, mask, static_cast<int>(std::lround(penX)), y);
+      blendBlackMask(*image_, mask, static_cast<int>(std::lround(penX)), baseline);
       penX += mask.advance;
     }
     return;
