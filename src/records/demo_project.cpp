@@ -11,6 +11,7 @@
 #include "records/derived_values.h"
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
+#include "records/record_edits.h"
 #include "store/project_database.h"
 #include "store/schema.h"
 
@@ -236,13 +237,6 @@ HolePlan planHole(const Pile& pile, int holeIndex, std::uint32_t seed) {
   return plan;
 }
 
-// The layer (by 层号) in which a depth lies: a sample belongs where its bottom is.
-std::string layerNumberAt(const std::vector<Layer>& layers, float depth) {
-  for (std::size_t i = 0; i < layers.size(); ++i)
-    if (depth <= layers[i].bottom + 1e-6f) return std::to_string(i + 1);
-  return std::to_string(layers.size());
-}
-
 bool writeHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
                const Pile& pile, int holeIndex, std::uint32_t seed, std::string& error) {
   const std::string number = pile.holes[holeIndex];
@@ -278,32 +272,32 @@ bool writeHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
   }
 
   const HolePlan plan = planHole(pile, holeIndex, seed);
+  // Entered as the layer, sample and test editors store them, with their checks and the
+  // hole's derived values, counts, layer numbers and page count following each record.
+  Prompt& prompt = project.prompt();
   int layerNo = 0;
   for (const Layer& l : plan.layers) {
-    if (!project.write(std::string("INSERT INTO ") + schema::kLayers +
-                           " (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号, ti) VALUES "
-                           "(?, ?, ?, ?, ?, ?, ?, datetime('now','localtime'))",
-                       {std::to_string(++layerNo), l.bottom, l.description, l.recovery, l.pattern,
-                        l.grade, number})) {
+    const LayerInput input{std::to_string(++layerNo), fixed(l.bottom, 2), l.description,
+                           l.recovery, l.pattern, l.grade};
+    if (!saveLayer(project, prompt, number, 0, input)) {
       error = "layers of " + number + " not written";
       return false;
     }
   }
   for (const Record& r : plan.records) {
-    if (!project.write(std::string("INSERT INTO ") + schema::kSamples +
-                           " (孔号, 类型, 顶深度, 底深度, 样号, 抗压强度, 实测击数, 校正击数, 层号, "
-                           "ti) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, datetime('now','localtime'))",
-                       {number, r.type, r.top, r.bottom, r.number, r.strength, r.blows,
-                        r.corrected, layerNumberAt(plan.layers, r.bottom)})) {
+    const bool stored =
+        r.type == "标贯"
+            ? saveTest(project, prompt, number, 0,
+                       TestInput{fixed(r.top, 2), fixed(r.bottom, 2), std::to_string(r.blows),
+                                 fixed(r.corrected, 1)})
+            : saveSample(project, prompt, number, 0,
+                         SampleInput{r.number, fixed(r.top, 2), fixed(r.bottom, 2),
+                                     fixed(r.strength, 1), r.type});
+    if (!stored) {
       error = "samples of " + number + " not written";
       return false;
     }
   }
-  // What every layer and sample editor does after its change.
-  touchHole(project, number);
-  recomputeDerivedValues(project, number);
-  storeSampleCounts(project, number);
-  recomputePageCount(project, number);
   return true;
 }
 
