@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "app/hole_navigator.h"
+#include "qt_test_support.h"
 #include "exchange/gui/hole_selection_dialog.h"
 #include "records/gui/hole_list_view.h"
 #include "records/hole_order.h"
@@ -18,35 +19,14 @@
 #endif
 
 using namespace corvane;
-
-namespace {
-
-class Answers : public Prompt {
- public:
-  Answer ask(const std::string& text, Buttons buttons, Icon, const std::string&) override {
-    asked.push_back(text);
-    return buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
-  }
-  std::optional<std::string> chooseFile(const FileRequest&) override { return std::nullopt; }
-  std::vector<std::string> asked;
-};
-
-void doubleClick(QTreeWidget* list, int row) {
-  QTreeWidgetItem* item = list->topLevelItem(row);
-  list->setCurrentItem(item);
-  const QRect r = list->visualItemRect(item);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
-}
-
-}  // namespace
+using corvane::test::doubleClickRow;
 
 class HoleNavigatorTest : public QObject {
   Q_OBJECT
 
  private:
   QTemporaryDir dir;
-  Answers prompt;
+  test::ScriptedAnswers prompt{Answer::Yes};
   std::unique_ptr<ProjectDatabase> project;
   std::unique_ptr<QWidget> window;
   QMdiArea* area = nullptr;
@@ -97,7 +77,7 @@ class HoleNavigatorTest : public QObject {
 
   void stepsPagesThenHoles() {
     navigator->showHoleSelection();
-    doubleClick(navigator->selectionDialog()->list(), 1);
+    doubleClickRow(navigator->selectionDialog()->list(), 1);
     QCOMPARE(current.孔号, std::string("2"));
     QCOMPARE(redraws, 1);
     std::vector<std::pair<std::string, int>> seen;
@@ -135,7 +115,7 @@ class HoleNavigatorTest : public QObject {
     d = navigator->selectionDialog();
     QCOMPARE(d->list()->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(captions, 2);
-    doubleClick(d->list(), 2);
+    doubleClickRow(d->list(), 2);
     QCOMPARE(current.孔号, std::string("3"));
     QCOMPARE(current.position, 3);
     QCOMPARE(page, 1);
@@ -150,7 +130,7 @@ class HoleNavigatorTest : public QObject {
     QCOMPARE(area->subWindowList().front()->windowTitle(), QStringLiteral("钻孔列表"));
     QVERIFY(area->subWindowList().front()->isMaximized());
     QCOMPARE(list->list()->topLevelItemCount(), 5);
-    doubleClick(list->list(), 3);
+    doubleClickRow(list->list(), 3);
     QCOMPARE(current.孔号, std::string("4"));
     QCOMPARE(current.position, 4);
     QVERIFY(chartView);

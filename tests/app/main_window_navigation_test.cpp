@@ -10,6 +10,7 @@
 #include "app/chart_area.h"
 #include "app/commands.h"
 #include "app/hole_navigator.h"
+#include "qt_test_support.h"
 #include "app/main_window.h"
 #include "exchange/gui/hole_selection_dialog.h"
 #include "records/gui/hole_list_view.h"
@@ -20,35 +21,14 @@
 #endif
 
 using namespace corvane;
-
-namespace {
-
-class Answers : public Prompt {
- public:
-  Answer ask(const std::string& text, Buttons buttons, Icon, const std::string&) override {
-    asked.push_back(text);
-    return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
-  }
-  std::optional<std::string> chooseFile(const FileRequest&) override { return std::nullopt; }
-  std::vector<std::string> asked;
-};
-
-void doubleClick(QTreeWidget* list, int row) {
-  QTreeWidgetItem* item = list->topLevelItem(row);
-  list->setCurrentItem(item);
-  const QRect r = list->visualItemRect(item);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
-}
-
-}  // namespace
+using corvane::test::doubleClickRow;
 
 class MainWindowNavigationTest : public QObject {
   Q_OBJECT
 
  private:
   QTemporaryDir dir;
-  Answers prompt;
+  test::ScriptedAnswers prompt{Answer::No};
   QString demo;
 
  private slots:
@@ -66,7 +46,7 @@ class MainWindowNavigationTest : public QObject {
     HoleSelectionDialog* d = w.navigator().selectionDialog();
     QVERIFY(d && d->isVisible());
     QCOMPARE(d->list()->topLevelItemCount(), int(demoHoleNumbers().size()));
-    doubleClick(d->list(), 6);  // 12-1: three pages
+    doubleClickRow(d->list(), 6);  // 12-1: three pages
     QCOMPARE(w.currentHole().孔号, std::string("12-1"));
     QCOMPARE(w.currentHole().position, 7);
     QCOMPARE(w.currentPage(), 1);

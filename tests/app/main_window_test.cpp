@@ -24,6 +24,7 @@
 #include "app/add_hole_dialog.h"
 #include "app/chart_area.h"
 #include "app/main_window.h"
+#include "main_window_test_support.h"
 #include "common/app_settings.h"
 #ifndef Q_MOC_RUN  // the meta-object compiler does not read identifiers in Chinese
 #include "records/current_hole.h"
@@ -33,33 +34,13 @@
 #include "ui/qt_text.h"
 
 using namespace corvane;
+using namespace corvane::test;
 
 namespace {
 
-class FakePrompt : public Prompt {
- public:
-  Answer ask(const std::string& text, Buttons buttons, Icon, const std::string&) override {
-    texts.push_back(text);
-    if (buttons == Buttons::Ok) return Answer::Ok;
-    if (answers.empty()) {
-      qWarning("unexpected question: %s", text.c_str());
-      return Answer::Cancel;
-    }
-    Answer a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  std::optional<std::string> chooseFile(const FileRequest& r) override {
-    requests.push_back(r);
-    if (files.empty()) return std::nullopt;
-    auto f = files.front();
-    files.pop_front();
-    return f;
-  }
-  std::deque<Answer> answers;
-  std::deque<std::optional<std::string>> files;
-  std::vector<std::string> texts;
-  std::vector<FileRequest> requests;
+// A question the test did not script is cancelled, with a warning in the log.
+struct FakePrompt : ScriptedAnswers {
+  FakePrompt() : ScriptedAnswers(Answer::Cancel, true) {}
 };
 
 // Records the help page the window asks the desktop to open.
@@ -78,24 +59,6 @@ void wheelOn(QWidget* w, int notchesAway) {
   QWheelEvent e(pos, w->mapToGlobal(pos), QPoint(), QPoint(0, notchesAway * 120), Qt::NoButton,
                 Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(w, &e);
-}
-
-// Answers the window "增加新孔" with a hole number as soon as it opens.
-void answerAddHole(const QString& number) {
-  QTimer::singleShot(0, [number] {
-    auto* d = qobject_cast<AddHoleDialog*>(QApplication::activeModalWidget());
-    if (!d) return;
-    d->numberBox()->setText(number);
-    d->okButton()->click();
-    if (d->isVisible()) d->reject();
-  });
-}
-
-// A new project at path whose first hole is ZK1, made through the menu.
-void newProjectWithHole(MainWindow& w, FakePrompt& prompt, const std::string& path) {
-  prompt.files.push_back(path);
-  answerAddHole(QStringLiteral("ZK1"));
-  w.commands().action(Command::NewProject)->trigger();
 }
 
 // Key presses carrying the text, as an input method delivers Chinese text.
@@ -268,7 +231,7 @@ void MainWindowTest::newProjectShowsTheFirstHole() {
   // The frame of the page is drawn: its top-left corner line.
   QCOMPARE(page->image().pixelColor(121, 140), QColor(Qt::black));
   // The first hole asks nothing, and the focus waits in the hole-number box.
-  QVERIFY(prompt.texts.empty());
+  QVERIFY(prompt.asked.empty());
   QCOMPARE(w.focusWidget(), static_cast<QWidget*>(page->box("ZXKH")));
   QVERIFY(page->box("GCMC")->isVisible());
   // A box selects its whole text when it gets the focus.
@@ -314,7 +277,7 @@ void MainWindowTest::answeringNoAtExitKeepsOnlyTheSavedChange() {
     QVERIFY(w.project().isChanged());
     prompt.answers.push_back(Answer::No);
     QVERIFY(w.close());
-    QCOMPARE(prompt.texts.back(), std::string("数据已改变，是否保存？"));
+    QCOMPARE(prompt.last(), std::string("数据已改变，是否保存？"));
   }
   QCOMPARE(savedText(path, "select 工程名称 from 桩号孔号表"), u("第一次"));
   QCOMPARE(savedText(path, "select ifnull(检测单位,'') from 桩号孔号表"), QString());
@@ -329,7 +292,7 @@ void MainWindowTest::answeringNoAtExitKeepsOnlyTheSavedChange() {
   typeInto(box, u("王工"));
   prompt.answers.push_back(Answer::Yes);
   QVERIFY(again.close());
-  QCOMPARE(prompt.texts.back(), std::string("数据已改变，是否保存？"));
+  QCOMPARE(prompt.last(), std::string("数据已改变，是否保存？"));
   QCOMPARE(savedText(path, "select 检测 from 桩号孔号表"), u("王工"));
 }
 
@@ -345,17 +308,17 @@ void MainWindowTest::scaleBoxAcceptsAndRefuses() {
   QCOMPARE(bl->text(), u("1:200"));
   QCOMPARE(w.currentHole().比例, 200);
   QCOMPARE(w.project().db().scalarInteger("select 比例 from 桩号孔号表"), 200LL);
-  QVERIFY(prompt.texts.empty());
+  QVERIFY(prompt.asked.empty());
   for (const char* bad : {"1:0", "1:", "200"}) {
-    prompt.texts.clear();
+    prompt.asked.clear();
     typeAndLeave(w, "BL", u(bad));
-    QCOMPARE(prompt.texts, std::vector<std::string>{"比例尺输入有误！"});
+    QCOMPARE(prompt.texts(), std::vector<std::string>{"比例尺输入有误！"});
     QCOMPARE(bl->text(), u(bad));
     QCOMPARE(w.currentHole().比例, 200);
   }
-  prompt.texts.clear();
+  prompt.asked.clear();
   typeAndLeave(w, "BL", u("1:150"));
-  QVERIFY(prompt.texts.empty());
+  QVERIFY(prompt.asked.empty());
   QCOMPARE(w.currentHole().比例, 150);
   QCOMPARE(bl->text(), u("1:150"));
 }
@@ -374,21 +337,21 @@ void MainWindowTest::holeNumberBoxRenames() {
   QCOMPARE(w.currentHole().孔号, std::string("ZK2"));
   QLineEdit* zxkh = w.chartArea()->page()->box("ZXKH");
 
-  prompt.texts.clear();
+  prompt.asked.clear();
   typeAndLeave(w, "ZXKH", u("ZK1"));
-  QCOMPARE(prompt.texts, std::vector<std::string>{"ZK1已存在。"});
+  QCOMPARE(prompt.texts(), std::vector<std::string>{"ZK1已存在。"});
   QCOMPARE(w.focusWidget(), static_cast<QWidget*>(zxkh));
   QCOMPARE(w.currentHole().孔号, std::string("ZK2"));
 
-  prompt.texts.clear();
+  prompt.asked.clear();
   typeAndLeave(w, "ZXKH", u("ZK＃3"));
-  QVERIFY(prompt.texts.empty());
+  QVERIFY(prompt.asked.empty());
   QCOMPARE(zxkh->text(), u("ZK#3"));
   QCOMPARE(w.currentHole().孔号, std::string("ZK#3"));
   QCOMPARE(w.project().db().scalarInteger("select count(*) from 桩号孔号表 where 孔号='ZK#3'"), 1LL);
 
   typeAndLeave(w, "ZXKH", u("   "));
-  QCOMPARE(prompt.texts, std::vector<std::string>{"请输入钻芯孔号。"});
+  QCOMPARE(prompt.texts(), std::vector<std::string>{"请输入钻芯孔号。"});
   QCOMPARE(w.currentHole().孔号, std::string("ZK#3"));
 }
 
@@ -408,7 +371,7 @@ void MainWindowTest::deletingTheHoleShowsTheNextOne() {
   QCOMPARE(w.currentHole().孔号, std::string("ZK2"));
   prompt.answers.push_back(Answer::Yes);
   w.commands().action(Command::DeleteHole)->trigger();
-  QCOMPARE(prompt.texts.back(), std::string("是否删除当前孔 ZK2 ？"));
+  QCOMPARE(prompt.last(), std::string("是否删除当前孔 ZK2 ？"));
   QCOMPARE(w.currentHole().孔号, std::string("ZK1"));
   QCOMPARE(w.chartArea()->page()->box("ZXKH")->text(), u("ZK1"));
   prompt.answers.push_back(Answer::Yes);
@@ -575,7 +538,7 @@ void MainWindowTest::cancelAtExitKeepsTheProgram() {
   QVERIFY(w.isVisible());
   QVERIFY(w.project().isOpen());
   QVERIFY(w.project().isChanged());
-  QCOMPARE(prompt.texts.back(), std::string("数据已改变，是否保存？"));
+  QCOMPARE(prompt.last(), std::string("数据已改变，是否保存？"));
   prompt.answers.push_back(Answer::No);
   QVERIFY(w.close());
 }
@@ -722,7 +685,7 @@ void MainWindowTest::helpOpensTheShippedPage() {
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
   QCOMPARE(catcher.urls.size(), 1);
   QVERIFY(catcher.urls[0].toLocalFile().endsWith(QStringLiteral("HELP.html")));
-  QVERIFY(prompt.texts.empty());
+  QVERIFY(prompt.asked.empty());
 }
 
 void MainWindowTest::aboutWindowIsCentredAndCloses() {

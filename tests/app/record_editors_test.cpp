@@ -11,6 +11,7 @@
 
 #include "app/add_hole_dialog.h"
 #include "app/main_window.h"
+#include "main_window_test_support.h"
 #include "records/gui/layer_editor.h"
 #include "records/gui/sample_editor.h"
 #ifndef Q_MOC_RUN  // the meta-object compiler does not read identifiers in Chinese
@@ -19,41 +20,9 @@
 #endif
 
 using namespace corvane;
+using corvane::test::newProjectWithHole;
 
 namespace {
-
-class FakePrompt : public Prompt {
- public:
-  Answer ask(const std::string& text, Buttons buttons, Icon, const std::string&) override {
-    texts.push_back(text);
-    if (buttons == Buttons::Ok) return Answer::Ok;
-    if (answers.empty()) return Answer::Cancel;
-    const Answer a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  std::optional<std::string> chooseFile(const FileRequest&) override {
-    if (files.empty()) return std::nullopt;
-    auto f = files.front();
-    files.pop_front();
-    return f;
-  }
-  std::deque<Answer> answers;
-  std::deque<std::optional<std::string>> files;
-  std::vector<std::string> texts;
-};
-
-void newProjectWithHole(MainWindow& w, FakePrompt& prompt, const std::string& path) {
-  prompt.files.push_back(path);
-  QTimer::singleShot(0, [] {
-    auto* d = qobject_cast<AddHoleDialog*>(QApplication::activeModalWidget());
-    if (!d) return;
-    d->numberBox()->setText(QStringLiteral("ZK1"));
-    d->okButton()->click();
-    if (d->isVisible()) d->reject();
-  });
-  w.commands().action(Command::NewProject)->trigger();
-}
 
 // Fills the open editor with each layer, confirms each, and closes it.
 void answerLayerEditor(std::vector<std::pair<QString, QString>> layers) {
@@ -76,7 +45,7 @@ class RecordEditorsInMainWindowTest : public QObject {
  private slots:
   void menusOpenTheEditorsOverTheHoleOnShow() {
     QTemporaryDir dir;
-    FakePrompt prompt;
+    test::ScriptedAnswers prompt;
     MainWindow w(&prompt);
     w.show();
     newProjectWithHole(w, prompt, (dir.path() + "/p.gcs").toStdString());
@@ -91,7 +60,7 @@ class RecordEditorsInMainWindowTest : public QObject {
     // The popup entry deletes the layer under the click (the top of page 1: the first).
     prompt.answers = {Answer::Yes};
     w.commands().action(Command::LayerDelete)->trigger();
-    QCOMPARE(prompt.texts.back(), std::string("确实要删除本层？(5.00m)"));
+    QCOMPARE(prompt.last(), std::string("确实要删除本层？(5.00m)"));
     QCOMPARE(loadLayers(w.project(), "ZK1").size(), std::size_t(2));
 
     QTimer::singleShot(0, [] {

@@ -6,6 +6,7 @@
 
 #include "chart/chart_layout.h"
 #include "chart/chart_page.h"
+#include "qt_test_support.h"
 #include "store/project_database.h"
 #include "ui/chart_canvas.h"
 #include "ui/chart_render.h"
@@ -14,12 +15,6 @@
 using namespace corvane;
 
 namespace {
-
-class QuietPrompt : public Prompt {
- public:
-  Answer ask(const std::string&, Buttons, Icon, const std::string&) override { return Answer::Ok; }
-  std::optional<std::string> chooseFile(const FileRequest&) override { return std::nullopt; }
-};
 
 // Pixels of the area whose grey level differs by more than a quarter of the scale.
 int differingPixels(const QImage& a, const QImage& b, const QRect& area) {
@@ -76,12 +71,9 @@ void ChartCanvasTest::cachedTextsFollowTheDevicePixelRatio() {
 }
 
 void ChartCanvasTest::canvasShowsThePageAsTheImageExport() {
-  QTemporaryDir dir;
-  QuietPrompt prompt;
-  ProjectDatabase project(prompt);
-  const std::string path = dir.filePath(QStringLiteral("p.gcs")).toStdString();
-  QVERIFY(project.createFile(path));
-  QVERIFY(project.openFile(path) == OpenError::None);
+  test::ScratchProject scratch;
+  QVERIFY(scratch.open());
+  ProjectDatabase& project = scratch.project;
   SqlDatabase& db = project.db();
   QVERIFY(db.execute("INSERT INTO 桩号孔号表 (孔号, 工程名称, 检测单位, 施工桩长, 设计强度, 比例, 终孔深度) "
                      "VALUES (?,?,?,?,?,?,?)",

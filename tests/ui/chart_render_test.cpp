@@ -9,6 +9,7 @@
 #include <map>
 
 #include "chart/chart_page.h"
+#include "qt_test_support.h"
 #include "store/project_database.h"
 #include "ui/chart_render.h"
 #include "ui/glyph_mask_cache.h"
@@ -19,17 +20,8 @@ using namespace corvane;
 
 namespace {
 
-class QuietPrompt : public Prompt {
- public:
-  Answer ask(const std::string&, Buttons, Icon, const std::string&) override { return Answer::Ok; }
-  std::optional<std::string> chooseFile(const FileRequest&) override { return std::nullopt; }
-};
-
 Bytes pngOf(const QImage& img) {
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  img.save(&buffer, "PNG");
+  const QByteArray data = test::pngBytes(img);
   return Bytes(data.begin(), data.end());
 }
 
@@ -184,12 +176,9 @@ void ChartRenderTest::codecDecodesAndRefusesGarbage() {
 }
 
 void ChartRenderTest::realisticPageRenders() {
-  QTemporaryDir dir;
-  QuietPrompt prompt;
-  ProjectDatabase project(prompt);
-  const std::string path = dir.filePath(QStringLiteral("p.gcs")).toStdString();
-  QVERIFY(project.createFile(path));
-  QVERIFY(project.openFile(path) == OpenError::None);
+  test::ScratchProject scratch;
+  QVERIFY(scratch.open());
+  ProjectDatabase& project = scratch.project;
   SqlDatabase& db = project.db();
   QVERIFY(db.execute(
       "INSERT INTO 桩号孔号表 (孔号, 工程名称, 检测单位, 施工桩长, 设计强度, 设计桩径, 桩顶标高, "

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "exchange/gui/hole_selection_dialog.h"
+#include "qt_test_support.h"
 #include "records/hole_order.h"
 #include "store/project_database.h"
 // moc cannot read the Chinese identifiers of the records headers.
@@ -17,26 +18,12 @@
 
 using namespace corvane;
 
-namespace {
-
-class Answers : public Prompt {
- public:
-  Answer ask(const std::string& text, Buttons buttons, Icon, const std::string&) override {
-    asked.push_back(text);
-    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
-  }
-  std::optional<std::string> chooseFile(const FileRequest&) override { return std::nullopt; }
-  std::vector<std::string> asked;
-};
-
-}  // namespace
-
 class HoleSelectionDialogTest : public QObject {
   Q_OBJECT
 
  private:
   QTemporaryDir dir;
-  Answers prompt;
+  test::ScriptedAnswers prompt;
   std::unique_ptr<ProjectDatabase> project;
   HoleOrder order;
   CurrentHole current;
@@ -60,14 +47,8 @@ class HoleSelectionDialogTest : public QObject {
   }
 
   void doubleClickRow(HoleSelectionDialog* d, int row) {
-    QTreeWidget* list = d->list();
-    QTreeWidgetItem* item = list->topLevelItem(row);
-    list->setCurrentItem(item);
-    const QRect r = list->visualItemRect(item);
-    QVERIFY(r.isValid());
-    // A double click is a press and release followed by the double-click event.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    QVERIFY(d->list()->visualItemRect(d->list()->topLevelItem(row)).isValid());
+    test::doubleClickRow(d->list(), row);
   }
 
  private slots:
@@ -154,7 +135,7 @@ class HoleSelectionDialogTest : public QObject {
     HoleSelectionDialog* d = openDialog();
     d->list()->clearSelection();
     QTest::mouseClick(d->okButton(), Qt::LeftButton);
-    QCOMPARE(prompt.asked, std::vector<std::string>{"请选择钻芯孔"});
+    QCOMPARE(prompt.texts(), std::vector<std::string>{"请选择钻芯孔"});
     QVERIFY(d->isVisible());
     QCOMPARE(printHoles.size(), std::size_t(1));  // the previous selection is kept
     QCOMPARE(mode, selection_mode::kPrintSelection);

@@ -13,6 +13,7 @@
 #include "common/app_settings.h"
 #include "patterns/gui/pattern_manager.h"
 #include "patterns/pattern_library.h"
+#include "qt_test_support.h"
 #include "store/sql_database.h"
 #include "ui/qt_text.h"
 
@@ -20,39 +21,12 @@ using namespace corvane;
 
 namespace {
 
-class Scripted : public Prompt {
- public:
-  Answer ask(const std::string& text, Buttons, Icon icon, const std::string&) override {
-    texts.push_back(text);
-    icons.push_back(icon);
-    if (answers.empty()) return Answer::Ok;
-    const Answer a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  std::optional<std::string> chooseFile(const FileRequest& r) override {
-    requests.push_back(r);
-    if (files.empty()) return std::nullopt;
-    auto f = files.front();
-    files.pop_front();
-    return f;
-  }
-  std::deque<Answer> answers;
-  std::deque<std::string> files;
-  std::vector<std::string> texts;
-  std::vector<Icon> icons;
-  std::vector<FileRequest> requests;
+// Questions nobody scripted are answered Ok.
+struct Scripted : test::ScriptedAnswers {
+  Scripted() : ScriptedAnswers(Answer::Ok) {}
 };
 
-QByteArray png(QColor c) {
-  QImage img(8, 8, QImage::Format_RGB32);
-  img.fill(c);
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "PNG");
-  return bytes;
-}
+QByteArray png(QColor c) { return test::solidPng(c); }
 
 // Rows 1..128 black "p<id>" (128 is 粉砂岩), row 129 red "自定义".
 QString makeStore(const QTemporaryDir& dir) {
@@ -125,7 +99,7 @@ class PatternManagerTest : public QObject {
     QCOMPARE(w.nameBox()->count(), 130);
     QCOMPARE(w.nameBox()->currentText(), QStringLiteral("it's \"junk\""));
     QCOMPARE(previewColour(w), QColor(Qt::white));
-    QVERIFY(prompt.texts.empty());
+    QVERIFY(prompt.asked.empty());
 
     // A name that exists: the box shows it with the first row's picture.
     const QString again = dir.filePath(QStringLiteral("粉砂岩.png"));
@@ -148,15 +122,15 @@ class PatternManagerTest : public QObject {
     PatternManager w(lib, &prompt);
     prompt.answers = {Answer::Yes};
     QTest::mouseClick(w.deleteButton(), Qt::LeftButton);
-    QCOMPARE(prompt.texts, std::vector<std::string>{"是否删除岩土花纹：自定义？"});
+    QCOMPARE(prompt.texts(), std::vector<std::string>{"是否删除岩土花纹：自定义？"});
     QCOMPARE(w.nameBox()->count(), 128);
     QCOMPARE(w.nameBox()->currentText(), QStringLiteral("粉砂岩"));
 
-    prompt.texts.clear();
+    prompt.asked.clear();
     prompt.answers = {Answer::Yes};
     QTest::mouseClick(w.deleteButton(), Qt::LeftButton);
-    QCOMPARE(prompt.texts, (std::vector<std::string>{"是否删除岩土花纹：粉砂岩？", "程序自带岩土花纹不可删除！"}));
-    QCOMPARE(prompt.icons.back(), Icon::Warning);
+    QCOMPARE(prompt.texts(), (std::vector<std::string>{"是否删除岩土花纹：粉砂岩？", "程序自带岩土花纹不可删除！"}));
+    QCOMPARE(prompt.asked.back().icon, Icon::Warning);
     QCOMPARE(w.nameBox()->count(), 128);
   }
 

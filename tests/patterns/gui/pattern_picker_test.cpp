@@ -17,6 +17,7 @@
 #include "patterns/gui/pattern_picker.h"
 #include "patterns/pattern_library.h"
 #include "patterns/picker_layout.h"
+#include "qt_test_support.h"
 #include "store/sql_database.h"
 #include "ui/qt_text.h"
 
@@ -24,15 +25,7 @@ using namespace corvane;
 
 namespace {
 
-QByteArray pngOf(QColor colour) {
-  QImage img(16, 16, QImage::Format_RGB32);
-  img.fill(colour);
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "PNG");
-  return bytes;
-}
+QByteArray pngOf(QColor colour) { return test::solidPng(colour, 16); }
 
 // A store of n rows named n1..nN with black pictures, except the ones given.
 QString makeStore(const QTemporaryDir& dir, int n, const std::map<int, QByteArray>& special = {}) {

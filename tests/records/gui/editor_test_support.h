@@ -2,12 +2,10 @@
 // Shared by the editor window tests: a project with one hole, scripted answers to the
 // editors' questions and a pattern source with small pictures.
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,35 +14,11 @@
 #include "chart/recording_surface.h"
 #include "common/pattern_source.h"
 #include "common/prompt.h"
+#include "qt_test_support.h"
 #include "records/gui/record_editor_context.h"
 #include "store/project_database.h"
 
 namespace corvane::test {
-
-struct Question {
-  std::string text;
-  Buttons buttons;
-  Icon icon;
-};
-
-class ScriptedAnswers : public Prompt {
- public:
-  Answer ask(const std::string& text, Buttons buttons, Icon icon, const std::string&) override {
-    asked.push_back({text, buttons, icon});
-    if (!answers.empty()) {
-      const Answer a = answers.front();
-      answers.pop_front();
-      return a;
-    }
-    if (buttons != Buttons::Ok) qWarning("unexpected question: %s", text.c_str());
-    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
-  }
-  std::optional<std::string> chooseFile(const FileRequest&) override { return std::nullopt; }
-  std::string last() const { return asked.empty() ? std::string() : asked.back().text; }
-
-  std::deque<Answer> answers;
-  std::vector<Question> asked;
-};
 
 class TestPatterns : public PatternSource {
  public:
@@ -58,12 +32,7 @@ class TestPatterns : public PatternSource {
   Bytes weatheringSymbol(const std::string&) const override { return {}; }
 
   static Bytes png(const QColor& colour) {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray data = solidPng(colour);
     return Bytes(data.begin(), data.end());
   }
 
@@ -74,7 +43,7 @@ class TestPatterns : public PatternSource {
 // A project file with hole ZK1 (1:100) and everything an editor is opened with.
 struct EditorFixture {
   QTemporaryDir dir;
-  ScriptedAnswers prompt;
+  ScriptedAnswers prompt{Answer::Cancel, true};
   ProjectDatabase project{prompt, "editor-test-key"};
   TestPatterns patterns{{"砂岩", "泥岩", "粉砂岩"}};
   int redraws = 0;

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "qt_test_support.h"
 #include "records/gui/hole_list_view.h"
 #include "records/hole_order.h"
 #include "store/project_database.h"
@@ -18,17 +19,6 @@ using namespace corvane;
 
 namespace {
 
-class Answers : public Prompt {
- public:
-  Answer ask(const std::string& text, Buttons buttons, Icon, const std::string&) override {
-    asked.push_back(text);
-    return buttons == Buttons::Ok ? Answer::Ok : yes ? Answer::Yes : Answer::No;
-  }
-  std::optional<std::string> chooseFile(const FileRequest&) override { return std::nullopt; }
-  std::vector<std::string> asked;
-  bool yes = true;
-};
-
 QStringList column(QTreeWidget* list, int c) {
   QStringList out;
   for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(c);
@@ -42,7 +32,7 @@ class HoleListViewTest : public QObject {
 
  private:
   QTemporaryDir dir;
-  Answers prompt;
+  test::ScriptedAnswers prompt{Answer::Yes};
   std::unique_ptr<ProjectDatabase> project;
   HoleOrder order;
   CurrentHole current;
@@ -147,12 +137,12 @@ class HoleListViewTest : public QObject {
   }
 
   void deleteAsksAndRefills() {
-    prompt.yes = false;
+    prompt.unscripted = Answer::No;
     activate(1, Qt::Key_Delete);
     QCOMPARE(prompt.asked.size(), std::size_t(1));
-    QVERIFY(QString::fromStdString(prompt.asked[0]).contains(QStringLiteral("2")));
+    QVERIFY(QString::fromStdString(prompt.asked[0].text).contains(QStringLiteral("2")));
     QCOMPARE(view->list()->topLevelItemCount(), 4);
-    prompt.yes = true;
+    prompt.unscripted = Answer::Yes;
     activate(1, Qt::Key_Delete);
     QCOMPARE(column(view->list(), 4), (QStringList{"1", "3", "10"}));
     QCOMPARE(column(view->list(), 1), (QStringList{"1", "2", "3"}));

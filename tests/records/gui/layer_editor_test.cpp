@@ -21,11 +21,6 @@ class LayerEditorTest : public QObject {
  private:
   // Types into a field the way a user does: focus, keys.
   static void type(QWidget* field, const QString& text) { typeText(field, text); }
-  static void show(QDialog& editor) {
-    editor.show();
-    editor.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&editor));
-  }
   static void addLayer(LayerEditor& editor, const QString& depth, const QString& description) {
     type(child<QLineEdit>(&editor, "层底深度B"), depth);
     type(child<QPlainTextEdit>(&editor, "BJK"), description);
@@ -37,7 +32,7 @@ class LayerEditorTest : public QObject {
     EditorFixture f;
     LayerEditor editor(f.context());
     QVERIFY(editor.start(EditorMode::Add));
-    show(editor);
+    showActive(editor);
     QCOMPARE(editor.windowTitle(), QStringLiteral("增加分层"));
     QCOMPARE(child<QPushButton>(&editor, "AN1")->text(), QStringLiteral("增加/插入"));
     auto* position = child<QLineEdit>(&editor, "CX");
@@ -82,7 +77,7 @@ class LayerEditorTest : public QObject {
     EditorFixture f;
     LayerEditor editor(f.context());
     QVERIFY(editor.start(EditorMode::Add));
-    show(editor);
+    showActive(editor);
     type(child<QPlainTextEdit>(&editor, "BJK"), "浅灰色粉砂岩：中粗粒");
     child<QLineEdit>(&editor, "层号B")->setFocus();
     QCOMPARE(editor.currentPattern(), std::string("粉砂岩"));
@@ -101,7 +96,7 @@ class LayerEditorTest : public QObject {
     EditorFixture f;
     LayerEditor editor(f.context());
     QVERIFY(editor.start(EditorMode::Add));
-    show(editor);
+    showActive(editor);
     type(child<QLineEdit>(&editor, "层底深度B"), "3");
     type(child<QPlainTextEdit>(&editor, "BJK"), "砂岩");
     child<QLineEdit>(&editor, "层号B")->setFocus();
@@ -121,7 +116,7 @@ class LayerEditorTest : public QObject {
     EditorFixture f;
     LayerEditor editor(f.context());
     QVERIFY(editor.start(EditorMode::Add));
-    show(editor);
+    showActive(editor);
     auto* depth = child<QLineEdit>(&editor, "层底深度B");
     auto* recovery = child<QLineEdit>(&editor, "采取率B");
     type(depth, "12.5");
@@ -154,7 +149,7 @@ class LayerEditorTest : public QObject {
       // 8.00 m lies at y 620 on page 1; a click at 560 designates that layer.
       LayerEditor editor(f.context(560));
       QVERIFY(editor.start(EditorMode::EditAtPoint));
-      show(editor);
+      showActive(editor);
       QCOMPARE(editor.windowTitle(), QStringLiteral("编辑分层"));
       QCOMPARE(child<QLineEdit>(&editor, "CX")->text(), QStringLiteral("2"));
       auto* depth = child<QLineEdit>(&editor, "层底深度B");
@@ -242,7 +237,7 @@ class LayerEditorTest : public QObject {
     f.project.write("UPDATE 桩号孔号表 SET ti='2020-01-01 00:00:00'");
     LayerEditor editor(f.context());
     QVERIFY(editor.start(EditorMode::EditFromList, id));
-    show(editor);
+    showActive(editor);
     QVERIFY(!child<UpDownSpinner>(&editor, "CXX")->isEnabled());
     QCOMPARE(child<QPlainTextEdit>(&editor, "BJK")->toPlainText(), QStringLiteral("砂岩"));
     auto* depth = child<QLineEdit>(&editor, "层底深度B");

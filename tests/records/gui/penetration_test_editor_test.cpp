@@ -14,19 +14,12 @@ using namespace corvane::test;
 class PenetrationTestEditorTest : public QObject {
   Q_OBJECT
 
- private:
-  static void show(QDialog& editor) {
-    editor.show();
-    editor.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&editor));
-  }
-
  private slots:
   void addTestsWithCorrection() {
     EditorFixture f;
     PenetrationTestEditor editor(f.context());
     QVERIFY(editor.start(EditorMode::Add));
-    show(editor);
+    showActive(editor);
     QCOMPARE(editor.windowTitle(), QStringLiteral("增加标准贯入试验"));
     QCOMPARE(child<QPushButton>(&editor, "AN1")->text(), QStringLiteral("增 加"));
     auto* top = child<QLineEdit>(&editor, "BGDSD");
@@ -80,7 +73,7 @@ class PenetrationTestEditorTest : public QObject {
     EditorFixture f;
     PenetrationTestEditor editor(f.context());
     QVERIFY(editor.start(EditorMode::Add));
-    show(editor);
+    showActive(editor);
     typeText(child<QLineEdit>(&editor, "BGDSD"), "3");
     QTest::keyClick(child<QLineEdit>(&editor, "BGDSD"), Qt::Key_Return);
     QCOMPARE(f.prompt.last(), std::string("请先完整输入标贯数据！"));
@@ -102,7 +95,7 @@ class PenetrationTestEditorTest : public QObject {
     {
       PenetrationTestEditor editor(f.context(460));  // 4.15 m is at 466
       QVERIFY(editor.start(EditorMode::EditAtPoint));
-      show(editor);
+      showActive(editor);
       QCOMPARE(editor.windowTitle(), QStringLiteral("编辑标准贯入试验"));
       QCOMPARE(child<QPushButton>(&editor, "AN1")->text(), QStringLiteral("更 改"));
       QCOMPARE(child<QLineEdit>(&editor, "SCJS")->text(), QStringLiteral("20"));

@@ -18,11 +18,6 @@ class SampleEditorTest : public QObject {
   Q_OBJECT
 
  private:
-  static void show(QDialog& editor) {
-    editor.show();
-    editor.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&editor));
-  }
   static void saveSample3(EditorFixture& f, const char* number, const char* top, const char* bottom,
                           const char* type = "砼样") {
     QVERIFY(saveSample(f.project, f.prompt, "ZK1", 0, {number, top, bottom, "30", type}));
@@ -35,7 +30,7 @@ class SampleEditorTest : public QObject {
     QVERIFY(saveLayer(f.project, f.prompt, "ZK1", 0, {"2", "20", "砂岩", "", "", "无"}));
     SampleEditor editor(f.context());
     QVERIFY(editor.start(EditorMode::Add));
-    show(editor);
+    showActive(editor);
     QCOMPARE(editor.windowTitle(), QStringLiteral("增加取样"));
     QCOMPARE(child<QPushButton>(&editor, "AN1")->text(), QStringLiteral("增 加"));
     QVERIFY(child<QLineEdit>(&editor, "QYXH")->isReadOnly());
@@ -102,7 +97,7 @@ class SampleEditorTest : public QObject {
     EditorFixture f;
     SampleEditor editor(f.context());
     QVERIFY(editor.start(EditorMode::Add));
-    show(editor);
+    showActive(editor);
     auto* top = child<QLineEdit>(&editor, "QYDSD1");
     auto* bottom = child<QLineEdit>(&editor, "QYDSD2");
     typeText(top, "5");
@@ -131,7 +126,7 @@ class SampleEditorTest : public QObject {
     // Marks at 348, 388 and 428; a click at 390 designates B.
     SampleEditor editor(f.context(390));
     QVERIFY(editor.start(EditorMode::EditAtPoint));
-    show(editor);
+    showActive(editor);
     QCOMPARE(editor.windowTitle(), QStringLiteral("编辑取样"));
     QCOMPARE(child<QPushButton>(&editor, "AN1")->text(), QStringLiteral("更 改"));
     QCOMPARE(child<QLineEdit>(&editor, "QYXH")->text(), QStringLiteral("2"));

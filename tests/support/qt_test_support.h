@@ -1,0 +1,112 @@
+#pragma once
+// Shared by the Qt window tests: a prompt with scripted answers, PNG pictures made on the
+// spot, showing a window and a double click on a list row.
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/prompt.h"
+#include "store/project_database.h"
+
+namespace corvane::test {
+
+struct Question {
+  std::string text;
+  Buttons buttons;
+  Icon icon;
+};
+
+// Plain messages are answered Ok; questions take the next scripted answer, or `unscripted`
+// once the queue is empty (with a warning in the log when `warnUnscripted`). Files are
+// handed out from a queue. Every message and file request is recorded.
+class ScriptedAnswers : public Prompt {
+ public:
+  explicit ScriptedAnswers(Answer unscripted = Answer::Cancel, bool warnUnscripted = false)
+      : unscripted(unscripted), warnUnscripted(warnUnscripted) {}
+
+  Answer ask(const std::string& text, Buttons buttons, Icon icon, const std::string&) override {
+    asked.push_back({text, buttons, icon});
+    if (buttons == Buttons::Ok) return Answer::Ok;
+    if (!answers.empty()) {
+      const Answer a = answers.front();
+      answers.pop_front();
+      return a;
+    }
+    if (warnUnscripted) qWarning("unexpected question: %s", text.c_str());
+    return unscripted;
+  }
+  std::optional<std::string> chooseFile(const FileRequest& request) override {
+    requests.push_back(request);
+    if (files.empty()) return std::nullopt;
+    auto f = files.front();
+    files.pop_front();
+    return f;
+  }
+
+  std::vector<std::string> texts() const {
+    std::vector<std::string> out;
+    for (const Question& q : asked) out.push_back(q.text);
+    return out;
+  }
+  std::string last() const { return asked.empty() ? std::string() : asked.back().text; }
+
+  std::deque<Answer> answers;
+  std::deque<std::optional<std::string>> files;
+  std::vector<Question> asked;
+  std::vector<FileRequest> requests;
+  Answer unscripted;
+  bool warnUnscripted;
+};
+
+// A new project file in a scratch folder; every question is answered Ok.
+struct ScratchProject {
+  QTemporaryDir dir;
+  ScriptedAnswers prompt{Answer::Ok};
+  ProjectDatabase project{prompt};
+  std::string path = dir.filePath(QStringLiteral("p.gcs")).toStdString();
+
+  // Creates the file and opens it as the program does.
+  bool open() { return project.createFile(path) && project.openFile(path) == OpenError::None; }
+};
+
+inline QByteArray pngBytes(const QImage& image) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return data;
+}
+
+// A square picture of one colour.
+inline QByteArray solidPng(const QColor& colour, int size = 8) {
+  QImage image(size, size, QImage::Format_RGB32);
+  image.fill(colour);
+  return pngBytes(image);
+}
+
+// Shows the window and waits until it is the active one, as a window the user opened.
+inline void showActive(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// A double click on a row of the list is a press and release followed by the
+// double-click event.
+inline void doubleClickRow(QTreeWidget* list, int row) {
+  QTreeWidgetItem* item = list->topLevelItem(row);
+  list->setCurrentItem(item);
+  const QRect r = list->visualItemRect(item);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+}  // namespace corvane::test
