@@ -126,64 +126,33 @@ void MainWindow::connectCommands() {
   CommandMap& c = *commands_;
   // A menu takes no focus from the box being typed in, so the commands that ask about
   // unsaved changes or leave the hole write that box first.
-  c.setHandler(Command::NewProject, [this] {
-    commitTypedBox();
-    lifecycle_.newProject();
-  });
-  c.setHandler(Command::OpenProject, [this] {
-    commitTypedBox();
-    lifecycle_.openProjectFromMenu();
-  });
+  const auto committed = [this](std::function<void()> run) {
+    return [this, run] {
+      commitTypedBox();
+      run();
+    };
+  };
+  c.setHandler(Command::NewProject, committed([this] { lifecycle_.newProject(); }));
+  c.setHandler(Command::OpenProject, committed([this] { lifecycle_.openProjectFromMenu(); }));
   c.setHandler(Command::Save, [this] { lifecycle_.save(); });
-  c.setHandler(Command::Backup, [this] {
-    commitTypedBox();
-    lifecycle_.backup();
-  });
+  c.setHandler(Command::Backup, committed([this] { lifecycle_.backup(); }));
   c.setHandler(Command::Exit, [this] { close(); });
-  c.setHandler(Command::AddHole, [this] {
-    commitTypedBox();
-    runAddHole();
-  });
-  c.setHandler(Command::DeleteHole, [this] {
-    commitTypedBox();
-    runDeleteHole();
-  });
-  c.setHandler(Command::PreviousHole, [this] {
-    commitTypedBox();
-    navigator_->previousHole();
-  });
-  c.setHandler(Command::NextHole, [this] {
-    commitTypedBox();
-    navigator_->nextHole();
-  });
+  c.setHandler(Command::AddHole, committed([this] { runAddHole(); }));
+  c.setHandler(Command::DeleteHole, committed([this] { runDeleteHole(); }));
+  c.setHandler(Command::PreviousHole, committed([this] { navigator_->previousHole(); }));
+  c.setHandler(Command::NextHole, committed([this] { navigator_->nextHole(); }));
   // PgUp/PgDn step like "上一孔"/"下一孔": through the pages of the hole, then to the
   // neighbouring hole. They are window shortcuts, so they work while the scroll bar has
   // the focus.
-  c.setHandler(Command::PreviousPage, [this] {
-    commitTypedBox();
-    navigator_->previousHole();
-  });
-  c.setHandler(Command::NextPage, [this] {
-    commitTypedBox();
-    navigator_->nextHole();
-  });
-  c.setHandler(Command::OtherHole, [this] {
-    commitTypedBox();
-    navigator_->otherHole();
-  });
-  c.setHandler(Command::HoleList, [this] {
-    commitTypedBox();
-    navigator_->openHoleList();
-  });
-  c.setHandler(Command::ChartView, [this] {
-    commitTypedBox();
-    chartView();
-  });
-  c.setHandler(Command::RefreshChartView, [this] {
-    commitTypedBox();
+  c.setHandler(Command::PreviousPage, committed([this] { navigator_->previousHole(); }));
+  c.setHandler(Command::NextPage, committed([this] { navigator_->nextHole(); }));
+  c.setHandler(Command::OtherHole, committed([this] { navigator_->otherHole(); }));
+  c.setHandler(Command::HoleList, committed([this] { navigator_->openHoleList(); }));
+  c.setHandler(Command::ChartView, committed([this] { chartView(); }));
+  c.setHandler(Command::RefreshChartView, committed([this] {
     order_.refresh(project_);
     chartView();
-  });
+  }));
   // The record editors: the main menu shows the log first; the popup entries come from it.
   const auto fromMenu = [this](std::function<void()> open) {
     return [this, open] {

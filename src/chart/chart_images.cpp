@@ -3,25 +3,23 @@
 namespace corvane {
 
 const Image& ChartImages::pattern(const std::string& name) {
-  auto it = patternCache_.find(name);
-  if (it != patternCache_.end()) return it->second;
-  Image img;
-  if (patterns_ && codec_) {
-    const Bytes bytes = patterns_->patternImage(name);
-    if (!bytes.empty()) img = codec_->decode(bytes);
-  }
-  return patternCache_.emplace(name, std::move(img)).first->second;
+  return decoded(patternCache_, name, &PatternSource::patternImage);
 }
 
 const Image& ChartImages::weathering(const std::string& grade) {
-  auto it = weatheringCache_.find(grade);
-  if (it != weatheringCache_.end()) return it->second;
+  return decoded(weatheringCache_, grade, &PatternSource::weatheringSymbol);
+}
+
+const Image& ChartImages::decoded(std::map<std::string, Image>& cache, const std::string& key,
+                                  Bytes (PatternSource::*fetch)(const std::string&) const) {
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
   Image img;
   if (patterns_ && codec_) {
-    const Bytes bytes = patterns_->weatheringSymbol(grade);
+    const Bytes bytes = (patterns_->*fetch)(key);
     if (!bytes.empty()) img = codec_->decode(bytes);
   }
-  return weatheringCache_.emplace(grade, std::move(img)).first->second;
+  return cache.emplace(key, std::move(img)).first->second;
 }
 
 }  // namespace corvane

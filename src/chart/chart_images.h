@@ -22,6 +22,10 @@ class ChartImages {
   const Image& weathering(const std::string& grade);
 
  private:
+  // The cached picture of key, decoded from what fetch gives on first use.
+  const Image& decoded(std::map<std::string, Image>& cache, const std::string& key,
+                       Bytes (PatternSource::*fetch)(const std::string&) const);
+
   const PatternSource* patterns_;
   const ImageCodec* codec_;
   std::map<std::string, Image> patternCache_;

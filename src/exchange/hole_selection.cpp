@@ -1,7 +1,6 @@
 #include "exchange/hole_selection.h"
 
 #include <algorithm>
-#include <map>
 
 #include "common/numbers.h"
 #include "records/hole_order.h"
@@ -60,22 +59,14 @@ const std::vector<SelectionColumn>& holeSelectionColumns() {
 std::vector<SelectionRow> holeSelectionRows(ProjectDatabase& project, HoleOrder& order) {
   order.refresh(project);
   std::vector<Listed> holes = readListed(project.db());
-  // The rows follow the order in memory: it is the natural order even where a read-only
-  // file holds stale SX values, and "序号" must be the position the order gives.
-  std::multimap<std::string, std::size_t> byNumber;
-  for (std::size_t i = 0; i < holes.size(); ++i) byNumber.emplace(holes[i].孔号, i);
-  std::vector<bool> used(holes.size(), false);
+  std::vector<std::string> numbers;
+  numbers.reserve(holes.size());
+  for (const Listed& h : holes) numbers.push_back(h.孔号);
+  // "序号" must be the position the order in memory gives.
   std::vector<SelectionRow> rows;
   rows.reserve(holes.size());
-  for (const std::string& number : order.numbers()) {
-    auto it = byNumber.find(number);
-    if (it == byNumber.end()) continue;
-    used[it->second] = true;
-    rows.push_back(rowOf(holes[it->second], static_cast<int>(rows.size()) + 1));
-    byNumber.erase(it);
-  }
-  for (std::size_t i = 0; i < holes.size(); ++i)
-    if (!used[i]) rows.push_back(rowOf(holes[i], static_cast<int>(rows.size()) + 1));
+  for (const std::size_t i : order.arrange(numbers))
+    rows.push_back(rowOf(holes[i], static_cast<int>(rows.size()) + 1));
   return rows;
 }
 

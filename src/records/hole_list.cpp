@@ -1,6 +1,5 @@
 #include "records/hole_list.h"
 
-#include <map>
 
 #include "common/numbers.h"
 #include "records/derived_values.h"
@@ -76,22 +75,13 @@ const std::vector<int>& holeListWidths() {
 std::vector<HoleListRow> holeListRows(ProjectDatabase& project, HoleOrder& order) {
   order.refresh(project);
   std::vector<HoleRecord> holes = readHoles(project, "SX");
-  // The rows follow the order in memory, which is the natural order even where a
-  // read-only file holds stale SX values.
-  std::multimap<std::string, std::size_t> byNumber;
-  for (std::size_t i = 0; i < holes.size(); ++i) byNumber.emplace(holes[i].孔号, i);
-  std::vector<bool> used(holes.size(), false);
+  std::vector<std::string> numbers;
+  numbers.reserve(holes.size());
+  for (const HoleRecord& h : holes) numbers.push_back(h.孔号);
   std::vector<HoleListRow> rows;
   rows.reserve(holes.size());
-  for (const std::string& number : order.numbers()) {
-    auto it = byNumber.find(number);
-    if (it == byNumber.end()) continue;
-    used[it->second] = true;
-    rows.push_back(rowOf(project, holes[it->second], static_cast<int>(rows.size()) + 1));
-    byNumber.erase(it);
-  }
-  for (std::size_t i = 0; i < holes.size(); ++i)
-    if (!used[i]) rows.push_back(rowOf(project, holes[i], static_cast<int>(rows.size()) + 1));
+  for (const std::size_t i : order.arrange(numbers))
+    rows.push_back(rowOf(project, holes[i], static_cast<int>(rows.size()) + 1));
   return rows;
 }
 

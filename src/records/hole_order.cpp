@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include "common/gbk.h"
@@ -198,6 +199,24 @@ void HoleOrder::refresh(ProjectDatabase& project) {
 }
 
 void HoleOrder::clear() { numbers_.clear(); }
+
+std::vector<std::size_t> HoleOrder::arrange(const std::vector<std::string>& holeNumbers) const {
+  std::multimap<std::string, std::size_t> byNumber;
+  for (std::size_t i = 0; i < holeNumbers.size(); ++i) byNumber.emplace(holeNumbers[i], i);
+  std::vector<bool> used(holeNumbers.size(), false);
+  std::vector<std::size_t> places;
+  places.reserve(holeNumbers.size());
+  for (const std::string& number : numbers_) {
+    auto it = byNumber.find(number);
+    if (it == byNumber.end()) continue;
+    used[it->second] = true;
+    places.push_back(it->second);
+    byNumber.erase(it);
+  }
+  for (std::size_t i = 0; i < holeNumbers.size(); ++i)
+    if (!used[i]) places.push_back(i);
+  return places;
+}
 
 int HoleOrder::positionOf(const std::string& holeNumber) const {
   for (std::size_t i = 0; i < numbers_.size(); ++i)

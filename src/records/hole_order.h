@@ -51,6 +51,10 @@ class HoleOrder {
   int size() const { return static_cast<int>(numbers_.size()); }
   bool empty() const { return numbers_.empty(); }
   const std::vector<std::string>& numbers() const { return numbers_; }
+  // Places in holeNumbers (the holes as read from the project) in the order in memory:
+  // first the holes the order holds, in its order, then the others as read. The order in
+  // memory is the natural order even where a read-only file holds stale SX values.
+  std::vector<std::size_t> arrange(const std::vector<std::string>& holeNumbers) const;
 
  private:
   struct Row {

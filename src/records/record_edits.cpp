@@ -1,5 +1,7 @@
 #include "records/record_edits.h"
 
+#include <functional>
+
 #include "common/numbers.h"
 #include "records/current_hole.h"
 #include "records/derived_values.h"
@@ -22,6 +24,28 @@ std::vector<SampleRecord> recordsOf(SqlRecordset rs) {
 }
 
 bool blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
+
+using Recount = void (*)(ProjectDatabase&, const std::string&);
+
+// After a row of 取样标贯表 was written or deleted: the hole's time stamp, the changed
+// flag and the hole's counts.
+void afterRecordChange(ProjectDatabase& project, const std::string& holeNumber, Recount recount) {
+  touchHole(project, holeNumber);
+  project.markChanged();
+  recount(project, holeNumber);
+}
+
+// Deletes a row of 取样标贯表 once the user answers Yes to the question made from it.
+bool deleteAsked(ProjectDatabase& project, Prompt& prompt, std::int64_t id,
+                 const std::function<std::string(const SampleRecord&)>& question, Recount recount) {
+  if (id == 0) return false;
+  const auto record = loadRecord(project, id);
+  if (!record) return false;
+  if (prompt.ask(question(*record), Buttons::YesNo, Icon::Warning) != Answer::Yes) return false;
+  project.write("DELETE FROM [取样标贯表] WHERE id=?", {static_cast<long long>(id)});
+  afterRecordChange(project, record->孔号, recount);
+  return true;
+}
 
 }  // namespace
 
@@ -162,25 +186,16 @@ bool saveSample(ProjectDatabase& project, Prompt& prompt,
         "ti=datetime('now','localtime') WHERE id=?",
         {input.样号, top, bottom, strength, input.类型, static_cast<long long>(id)});
   }
-  touchHole(project, holeNumber);
-  project.markChanged();
-  sampleCounts(project, holeNumber);
+  afterRecordChange(project, holeNumber, sampleCounts);
   assignSampleLayers(project, holeNumber);
   // A refused write has been told; the window keeps what was typed.
   return ok;
 }
 
 bool deleteSample(ProjectDatabase& project, Prompt& prompt, std::int64_t id) {
-  if (id == 0) return false;
-  const auto record = loadRecord(project, id);
-  if (!record) return false;
-  if (prompt.ask("是否删除取样：" + record->样号 + "？", Buttons::YesNo, Icon::Warning) != Answer::Yes)
-    return false;
-  project.write("DELETE FROM [取样标贯表] WHERE id=?", {static_cast<long long>(id)});
-  touchHole(project, record->孔号);
-  project.markChanged();
-  sampleCounts(project, record->孔号);
-  return true;
+  return deleteAsked(
+      project, prompt, id,
+      [](const SampleRecord& r) { return "是否删除取样：" + r.样号 + "？"; }, sampleCounts);
 }
 
 bool saveTest(ProjectDatabase& project, Prompt& prompt,
@@ -212,9 +227,7 @@ bool saveTest(ProjectDatabase& project, Prompt& prompt,
         "ti=datetime('now','localtime') WHERE id=?",
         {top, bottom, blows, corrected, static_cast<long long>(id)});
   }
-  touchHole(project, holeNumber);
-  project.markChanged();
-  testCount(project, holeNumber);
+  afterRecordChange(project, holeNumber, testCount);
   assignSampleLayers(project, holeNumber);
   // A refused write has been told; the window keeps what was typed.
   return ok;
@@ -222,17 +235,12 @@ bool saveTest(ProjectDatabase& project, Prompt& prompt,
 
 bool deletePenetrationTest(ProjectDatabase& project, Prompt& prompt,
                            std::int64_t id) {
-  if (id == 0) return false;
-  const auto record = loadRecord(project, id);
-  if (!record) return false;
-  if (prompt.ask("是否删除标贯：" + fixed(record->顶深度, 2) + "～" + fixed(record->底深度, 2) + "？",
-                 Buttons::YesNo, Icon::Warning) != Answer::Yes)
-    return false;
-  project.write("DELETE FROM [取样标贯表] WHERE id=?", {static_cast<long long>(id)});
-  touchHole(project, record->孔号);
-  project.markChanged();
-  testCount(project, record->孔号);
-  return true;
+  return deleteAsked(
+      project, prompt, id,
+      [](const SampleRecord& r) {
+        return "是否删除标贯：" + fixed(r.顶深度, 2) + "～" + fixed(r.底深度, 2) + "？";
+      },
+      testCount);
 }
 
 }  // namespace corvane

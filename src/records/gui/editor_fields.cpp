@@ -1,12 +1,16 @@
 #include "records/gui/editor_fields.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace corvane {
 namespace {
@@ -79,6 +83,64 @@ UpDownSpinner::UpDownSpinner(QWidget* parent) : QWidget(parent) {
   }
   connect(up_, &QToolButton::clicked, this, [this] { emit stepped(1); });
   connect(down_, &QToolButton::clicked, this, [this] { emit stepped(-1); });
+}
+
+EditorButtons makeEditorButtons(QDialog* dialog, std::function<void()> onConfirm) {
+  EditorButtons b{new QPushButton(QStringLiteral("确 定"), dialog),
+                  new QPushButton(QStringLiteral("取 消"), dialog)};
+  b.confirm->setObjectName("AN1");
+  b.cancel->setObjectName("AN2");
+  for (auto* button : {b.confirm, b.cancel}) {
+    button->setAutoDefault(true);
+    button->setDefault(false);
+  }
+  QObject::connect(b.confirm, &QPushButton::clicked, dialog, std::move(onConfirm));
+  QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  return b;
+}
+
+void addButtons(QBoxLayout* layout, const EditorButtons& buttons) {
+  layout->addStretch();
+  layout->addWidget(buttons.confirm);
+  layout->addWidget(buttons.cancel);
+}
+
+void layOutGroupsAndButtons(QDialog* dialog, QWidget* left, QWidget* right,
+                            const EditorButtons& buttons) {
+  auto* groups = new QHBoxLayout;
+  groups->addWidget(left);
+  groups->addWidget(right);
+  auto* row = new QHBoxLayout;
+  addButtons(row, buttons);
+  auto* main = new QVBoxLayout(dialog);
+  main->addLayout(groups);
+  main->addLayout(row);
+}
+
+QLineEdit* makePositionField(QWidget* parent, const char* objectName) {
+  auto* field = new QLineEdit(parent);
+  field->setObjectName(objectName);
+  field->setReadOnly(true);
+  field->setFocusPolicy(Qt::NoFocus);
+  return field;
+}
+
+int stepPosition(QLineEdit* position, int delta, int count) {
+  int p = position->text().toInt();
+  if (delta > 0 && p < count) ++p;
+  if (delta < 0 && p >= 2) --p;
+  p = std::clamp(p, 1, count);
+  position->setText(QString::number(p));
+  return p;
+}
+
+void finishEdit(QDialog* dialog, const RecordEditorContext& context, EditorMode mode) {
+  if (mode == EditorMode::EditAtPoint) {
+    if (context.redrawChart) context.redrawChart();
+  } else if (context.refreshList) {
+    context.refreshList();
+  }
+  dialog->accept();
 }
 
 }  // namespace corvane

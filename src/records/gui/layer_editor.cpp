@@ -48,11 +48,7 @@ void LayerEditor::buildWindow() {
   type_->setEditable(true);
   type_->setInsertPolicy(QComboBox::NoInsert);
   for (const auto& item : layerTypeItems()) type_->addItem(qs(item));
-  position_ = new QLineEdit(data);
-  position_->setObjectName("CX");
-  // Only the spinner moves through the layers.
-  position_->setReadOnly(true);
-  position_->setFocusPolicy(Qt::NoFocus);
+  position_ = makePositionField(data, "CX");
   spinner_ = new UpDownSpinner(data);
   spinner_->setObjectName("CXX");
 
@@ -95,25 +91,17 @@ void LayerEditor::buildWindow() {
   patternButton_->installEventFilter(this);
   preview_->installEventFilter(this);
 
-  confirm_ = new QPushButton(QStringLiteral("确 定"), this);
-  confirm_->setObjectName("AN1");
-  cancel_ = new QPushButton(QStringLiteral("取 消"), this);
-  cancel_->setObjectName("AN2");
-  // Enter acts on the focused button only; in the fields it is handled below.
-  for (auto* b : {confirm_, cancel_}) {
-    b->setAutoDefault(true);
-    b->setDefault(false);
-  }
+  const EditorButtons buttons = makeEditorButtons(this, [this] { confirm(); });
+  confirm_ = buttons.confirm;
+  cancel_ = buttons.cancel;
 
   auto* right = new QVBoxLayout;
   right->addWidget(describe, 1);
   auto* bottomRow = new QHBoxLayout;
   bottomRow->addWidget(fill);
-  auto* buttons = new QVBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(confirm_);
-  buttons->addWidget(cancel_);
-  bottomRow->addLayout(buttons);
+  auto* buttonColumn = new QVBoxLayout;
+  addButtons(buttonColumn, buttons);
+  bottomRow->addLayout(buttonColumn);
   right->addLayout(bottomRow);
   auto* main = new QHBoxLayout(this);
   main->addWidget(data);
@@ -146,8 +134,6 @@ void LayerEditor::buildWindow() {
     if (description_->hasFocus()) setModified();
   });
   connect(spinner_, &UpDownSpinner::stepped, this, [this](int delta) { stepLayer(delta); });
-  connect(confirm_, &QPushButton::clicked, this, [this] { confirm(); });
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void LayerEditor::loadWorkingSet() { layers_ = loadLayers(*ctx_.project, editorHole_); }
@@ -301,13 +287,8 @@ bool LayerEditor::confirm() {
       clearForNextLayer();
       depth_->setFocus();
       break;
-    case EditorMode::EditAtPoint:
-      if (ctx_.redrawChart) ctx_.redrawChart();
-      accept();
-      break;
     default:
-      if (ctx_.refreshList) ctx_.refreshList();
-      accept();
+      finishEdit(this, ctx_, mode_);
       break;
   }
   return true;
@@ -339,12 +320,7 @@ void LayerEditor::stepLayer(int delta) {
     modified_ = false;
     if (answer == Answer::Yes && confirm()) return;
   }
-  int position = position_->text().toInt();
-  const int count = static_cast<int>(layers_.size());
-  if (delta > 0 && position < count) ++position;
-  if (delta < 0 && position >= 2) --position;
-  position = std::clamp(position, 1, count);
-  position_->setText(QString::number(position));
+  const int position = stepPosition(position_, delta, static_cast<int>(layers_.size()));
   showLayer(layers_[static_cast<std::size_t>(position - 1)]);
 }
 

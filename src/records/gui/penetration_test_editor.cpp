@@ -2,11 +2,9 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "common/numbers.h"
 #include "records/gui/editor_fields.h"
@@ -47,25 +45,11 @@ void PenetrationTestEditor::buildWindow() {
   countGrid->addWidget(new QLabel(QStringLiteral("修正"), counts), 1, 0);
   countGrid->addWidget(corrected_, 1, 1);
 
-  confirm_ = new QPushButton(QStringLiteral("确 定"), this);
-  confirm_->setObjectName("AN1");
-  cancel_ = new QPushButton(QStringLiteral("取 消"), this);
-  cancel_->setObjectName("AN2");
-  for (auto* b : {confirm_, cancel_}) {
-    b->setAutoDefault(true);
-    b->setDefault(false);
-  }
+  const EditorButtons buttons = makeEditorButtons(this, [this] { confirm(); });
+  confirm_ = buttons.confirm;
+  cancel_ = buttons.cancel;
 
-  auto* groups = new QHBoxLayout;
-  groups->addWidget(depths);
-  groups->addWidget(counts);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(confirm_);
-  buttons->addWidget(cancel_);
-  auto* main = new QVBoxLayout(this);
-  main->addLayout(groups);
-  main->addLayout(buttons);
+  layOutGroupsAndButtons(this, depths, counts, buttons);
 
   setTabOrder(top_, bottom_);
   setTabOrder(bottom_, blows_);
@@ -92,8 +76,6 @@ void PenetrationTestEditor::buildWindow() {
     proposeCorrected();
     confirm();
   });
-  connect(confirm_, &QPushButton::clicked, this, [this] { confirm(); });
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void PenetrationTestEditor::proposeCorrected() {
@@ -146,12 +128,7 @@ bool PenetrationTestEditor::confirm() {
     for (auto* edit : {top_, bottom_, blows_, corrected_}) edit->clear();
     if (ctx_.redrawChart) ctx_.redrawChart();
   } else {
-    if (mode_ == EditorMode::EditAtPoint) {
-      if (ctx_.redrawChart) ctx_.redrawChart();
-    } else if (ctx_.refreshList) {
-      ctx_.refreshList();
-    }
-    accept();
+    finishEdit(this, ctx_, mode_);
   }
   return true;
 }

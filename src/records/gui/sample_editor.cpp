@@ -4,11 +4,9 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "common/numbers.h"
@@ -36,10 +34,7 @@ void SampleEditor::buildWindow() {
   type_ = new QComboBox(kind);
   type_->setObjectName("QYLX");
   type_->addItems({QStringLiteral("砼样"), QStringLiteral("岩样"), QStringLiteral("土样")});
-  position_ = new QLineEdit(kind);
-  position_->setObjectName("QYXH");
-  position_->setReadOnly(true);
-  position_->setFocusPolicy(Qt::NoFocus);
+  position_ = makePositionField(kind, "QYXH");
   spinner_ = new UpDownSpinner(kind);
   spinner_->setObjectName("YH");
   kindGrid->addWidget(new QLabel(QStringLiteral("编号"), kind), 0, 0);
@@ -65,25 +60,11 @@ void SampleEditor::buildWindow() {
   dataGrid->addWidget(new QLabel(QStringLiteral("强  度"), data), 2, 0);
   dataGrid->addWidget(strength_, 2, 1);
 
-  confirm_ = new QPushButton(QStringLiteral("确 定"), this);
-  confirm_->setObjectName("AN1");
-  cancel_ = new QPushButton(QStringLiteral("取 消"), this);
-  cancel_->setObjectName("AN2");
-  for (auto* b : {confirm_, cancel_}) {
-    b->setAutoDefault(true);
-    b->setDefault(false);
-  }
+  const EditorButtons buttons = makeEditorButtons(this, [this] { confirm(); });
+  confirm_ = buttons.confirm;
+  cancel_ = buttons.cancel;
 
-  auto* groups = new QHBoxLayout;
-  groups->addWidget(kind);
-  groups->addWidget(data);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(confirm_);
-  buttons->addWidget(cancel_);
-  auto* main = new QVBoxLayout(this);
-  main->addLayout(groups);
-  main->addLayout(buttons);
+  layOutGroupsAndButtons(this, kind, data, buttons);
 
   setTabOrder(number_, type_);
   setTabOrder(type_, top_);
@@ -116,8 +97,6 @@ void SampleEditor::buildWindow() {
   for (auto* edit : {number_, top_, bottom_, strength_})
     onEnter(edit, [this] { confirm(); });
   connect(spinner_, &UpDownSpinner::stepped, this, [this](int delta) { stepSample(delta); });
-  connect(confirm_, &QPushButton::clicked, this, [this] { confirm(); });
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void SampleEditor::proposeType(bool fromTop) {
@@ -191,24 +170,14 @@ bool SampleEditor::confirm() {
     number_->setFocus();
     if (ctx_.redrawChart) ctx_.redrawChart();
   } else {
-    if (mode_ == EditorMode::EditAtPoint) {
-      if (ctx_.redrawChart) ctx_.redrawChart();
-    } else if (ctx_.refreshList) {
-      ctx_.refreshList();
-    }
-    accept();
+    finishEdit(this, ctx_, mode_);
   }
   return true;
 }
 
 void SampleEditor::stepSample(int delta) {
   if (mode_ != EditorMode::EditAtPoint || samples_.empty()) return;
-  int position = position_->text().toInt();
-  const int count = static_cast<int>(samples_.size());
-  if (delta > 0 && position < count) ++position;
-  if (delta < 0 && position >= 2) --position;
-  position = std::clamp(position, 1, count);
-  position_->setText(QString::number(position));
+  const int position = stepPosition(position_, delta, static_cast<int>(samples_.size()));
   showRecord(samples_[static_cast<std::size_t>(position - 1)]);
 }
 
