@@ -125,23 +125,10 @@ void BM_LoadPageData(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPageData)->Unit(benchmark::kMillisecond);
 
-void BM_RedrawImage(benchmark::State& state) {
-  BenchProject p(1, 1);
-  BenchPatterns patterns;
-  QtImageCodec codec;
-  QImage image(840, 1188, QImage::Format_RGB32);
-  for (auto _ : state) {
-    QPainter painter(&image);
-    QtPainterSurface surface(painter);
-    int page = 1;
-    redrawChart(surface, ChartContext{p.project, p.ids[0], page, &patterns, &codec, true});
-    painter.end();
-  }
-}
-BENCHMARK(BM_RedrawImage)->Unit(benchmark::kMillisecond);
-
-// As the page canvas and the PNG export draw: glyph masks kept from page to page.
-void BM_RedrawImageGlyphCache(benchmark::State& state) {
+// One page drawn on an 840 x 1188 image through a new painter and surface each time;
+// Surface is the engine, Glyphs whether glyph masks are kept from page to page.
+template <class Surface, bool Glyphs>
+void redrawOnImage(benchmark::State& state) {
   BenchProject p(1, 1);
   BenchPatterns patterns;
   QtImageCodec codec;
@@ -149,11 +136,19 @@ void BM_RedrawImageGlyphCache(benchmark::State& state) {
   GlyphMaskCache glyphs;
   for (auto _ : state) {
     QPainter painter(&image);
-    QtPainterSurface surface(painter, &glyphs);
+    Surface surface(painter, Glyphs ? &glyphs : nullptr);
     int page = 1;
     redrawChart(surface, ChartContext{p.project, p.ids[0], page, &patterns, &codec, true});
     painter.end();
   }
+}
+
+void BM_RedrawImage(benchmark::State& state) { redrawOnImage<QtPainterSurface, false>(state); }
+BENCHMARK(BM_RedrawImage)->Unit(benchmark::kMillisecond);
+
+// As the page canvas and the PNG export draw: glyph masks kept from page to page.
+void BM_RedrawImageGlyphCache(benchmark::State& state) {
+  redrawOnImage<QtPainterSurface, true>(state);
 }
 BENCHMARK(BM_RedrawImageGlyphCache)->Unit(benchmark::kMillisecond);
 
@@ -165,17 +160,7 @@ class NoTextSurface : public QtPainterSurface {
   void writeAt(int, int, const std::string&) override {}
 };
 void BM_RedrawImageWithoutTexts(benchmark::State& state) {
-  BenchProject p(1, 1);
-  BenchPatterns patterns;
-  QtImageCodec codec;
-  QImage image(840, 1188, QImage::Format_RGB32);
-  for (auto _ : state) {
-    QPainter painter(&image);
-    NoTextSurface surface(painter);
-    int page = 1;
-    redrawChart(surface, ChartContext{p.project, p.ids[0], page, &patterns, &codec, true});
-    painter.end();
-  }
+  redrawOnImage<NoTextSurface, false>(state);
 }
 BENCHMARK(BM_RedrawImageWithoutTexts)->Unit(benchmark::kMillisecond);
 
