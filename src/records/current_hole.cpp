@@ -1,6 +1,7 @@
 #include "records/current_hole.h"
 
-#include <climits>
+#include "records/records.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -88,25 +89,24 @@ bool CurrentHole::load(ProjectDatabase& project, std::int64_t rowId) {
   SqlRecordset rs = project.query(std::string("select * from ") + schema::kHoles + " where id=?",
                                   {static_cast<long long>(rowId)});
   if (!rs.next()) return false;
-  namespace c = schema::hole;
-  id = rs.integer64(c::id);
-  孔号 = rs.text(c::孔号);
-  工程名称 = rs.text(c::工程名称);
-  检测单位 = rs.text(c::检测单位);
-  施工桩长 = rs.real(c::施工桩长);
-  设计强度 = rs.text(c::设计强度);
-  设计桩径 = rs.text(c::设计桩径);
-  桩顶标高 = rs.real(c::桩顶标高);
-  开孔日期 = rs.text(c::开孔日期);
-  终孔日期 = rs.text(c::终孔日期);
-  // A nonsense scale in a file must not wrap around to some other number.
-  const std::int64_t scale = rs.integer64(c::比例);
-  比例 = scale > INT_MAX ? INT_MAX : (scale < INT_MIN ? INT_MIN : static_cast<int>(scale));
-  检测 = rs.text(c::检测);
-  校对 = rs.text(c::校对);
-  图头 = rs.text(c::图头);
-  终孔深度 = rs.real(c::终孔深度);
-  YS = rs.integer(c::YS);
+  // The row is read once, by the reader every hole row goes through.
+  const HoleRecord h = HoleRecord::fromRow(rs);
+  id = h.id;
+  孔号 = h.孔号;
+  工程名称 = h.工程名称;
+  检测单位 = h.检测单位;
+  施工桩长 = h.施工桩长;
+  设计强度 = h.设计强度;
+  设计桩径 = h.设计桩径;
+  桩顶标高 = h.桩顶标高;
+  开孔日期 = h.开孔日期;
+  终孔日期 = h.终孔日期;
+  比例 = h.比例;
+  检测 = h.检测;
+  校对 = h.校对;
+  图头 = h.图头;
+  终孔深度 = h.终孔深度;
+  YS = h.YS;
   return true;
 }
 

@@ -96,11 +96,6 @@ std::string dateAfter(const char* isoDate, int days) {
   return buf;
 }
 
-std::string oneDecimal(double v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%.1f", v);
-  return buf;
-}
 
 struct Layer {
   float bottom;
@@ -171,14 +166,14 @@ HolePlan planHole(const Pile& pile, int holeIndex, std::uint32_t seed) {
       plan.layers.push_back({depth,
                              "中风化泥质粉砂岩：紫红色，粉砂质结构，中厚层状构造，节理裂隙稍发育，"
                              "岩芯呈短柱状、柱状，锤击声哑",
-                             "泥质粉砂岩", "中风化", oneDecimal(dice.between(86, 94))});
+                             "泥质粉砂岩", "中风化", fixed(dice.between(86, 94), 1)});
       break;
     case Bearing::Limestone:
       depth = cm(depth + dice.between(2.2, 3.2));
       plan.layers.push_back({depth,
                              "微风化灰岩：青灰色，隐晶质结构，中厚层状构造，岩质坚硬，岩芯呈长柱状，"
                              "锤击声脆，见少量方解石脉",
-                             "灰岩", "微风化", oneDecimal(dice.between(92, 98))});
+                             "灰岩", "微风化", fixed(dice.between(92, 98), 1)});
       break;
     case Bearing::Clay:
       depth = cm(depth + 2.6);

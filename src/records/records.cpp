@@ -1,5 +1,7 @@
 #include "records/records.h"
 
+#include <climits>
+
 #include "store/schema.h"
 #include "store/sql_database.h"
 
@@ -19,7 +21,9 @@ HoleRecord HoleRecord::fromRow(const SqlRecordset& rs) {
   h.桩顶标高 = rs.real(c::桩顶标高);
   h.开孔日期 = rs.text(c::开孔日期);
   h.终孔日期 = rs.text(c::终孔日期);
-  h.比例 = rs.integer(c::比例);
+  // A nonsense scale in a file must not wrap around to some other number.
+  const std::int64_t scale = rs.integer64(c::比例);
+  h.比例 = scale > INT_MAX ? INT_MAX : (scale < INT_MIN ? INT_MIN : static_cast<int>(scale));
   h.检测 = rs.text(c::检测);
   h.校对 = rs.text(c::校对);
   h.图头 = rs.text(c::图头);

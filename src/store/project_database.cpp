@@ -54,10 +54,7 @@ std::string ProjectDatabase::setting(const std::string& column) {
 bool ProjectDatabase::writeSetting(const std::string& column, const std::string& value) {
   const bool ok = ProjectSettings(db_).write(column, value);
   changed_ = true;
-  if (!ok && !writeFailureShown_) {
-    writeFailureShown_ = true;
-    prompt_.error("设置未能写入工程文件（" + db_.errorMessage() + "）。");
-  }
+  reportWrite(ok);
   return ok;
 }
 

@@ -4,6 +4,8 @@
 
 #include "project_fixture.h"
 #include "records/derived_values.h"
+#include "records/records.h"
+#include "store/sql_database.h"
 
 namespace corvane {
 namespace {
@@ -29,6 +31,12 @@ TEST_F(Holes, LoadLookupAndClear) {
   ASSERT_TRUE(project.db().execute("UPDATE 桩号孔号表 SET 比例=1e30 WHERE 孔号='A'"));
   ASSERT_TRUE(h.load(project, a));
   EXPECT_GT(h.比例, 100000) << "an absurd scale stays absurdly large";
+  {
+    // Every reader of hole rows (the hole list, the exports) sees the same value.
+    SqlRecordset rs = project.query("select * from 桩号孔号表 where id=?", {static_cast<long long>(a)});
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(HoleRecord::fromRow(rs).比例, h.比例);
+  }
   EXPECT_FALSE(h.load(project, 9999));
   EXPECT_TRUE(h.empty());
   EXPECT_EQ(h.id, 0);
