@@ -15,8 +15,19 @@ ProjectDatabase::ProjectDatabase(Prompt& prompt, std::string key)
 ProjectDatabase::~ProjectDatabase() { closeProject(); }
 
 bool ProjectDatabase::write(const std::string& sql, const std::vector<BindValue>& values) {
+  if (editDepth_ > 0) {
+    if (editFailed_) return false;
+    const bool ok = db_.execute(sql, values);
+    if (!ok) {
+      editFailed_ = true;
+      editError_ = db_.errorMessage();
+    } else {
+      changed_ = true;
+    }
+    return ok;
+  }
   const bool ok = db_.execute(sql, values);
-  changed_ = true;
+  if (ok) changed_ = true;
   reportWrite(ok);
   return ok;
 }
@@ -26,7 +37,7 @@ void ProjectDatabase::reportWrite(bool ok) {
     writeFailureShown_ = false;
   } else if (!writeFailureShown_) {
     writeFailureShown_ = true;
-    std::string why = db_.errorMessage();
+    std::string why = editError_.empty() ? db_.errorMessage() : editError_;
     prompt_.error("数据未能写入工程文件" + (why.empty() ? std::string("。") : "（" + why + "）。") +
                   "请检查磁盘空间和文件权限，并尽快备份工程。");
   }
@@ -34,13 +45,15 @@ void ProjectDatabase::reportWrite(bool ok) {
 
 bool ProjectDatabase::writeEach(const std::string& sql,
                                 const std::vector<std::vector<BindValue>>& rows) {
+  if (rows.empty()) return true;
+  EditScope edit(*this);
   bool ok = false;
   SqlRecordset rs = db_.prepare(sql, &ok);
   for (std::size_t i = 0; ok && i < rows.size(); ++i) ok = rs.executeWithValues(rows[i], true);
+  if (!ok) edit.fail(db_.errorMessage());
   rs.finalize();
-  changed_ = true;
-  reportWrite(ok);
-  return ok;
+  if (ok) changed_ = true;
+  return edit.commit();
 }
 
 SqlRecordset ProjectDatabase::query(const std::string& sql, const std::vector<BindValue>& values) {
@@ -52,8 +65,16 @@ std::string ProjectDatabase::setting(const std::string& column) {
 }
 
 bool ProjectDatabase::writeSetting(const std::string& column, const std::string& value) {
+  if (editDepth_ > 0 && editFailed_) return false;
   const bool ok = ProjectSettings(db_).write(column, value);
-  changed_ = true;
+  if (ok) changed_ = true;
+  if (editDepth_ > 0) {
+    if (!ok) {
+      editFailed_ = true;
+      editError_ = db_.errorMessage();
+    }
+    return ok;
+  }
   reportWrite(ok);
   return ok;
 }
@@ -174,6 +195,71 @@ void ProjectDatabase::closeProject() {
   changed_ = false;
   writeFailureShown_ = false;
   path_.clear();
+}
+
+EditScope::EditScope(ProjectDatabase& project)
+    : project_(project), savepoint_(project.db_) {
+  outermost_ = project_.editDepth_ == 0;
+  if (outermost_) {
+    project_.editFailed_ = false;
+    project_.editError_.clear();
+    wroteBefore_ = project_.changed_;
+  }
+  ++project_.editDepth_;
+  if (!savepoint_.active()) {
+    project_.editFailed_ = true;
+    if (project_.editError_.empty()) project_.editError_ = project_.db_.errorMessage();
+  }
+}
+
+EditScope::~EditScope() {
+  if (done_) return;
+  finish(false);
+  if (outermost_) {
+    project_.editFailed_ = false;
+    project_.editError_.clear();
+  }
+}
+
+bool EditScope::ok() const { return !project_.editFailed_; }
+
+void EditScope::fail(const std::string& why) {
+  if (!project_.editFailed_) {
+    project_.editFailed_ = true;
+    project_.editError_ = why;
+  }
+}
+
+bool EditScope::commit() {
+  if (done_) return false;
+  finish(ok());
+  const bool keep = ok();
+  if (!outermost_) return keep;
+  project_.reportWrite(keep);
+  project_.editFailed_ = false;
+  project_.editError_.clear();
+  return keep;
+}
+
+void EditScope::finish(bool keep) {
+  done_ = true;
+  --project_.editDepth_;
+  bool kept = false;
+  if (keep) {
+    kept = savepoint_.release();
+    if (!kept) {
+      project_.editFailed_ = true;
+      if (project_.editError_.empty()) project_.editError_ = project_.db_.errorMessage();
+    }
+  } else {
+    savepoint_.rollback();
+    // Given up from inside: the outer edit cannot keep half of it.
+    if (!outermost_ && !project_.editFailed_) project_.editFailed_ = true;
+  }
+  if (outermost_) {
+    // Nothing of a rolled-back edit reached the file: the flag is what it was before.
+    if (!kept) project_.changed_ = wroteBefore_;
+  }
 }
 
 }  // namespace corvane

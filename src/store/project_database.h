@@ -36,9 +36,11 @@ class ProjectDatabase {
   void setStartupFolder(std::string f) { startupFolder_ = std::move(f); }
   bool readOnly() const { return db_.readOnly(); }
 
-  // Writes one statement of an edit and raises the changed flag. A write that SQLite
-  // refuses (disk full, read-only file, lock) is told to the user once; further refusals
-  // stay quiet until a write succeeds again, so one failing edit gives one message.
+  // Writes one statement of an edit and raises the changed flag when it happened. A
+  // write that SQLite refuses (disk full, read-only file, lock) is told to the user once;
+  // further refusals stay quiet until a write succeeds again, so one failing edit gives
+  // one message. Inside an EditScope the scope decides: the first refusal makes every
+  // later write of the scope a no-op returning false, and the scope reports it.
   bool write(const std::string& sql, const std::vector<BindValue>& values = {});
   // The same statement once for every set of values, prepared once (bulk updates such as
   // renumbering the hole order). Stops at the first refusal, reported as write() does.
@@ -67,6 +69,10 @@ class ProjectDatabase {
 
  private:
   void reportWrite(bool ok);
+  friend class EditScope;
+  int editDepth_ = 0;
+  bool editFailed_ = false;
+  std::string editError_;
 
   Prompt& prompt_;
   std::string key_;
@@ -78,6 +84,41 @@ class ProjectDatabase {
   std::string path_;
   std::string title_ = "Corvane";
   std::string startupFolder_;
+};
+
+// One edit made of several statements: it happens whole or not at all.
+//
+//   EditScope edit(project);
+//   project.write(...); project.write(...);
+//   if (!edit.commit()) return false;   // rolled back, user told once
+//
+// A scope that ends without commit() (an early return, a read that failed) rolls back
+// silently: the caller chose to give the edit up. Scopes nest; only the outermost one
+// reports, and an inner failure undoes the whole outer edit. The changed flag is raised
+// only by an outermost commit that kept at least one write.
+class EditScope {
+ public:
+  explicit EditScope(ProjectDatabase& project);
+  ~EditScope();
+  EditScope(const EditScope&) = delete;
+  EditScope& operator=(const EditScope&) = delete;
+
+  // False once a write of this edit (or of a scope inside it) has been refused.
+  bool ok() const;
+  // Gives the edit up from the caller's side, e.g. after a failed read; reported like a
+  // refused write, with why.
+  void fail(const std::string& why);
+  // Keeps the edit, or rolls it back and reports the failure once. True when kept.
+  bool commit();
+
+ private:
+  void finish(bool keep);
+
+  ProjectDatabase& project_;
+  SqlSavepoint savepoint_;
+  bool outermost_ = false;
+  bool done_ = false;
+  bool wroteBefore_ = false;
 };
 
 // The program's texts for files and failures of the project lifecycle.

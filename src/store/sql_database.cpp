@@ -67,10 +67,13 @@ bool SqlRecordset::next() {
     sqlite3_reset(stmt_);
     position_ = 0;
   }
-  if (sqlite3_step(stmt_) == SQLITE_ROW) {
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) {
+    failed_ = false;
     ++position_;
     return true;
   }
+  failed_ = rc != SQLITE_DONE;
   position_ = -1;
   return false;
 }
@@ -541,6 +544,34 @@ bool SqlDatabase::backupTo(SqlDatabase& target, std::string* error) {
     return false;
   }
   return true;
+}
+
+SqlSavepoint::SqlSavepoint(SqlDatabase& db) : db_(db) {
+  name_ = "corvane_edit_" + std::to_string(++db.savepointSerial_);
+  active_ = db_.execute("SAVEPOINT " + name_);
+}
+
+SqlSavepoint::~SqlSavepoint() {
+  if (active_) rollback();
+}
+
+bool SqlSavepoint::release() {
+  if (!active_) return false;
+  active_ = false;
+  if (db_.execute("RELEASE " + name_)) return true;
+  // A release that fails (it should not inside a transaction) must still leave nothing
+  // half-done behind.
+  db_.execute("ROLLBACK TO " + name_);
+  db_.execute("RELEASE " + name_);
+  return false;
+}
+
+bool SqlSavepoint::rollback() {
+  if (!active_) return false;
+  active_ = false;
+  const bool ok = db_.execute("ROLLBACK TO " + name_);
+  db_.execute("RELEASE " + name_);
+  return ok;
 }
 
 bool isPlainSqliteFile(const std::string& path) {

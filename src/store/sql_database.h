@@ -82,8 +82,10 @@ class SqlRecordset {
   SqlRecordset& operator=(const SqlRecordset&) = delete;
 
   // Steps to the next row: true on a row. After the last row (or a failed step) the
-  // position is -1 and the next call starts again at the first row.
+  // position is -1 and the next call starts again at the first row. failed() tells a
+  // step that went wrong (damaged page, I/O error, lock) apart from the end of the rows.
   bool next();
+  bool failed() const { return failed_; }
   // Counts the rows by stepping through them all; leaves the position at -1, so that the
   // following next() returns the first row again.
   int count();
@@ -125,6 +127,7 @@ class SqlRecordset {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* stmt_ = nullptr;
   int position_ = 0;
+  bool failed_ = false;
   std::function<void()> pump_;
 };
 
@@ -211,9 +214,31 @@ class SqlDatabase {
 
   sqlite3* db_ = nullptr;
   bool readOnly_ = false;
+  int savepointSerial_ = 0;
+  friend class SqlSavepoint;
   std::string lastStatement_;
   std::string execError_;
   std::function<void()> pump_;
+};
+
+// A SQLite SAVEPOINT held for one scope: release() keeps what was written since it was
+// taken; going out of scope unreleased rolls back to it. Savepoints nest, so a helper
+// that takes its own inside a caller's is undone with the caller's.
+class SqlSavepoint {
+ public:
+  explicit SqlSavepoint(SqlDatabase& db);
+  ~SqlSavepoint();
+  SqlSavepoint(const SqlSavepoint&) = delete;
+  SqlSavepoint& operator=(const SqlSavepoint&) = delete;
+
+  bool active() const { return active_; }
+  bool release();
+  bool rollback();
+
+ private:
+  SqlDatabase& db_;
+  std::string name_;
+  bool active_ = false;
 };
 
 // True when the first bytes of the file are those of an unencrypted SQLite database.

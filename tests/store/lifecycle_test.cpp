@@ -290,13 +290,13 @@ TEST_F(Lifecycle, StartUpOpensTheFirstArgument) {
   EXPECT_TRUE(p2.calls.empty());
 }
 
-TEST_F(Lifecycle, ARefusedWriteIsToldOnceAndStillCountsAsAChange) {
+TEST_F(Lifecycle, ARefusedWriteIsToldOnceAndChangesNothing) {
   makeProject("p.gcs");
   EXPECT_FALSE(project.write("INSERT INTO no_such_table VALUES (?)", {1}));
   EXPECT_FALSE(project.write("INSERT INTO no_such_table VALUES (?)", {2}));
   EXPECT_EQ(prompt.calls.size(), 1u);
   EXPECT_EQ(prompt.calls[0].icon, Icon::Error);
-  EXPECT_TRUE(project.isChanged());
+  EXPECT_FALSE(project.isChanged());
 }
 
 }  // namespace
