@@ -21,7 +21,13 @@ double storedValue(float value);
 // Shortest decimal text that reads back as the same float ("12.35", "3", "0.1").
 std::string shortestText(float value);
 // Rounded, exactly `decimals` digits after the point, no grouping ("12.50", "-0.30").
+// The value's shortest decimal text is rounded in decimal, half away from zero, so a
+// number shows as a user who typed it expects (5.335 -> "5.34", 41.65 -> "41.7"), never
+// through the binary value below it. A rounded zero has no sign.
 std::string fixed(double value, int decimals);
+std::string fixed(float value, int decimals);
+// The same rounding of a decimal text ("-3.455", "1e-05"); empty when it is no number.
+std::string roundDecimalText(std::string_view text, int decimals);
 // The float of a decimal text as a user types it (blanks around allowed); nullopt when
 // the text is not a number.
 std::optional<double> parseNumber(std::string_view text);

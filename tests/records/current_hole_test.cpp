@@ -63,7 +63,7 @@ TEST_F(Holes, NumberBoxesShowTwoDecimalsAndWriteOnlyChanges) {
   EXPECT_FALSE(project.isChanged()) << "leaving an untouched box writes nothing";
 
   r = applyHeaderBox(project, h, HeaderField::桩顶标高, "-1.255m");
-  EXPECT_EQ(r.text, "-1.25m");  // single precision: -1.25499999...
+  EXPECT_EQ(r.text, "-1.26m");  // rounded as typed, not from the binary -1.25499999...
   r = applyHeaderBox(project, h, HeaderField::桩顶标高, "abc");
   EXPECT_EQ(r.text, "0.00m");
   EXPECT_EQ(text("select 桩顶标高 from 桩号孔号表 where 孔号='A'"), "0.0");
