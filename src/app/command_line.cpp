@@ -20,7 +20,9 @@
 #include "records/hole_edit.h"
 #include "records/hole_list.h"
 #include "records/hole_order.h"
+#include "report/proofreading.h"
 #include "store/project_database.h"
+#include "store/settings_defaults.h"
 #include "ui/chart_render.h"
 #include "ui/qt_image_codec.h"
 
@@ -76,6 +78,8 @@ int commandNew(const std::vector<std::string>& a, std::ostream& out, std::ostrea
   }
   StreamPrompt prompt(err);
   ProjectDatabase project(prompt);
+  // Like "新建工程": the settings the user kept as a template come with the new file.
+  project.setSettingsDefaultsFile(userSettingsDefaultsPath());
   if (!project.createFile(path)) {
     err << "corvane: cannot create " << path << "\n";
     return 1;
@@ -238,10 +242,36 @@ int commandMakeDemo(const std::vector<std::string>& a, std::ostream& out, std::o
   return 0;
 }
 
+// --check FILE: the findings of "资料校对", one a line. Exit 0 when nothing was found, 1
+// when something was, 2 when the project cannot be read. The file is opened read-only.
+int commandCheck(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+  if (a.size() != 1) {
+    err << "corvane: --check needs exactly one file name\n";
+    return 2;
+  }
+  StreamPrompt prompt(err);
+  ProjectDatabase project(prompt);
+  const OpenError e = project.openFile(a[0], true);
+  if (e != OpenError::None) {
+    err << "corvane: " << ProjectDatabase::openErrorText(e, a[0]) << "\n";
+    return 2;
+  }
+  const ProofreadingReport report = proofreadReportData(project);
+  project.closeProject();
+  for (const std::string& line : report.lines()) out << line << "\n";
+  out.flush();
+  if (report.readFailed) return 2;
+  return report.passed() ? 0 : 1;
+}
+
 const std::map<std::string, Command>& commands() {
   static const std::map<std::string, Command> table = {
       {"--new", {"--new FILE [HOLE...]",
                  "create a project file with these holes (refuses to overwrite)", commandNew}},
+      {"--check", {"--check FILE",
+                   "proofread the report data (资料校对), one finding a line; exit 0 when "
+                   "nothing was found, 1 when something was, 2 when the file cannot be read",
+                   commandCheck}},
       {"--list", {"--list FILE", "print the hole list as tab-separated UTF-8 text (read only)",
                   commandList}},
       {"--export-svg",

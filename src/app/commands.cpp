@@ -106,7 +106,8 @@ CommandMap::CommandMap(QMainWindow* window) : QObject(window), window_(window) {
   sampleMenu_->addAction(make(Command::TestDelete, "删除标贯数据", true));
 
   // Commands outside the menus, reached by the toolbar or the keyboard.
-  make(Command::Settings, "柱状图样式", false);
+  // Like the menu item: without a project the window has nothing to show or keep.
+  make(Command::Settings, "柱状图样式", true);
   make(Command::RefreshChartView, "编辑预览", true);
   make(Command::PreviousPage, "上一页", true);
   make(Command::NextPage, "下一页", true);

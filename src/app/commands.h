@@ -28,7 +28,7 @@ enum class Command {
   ChartStyle, Patterns,
   ProjectOverview, ConstructionData, CustomConclusions, Proofreading, Strength,
   Help, About,
-  // toolbar 19: the settings window, which unlike the menu item needs no project
+  // toolbar 19: the settings window, as the menu item "柱状图样式"
   Settings,
   // toolbar 13: renumber the hole order, then the chart view
   RefreshChartView,

@@ -25,11 +25,15 @@
 #include "common/app_paths.h"
 #include "patterns/gui/pattern_manager.h"
 #include "patterns/gui/pattern_picker.h"
+#include "patterns/gui/settings_window.h"
+#include "patterns/settings_form.h"
 #include "patterns/pattern_library.h"
 #include "records/current_hole.h"
 #include "records/gui/record_editors.h"
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
+#include "report/proofreading.h"
+#include "store/settings_defaults.h"
 #include "ui/chart_canvas.h"
 #include "ui/qt_painter_surface.h"
 #include "ui/message_box_prompt.h"
@@ -73,6 +77,8 @@ MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
   setWindowTitle(QString::fromUtf8(kProgramTitle));
   // The program title is the caption the window was created with.
   project_.setTitle(ss(windowTitle()));
+  // New projects start with the settings the user kept as a template.
+  project_.setSettingsDefaultsFile(userSettingsDefaultsPath());
 
   commands_ = new CommandMap(this);
 
@@ -190,6 +196,9 @@ void MainWindow::connectCommands() {
   c.setHandler(Command::Patterns, [this] {
     if (patterns_) PatternManager::openPatternManager(*patterns_, this);
   });
+  c.setHandler(Command::ChartStyle, committed([this] { openSettings(); }));
+  c.setHandler(Command::Settings, committed([this] { openSettings(); }));
+  c.setHandler(Command::Proofreading, committed([this] { runProofreading(project_, prompt_); }));
   c.setHandler(Command::Help, [this] { showHelp(); });
   c.setHandler(Command::About, [this] { showAbout(); });
   c.setHandler(Command::ZoomIn, [this] { zoomBy(1); });
@@ -302,9 +311,18 @@ void MainWindow::setProjectCommandsEnabled(bool enabled) {
   // Without a project the page is a blank sheet with nothing to edit on it.
   if (!enabled)
     for (auto& [name, box] : chart_->page()->boxes()) box->hide();
-  commands_->setCustomConclusions(enabled && project_.isOpen() &&
-                                  project_.setting("结论") == "1");
+  if (enabled) applyConclusionMode();
+  else commands_->setCustomConclusions(false);
   commands_->setProjectOpen(enabled);
+}
+
+void MainWindow::applyConclusionMode() {
+  commands_->setCustomConclusions(conclusionsAreCustom(project_));
+}
+
+void MainWindow::openSettings() {
+  if (!project_.isOpen()) return;
+  if (SettingsWindow::openSettingsWindow(project_, prompt_, this)) applyConclusionMode();
 }
 
 void MainWindow::setCaption(const std::string& caption) { setWindowTitle(qs(caption)); }

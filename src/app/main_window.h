@@ -60,6 +60,8 @@ class MainWindow : public QMainWindow, public LifecycleView {
   void redrawChart();
   // Shows a hole from its first page.
   void showHole(std::int64_t rowId);
+  // "自定义结论" is offered exactly when the project's conclusions are written by hand.
+  void applyConclusionMode();
   // Where the help page is looked for; empty when it is not installed.
   static QString helpPagePath();
 
@@ -88,6 +90,8 @@ class MainWindow : public QMainWindow, public LifecycleView {
   void applyScaleBox();
   void showHelp();
   void showAbout();
+  // "柱状图样式" and toolbar 19: the settings window "设置".
+  void openSettings();
   void chartView();
   void onPicked(QPointF pagePosition, QPoint globalPosition);
   void onHeaderBoxLeft(HeaderBox* box);

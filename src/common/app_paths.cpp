@@ -42,6 +42,14 @@ std::string userDataDirectory() {
   return {};
 }
 
+std::string userConfigDirectory() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && *xdg == '/') return (fs::path(xdg) / "corvane").string();
+  const char* home = std::getenv("HOME");
+  if (home && *home) return (fs::path(home) / ".config" / "corvane").string();
+  return {};
+}
+
 std::string currentWorkingDirectory() {
   std::error_code ec;
   const fs::path p = fs::current_path(ec);

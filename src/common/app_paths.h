@@ -20,6 +20,10 @@ std::string findShippedFile(const std::string& relative);
 // ~/.local/share/corvane. Not created here.
 std::string userDataDirectory();
 
+// The user's own configuration folder for this program: $XDG_CONFIG_HOME/corvane, else
+// ~/.config/corvane. Not created here.
+std::string userConfigDirectory();
+
 // The current working folder; empty when unknown.
 std::string currentWorkingDirectory();
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "common/app_settings.h"
+#include "store/settings_defaults.h"
 
 namespace corvane {
 
@@ -127,9 +128,15 @@ bool ProjectDatabase::createFile(const std::string& path) {
       std::remove(path.c_str());
       return false;
     }
+    // A kept template that cannot be read leaves the built-in settings; the user is told.
+    std::optional<SettingValues> defaults = readSettingsDefaults(settingsDefaultsFile_);
+    if (!defaults) {
+      prompt_.warn("新工程设置模板无法读取，新工程使用默认设置。 [" + settingsDefaultsFile_ + "]");
+      defaults = SettingValues{};
+    }
     // The tables come into the file together or not at all.
     bool ok = fresh.beginTransaction();
-    ok = ok && schema::createProjectSchema(fresh);
+    ok = ok && schema::createProjectSchema(fresh, *defaults);
     ok = ok && fresh.commitTransaction();
     fresh.close();
     if (!ok) {

@@ -57,6 +57,10 @@ class ProjectDatabase {
   // Creates a new project file (the file must not exist) with its tables and default
   // rows, committed. The caller begins the session afterwards.
   bool createFile(const std::string& path);
+  // The file of a user's kept settings that new projects start with (empty: the built-in
+  // values only). The program sets the user's own; tests a scratch file.
+  void setSettingsDefaultsFile(std::string path) { settingsDefaultsFile_ = std::move(path); }
+  const std::string& settingsDefaultsFile() const { return settingsDefaultsFile_; }
   // Begins the long transaction that holds the open project.
   bool beginSession();
   // Commits the session and begins the next one. On failure the changed flag stays set
@@ -84,6 +88,7 @@ class ProjectDatabase {
   std::string path_;
   std::string title_ = "Corvane";
   std::string startupFolder_;
+  std::string settingsDefaultsFile_;
 };
 
 // One edit made of several statements: it happens whole or not at all.

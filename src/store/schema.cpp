@@ -49,19 +49,27 @@ std::string createStatement(const TableDef& t) {
   return SqlDatabase::createTableSql(t.name, cols);
 }
 
-bool createProjectSchema(SqlDatabase& db) {
+bool createProjectSchema(SqlDatabase& db,
+                         const std::vector<std::pair<std::string, std::string>>& settings) {
+  const std::vector<std::string>& settingColumns = table(kSettings).columns;
+  std::vector<std::string> values = {"2.1", "0", "未校对", "0.30", "0", "钻芯柱状图.dwg",
+                                     "报告模板.doc", "0", "1", "0", "1", "13", "0"};
+  for (const auto& [column, value] : settings) {
+    auto it = std::find(settingColumns.begin(), settingColumns.end(), column);
+    if (it != settingColumns.end()) values[it - settingColumns.begin()] = value;
+  }
   bool ok = true;
   for (const TableDef& t : tables()) {
     const bool created = db.execute(createStatement(t));
     ok = ok && created;
     if (!created) continue;
     if (std::string(t.name) == kSettings) {
+      std::vector<BindValue> bound(values.begin(), values.end());
       ok = db.execute(
                "INSERT INTO 设置 (版本, 版式, 校对, 取样差距, 取舍, CAD柱状图模板, 报告模板, "
                "报告版式, 自动校对, 插入页码, 起始页, 插入页码字体, 结论) "
                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               {"2.1", "0", "未校对", "0.30", "0", "钻芯柱状图.dwg", "报告模板.doc", "0", "1",
-                "0", "1", "13", "0"}) &&
+               bound) &&
            ok;
     } else if (std::string(t.name) == kOverview) {
       ok = db.execute("INSERT INTO 工程概况表 (概况_检测方法) VALUES (?)", {"钻芯法"}) && ok;

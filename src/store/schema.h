@@ -2,6 +2,7 @@
 // The tables of a project file, the statements that create them and the rows a new
 // project receives. Every other part of the program names tables and columns from here.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvane {
@@ -44,9 +45,11 @@ enum : int { id, 孔号, 类型, 顶深度, 底深度, 样号, 抗压强度, 实
 // The CREATE TABLE statement of a table as the create-table builder writes it.
 std::string createStatement(const TableDef& t);
 
-// Creates the tables and default rows of a new project in their fixed order. False when
-// any statement failed.
-bool createProjectSchema(SqlDatabase& db);
+// Creates the tables and default rows of a new project in their fixed order. `settings`
+// replace built-in values of the row of 设置 (a user's kept defaults); columns that are
+// not settings are ignored. False when any statement failed.
+bool createProjectSchema(SqlDatabase& db,
+                         const std::vector<std::pair<std::string, std::string>>& settings = {});
 
 // Indexes on the hole number of 分层表 and 取样标贯表, so that reading one hole's layers
 // and samples does not scan the whole project. Harmless to any other reader of the file.

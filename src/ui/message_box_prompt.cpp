@@ -2,17 +2,57 @@
 
 #include <QFileDialog>
 #include <QAbstractButton>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include "ui/qt_text.h"
 
 namespace corvane {
 
+namespace {
+
+// A message box grows past the screen with a long report; such a report is shown in a
+// text box that scrolls and whose lines can be selected and copied.
+constexpr int kLongMessageLines = 15;
+
+bool isLong(const QString& text) { return text.count(QLatin1Char('\n')) >= kLongMessageLines; }
+
+void showLongMessage(QWidget* parent, const QString& title, const QString& text) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("LongMessage"));
+  dialog.setWindowTitle(title);
+  auto* view = new QPlainTextEdit(&dialog);
+  view->setObjectName(QStringLiteral("MessageText"));
+  view->setReadOnly(true);
+  view->setPlainText(text);
+  view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8("确定"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(view);
+  layout->addWidget(buttons);
+  dialog.resize(520, 400);
+  view->setFocus();
+  dialog.exec();
+}
+
+}  // namespace
+
 Answer MessageBoxPrompt::ask(const std::string& text, Buttons buttons, Icon icon,
                              const std::string& title) {
+  if (buttons == Buttons::Ok && isLong(qs(text))) {
+    showLongMessage(parent_, qs(title.empty() ? title_ : title), qs(text));
+    return Answer::Ok;
+  }
   QMessageBox box(parent_);
   box.setWindowTitle(qs(title.empty() ? title_ : title));
   box.setText(qs(text));
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
   switch (icon) {
     case Icon::Information: box.setIcon(QMessageBox::Information); break;
     case Icon::Warning: box.setIcon(QMessageBox::Warning); break;

@@ -442,8 +442,11 @@ void MainWindowTest::commandsBeforeAProjectIsOpen() {
   QVERIFY(!w.commands().menu(u("柱状图&D)"))->menuAction()->isEnabled());
   QVERIFY(!w.commands().menu(u("成果报告(&R)"))->menuAction()->isEnabled());
   QVERIFY(!w.commands().menu(u("导入数据"))->menuAction()->isEnabled());
-  for (Command c : {Command::Save, Command::Backup, Command::Print, Command::ChartStyle})
+  for (Command c : {Command::Save, Command::Backup, Command::Print, Command::ChartStyle,
+                    Command::Settings})
     QVERIFY(!w.commands().action(c)->isEnabled());
+  // The settings button needs a project like its menu item.
+  QVERIFY(!w.commands().toolbarAction(19)->isEnabled());
   for (int pos = 2; pos <= 18; ++pos)
     if (QAction* a = w.commands().toolbarAction(pos)) QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
   QVERIFY(w.commands().toolbarAction(0)->isEnabled());

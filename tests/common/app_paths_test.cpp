@@ -19,16 +19,26 @@ TEST(AppPaths, ProgramDirectoryAndShippedFiles) {
   EXPECT_EQ(findShippedFile("no-such-file.xyz"), "");
 }
 
-TEST(AppPaths, UserDataDirectoryFollowsXdg) {
-  const char* oldXdg = std::getenv("XDG_DATA_HOME");
-  const std::string saved = oldXdg ? oldXdg : "";
-  ::setenv("XDG_DATA_HOME", "/data/home", 1);
-  EXPECT_EQ(userDataDirectory(), "/data/home/corvane");
-  ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
+TEST(AppPaths, UserFoldersFollowXdg) {
+  struct Case {
+    const char* variable;
+    std::string (*folder)();
+    const char* homeRelative;
+  };
+  const Case cases[] = {{"XDG_DATA_HOME", userDataDirectory, "/.local/share/corvane"},
+                        {"XDG_CONFIG_HOME", userConfigDirectory, "/.config/corvane"}};
   ::setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/root", 1);
-  EXPECT_EQ(userDataDirectory(), std::string(std::getenv("HOME")) + "/.local/share/corvane");
-  if (oldXdg) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else ::unsetenv("XDG_DATA_HOME");
+  for (const Case& c : cases) {
+    const char* old = std::getenv(c.variable);
+    const std::string saved = old ? old : "";
+    ::setenv(c.variable, "/data/home", 1);
+    EXPECT_EQ(c.folder(), "/data/home/corvane") << c.variable;
+    // The XDG rules ignore a relative value.
+    ::setenv(c.variable, "relative/ignored", 1);
+    EXPECT_EQ(c.folder(), std::string(std::getenv("HOME")) + c.homeRelative) << c.variable;
+    if (old) ::setenv(c.variable, saved.c_str(), 1);
+    else ::unsetenv(c.variable);
+  }
 }
 
 }  // namespace
