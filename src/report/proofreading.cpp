@@ -7,19 +7,13 @@
 #include "common/prompt.h"
 #include "records/current_hole.h"
 #include "records/records.h"
+#include "report/tested_piles.h"
 #include "store/project_database.h"
 #include "store/schema.h"
 
 namespace corvane {
 
 namespace {
-
-constexpr int kHoleColumns = 6;
-
-struct TestedPile {
-  std::string 桩号;
-  std::vector<std::string> holes;  // up to the first empty hole column
-};
 
 struct ConstructionRow {
   std::string 桩号, 桩径, 施工桩长, 检测顶标高, 设计强度;
@@ -153,20 +147,12 @@ ProofreadingReport proofreadReportData(ProjectDatabase& project) {
     if (!part.empty()) report.pileListParts.push_back(std::move(part));
 
   // Stage 2: the holes of every tested pile against its construction data.
-  std::vector<TestedPile> piles;
-  if (!readRows(project,
-                std::string("select 桩号, 孔1, 孔2, 孔3, 孔4, 孔5, 孔6 from ") + schema::kTestedPiles +
-                    " order by id",
-                report, [&](const SqlRecordset& rs) {
-                  TestedPile p{rs.text(0), {}};
-                  for (int i = 1; i <= kHoleColumns; ++i) {
-                    std::string h = rs.text(i);
-                    if (h.empty()) break;
-                    p.holes.push_back(std::move(h));
-                  }
-                  piles.push_back(std::move(p));
-                }))
+  const std::optional<std::vector<PileRow>> piles = loadTestedPiles(project);
+  if (!piles) {
+    report.readFailed = true;
+    report.readError = project.db().errorMessage();
     return report;
+  }
   std::vector<ConstructionRow> rows;
   if (!readRows(project,
                 std::string("select 资料_桩号, 资料_桩径, 资料_施工桩长, 资料_检测顶标高, 资料_设计强度 from ") +
@@ -180,15 +166,15 @@ ProofreadingReport proofreadReportData(ProjectDatabase& project) {
     report.stopMessage = proofreading_text::kNoConstructionData;
     return report;
   }
-  if (rows.size() != piles.size()) {
+  if (rows.size() != piles->size()) {
     report.stopMessage = "施工资料桩数为：" + std::to_string(rows.size()) + "，检测桩数为：" +
-                         std::to_string(piles.size()) + "；请完善检测桩或施工资料！";
+                         std::to_string(piles->size()) + "；请完善检测桩或施工资料！";
     return report;
   }
   for (const ConstructionRow& c : rows)
-    for (const TestedPile& p : piles)
+    for (const PileRow& p : *piles)
       if (p.桩号 == c.桩号)
-        for (const std::string& h : p.holes) {
+        for (const std::string& h : p.leadingHoles()) {
           checkHole(project, c, h, report);
           if (report.readFailed) return report;
         }
