@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -23,12 +24,16 @@
 #include "chart/view_geometry.h"
 #include "common/app_settings.h"
 #include "common/app_paths.h"
+#include "exchange/hole_import.h"
 #include "patterns/gui/pattern_manager.h"
 #include "patterns/gui/pattern_picker.h"
 #include "patterns/gui/settings_window.h"
 #include "patterns/settings_form.h"
 #include "patterns/pattern_library.h"
 #include "records/current_hole.h"
+#include "records/data_lists.h"
+#include "records/gui/data_list_view.h"
+#include "records/gui/hole_list_view.h"
 #include "records/gui/record_editors.h"
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
@@ -85,9 +90,15 @@ MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
   views_ = new QStackedWidget(this);
   chart_ = new ChartArea(views_);
   views_->addWidget(chart_);
-  childArea_ = new QMdiArea(views_);
-  childArea_->setObjectName(QStringLiteral("ChildArea"));
-  views_->addWidget(childArea_);
+  // The hole list and the data lists share one child-window area.
+  dataView_ = new DataListView(
+      DataListContext{project_, prompt_, order_, [this] { return editorContext(); },
+                      [this] {
+                        if (navigator_) navigator_->closeHoleLists();
+                      }},
+      views_);
+  childArea_ = dataView_->childArea();
+  views_->addWidget(dataView_);
   setCentralWidget(views_);
 
   QStatusBar* bar = new QStatusBar(this);
@@ -116,7 +127,10 @@ MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
       NavigatorHooks{[this] { redrawChart(); }, [this] { switchToChartView(); },
                      [this] { return chartViewShown_; },
                      [this] {
-                       views_->setCurrentWidget(childArea_);
+                       // The hole list takes the whole area; the data lists close.
+                       dataView_->closeAllListWindows();
+                       dataView_->setTreesShown(false);
+                       views_->setCurrentWidget(dataView_);
                        chartViewShown_ = false;
                      },
                      [this] { setCaption(lifecycle_.caption()); }});
@@ -142,6 +156,7 @@ void MainWindow::connectCommands() {
   c.setHandler(Command::OpenProject, committed([this] { lifecycle_.openProjectFromMenu(); }));
   c.setHandler(Command::Save, [this] { lifecycle_.save(); });
   c.setHandler(Command::Backup, committed([this] { lifecycle_.backup(); }));
+  c.setHandler(Command::ImportHoles, committed([this] { runImportHoles(); }));
   c.setHandler(Command::Exit, [this] { close(); });
   c.setHandler(Command::AddHole, committed([this] { runAddHole(); }));
   c.setHandler(Command::DeleteHole, committed([this] { runDeleteHole(); }));
@@ -155,6 +170,8 @@ void MainWindow::connectCommands() {
   c.setHandler(Command::OtherHole, committed([this] { navigator_->otherHole(); }));
   c.setHandler(Command::HoleList, committed([this] { navigator_->openHoleList(); }));
   c.setHandler(Command::ChartView, committed([this] { chartView(); }));
+  c.setHandler(Command::DataList, committed([this] { showDataListView(); }));
+  c.setHandler(Command::DataRetrieval, committed([this] { dataRetrieval(); }));
   c.setHandler(Command::RefreshChartView, committed([this] {
     order_.refresh(project_);
     chartView();
@@ -256,7 +273,8 @@ RecordEditorContext MainWindow::editorContext() {
 }
 
 void MainWindow::switchToChartView() {
-  if (navigator_) navigator_->closeHoleLists();
+  dataView_->closeAllListWindows();
+  dataView_->setTreesShown(false);
   views_->setCurrentWidget(chart_);
   chartViewShown_ = true;
 }
@@ -267,6 +285,7 @@ void MainWindow::clearCurrentHole() {
     navigator_->closeHoleSelection();
     navigator_->closeHoleLists();
   }
+  dataView_->reset();
   current_.clear();
   currentPage_ = 1;
 }
@@ -365,6 +384,33 @@ void MainWindow::runDeleteHole() {
   redrawChart();
 }
 
+void MainWindow::runImportHoles() {
+  if (!project_.isOpen()) return;
+  SqlDatabase source;
+  if (!chooseImportSource(project_, source)) return;
+  ImportResult result;
+  navigator_->chooseHolesToImport(source, [this, &source, &result](
+                                              const std::vector<SelectionRow>& rows) {
+    std::vector<std::string> numbers;
+    for (const SelectionRow& row : rows) numbers.push_back(row.孔号);
+    // Shown once an import takes long enough to notice; cancelling stops between holes.
+    QProgressDialog progress(qs("正在导入钻孔…"), qs("停止"), 0, static_cast<int>(numbers.size()),
+                             QApplication::activeModalWidget());
+    progress.setWindowTitle(qs(import_text::kDialogTitle));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    result = importHoles(project_, source, numbers, [&progress](int done, int) {
+      progress.setValue(done);
+      return !progress.wasCanceled();
+    });
+  });
+  source.close();
+  showLastImported(project_, order_, current_, currentPage_, result);
+  if (HoleListView* list = navigator_->holeList()) list->fill();
+  if (dataView_->treesShown()) dataView_->showView();
+  redrawChart();
+}
+
 void MainWindow::applyScaleBox() {
   HeaderBox* box = chart_->page()->box("BL");
   const ScaleBoxResult r = corvane::applyScaleBox(project_, current_, ss(box->text()));
@@ -378,6 +424,24 @@ void MainWindow::chartView() {
   switchToChartView();
   setCaption(lifecycle_.caption());
   redrawChart();
+}
+
+void MainWindow::showDataListView() {
+  if (!project_.isOpen()) return;
+  if (navigator_) navigator_->closeHoleLists();
+  chartViewShown_ = false;
+  views_->setCurrentWidget(dataView_);
+  dataView_->setTreesShown(true);
+  dataView_->showView();
+}
+
+void MainWindow::dataRetrieval() {
+  if (!project_.isOpen()) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  runDataRetrieval(project_, order_);
+  QApplication::restoreOverrideCursor();
+  // The page label shows the page count just computed.
+  if (!current_.empty()) redrawChart();
 }
 
 QString MainWindow::helpPagePath() { return qs(findShippedFile("HELP.html")); }
