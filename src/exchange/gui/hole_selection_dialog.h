@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "exchange/hole_selection.h"
@@ -29,6 +30,8 @@ struct HoleSelectionContext {
   std::function<void(const SelectionRow&)> goTo;
   // Before the open project is listed: the main window shows the project in its caption.
   std::function<void()> beforeListing;
+  // Go-to mode: the hole on show, whose row is selected when the dialog opens.
+  std::string currentHole;
   // Import mode: the other project, and what "确 定" does with the selected rows.
   SqlDatabase* otherProject = nullptr;
   std::function<void(const std::vector<SelectionRow>&)> import;
