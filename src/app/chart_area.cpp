@@ -81,8 +81,9 @@ PageCanvas::PageCanvas(QWidget* parent) : ChartCanvas(parent) {
     box->setStyleSheet(QStringLiteral(
         "QLineEdit { border: none; padding: 0px; margin: 0px; background: white; color: black; }"));
     // A box not being typed in shows its text from the start, as the page prints it.
-    connect(box, &QLineEdit::textChanged, box, [box] {
-      if (!box->hasFocus()) box->setCursorPosition(0);
+    // (setText puts the cursor at the end, and the view follows the cursor.)
+    connect(box, &QLineEdit::cursorPositionChanged, box, [box](int, int now) {
+      if (now != 0 && !box->hasFocus()) box->setCursorPosition(0);
     });
     boxes_[p.name] = box;
   }

@@ -6,7 +6,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -269,6 +273,68 @@ class MainWindowStateTest : public QObject {
       w.commands().action(Command::PreviousHole)->trigger();
       QCOMPARE(w.currentHole().position, 1);
     }
+  }
+
+  void closingTheHoleListBringsTheChartBack() {
+    ScriptedAnswers prompt(Answer::Cancel, true);
+    MainWindow w(&prompt);
+    openDemo(w);
+    w.commands().toolbarAction(14)->trigger();
+    QVERIFY(!w.chartViewShown());
+    QMdiSubWindow* sub = w.childArea()->subWindowList().front();
+    sub->close();
+    QTRY_VERIFY(w.chartViewShown());
+    QVERIFY(w.chartArea()->isVisible());
+    QCOMPARE(w.chartArea()->page()->anyBox("ZXKH")->text(), u("12-1"));
+    QVERIFY(inkOnPage(w) > 0);
+    // Going back by "编辑预览" closes the list too, once.
+    w.commands().toolbarAction(14)->trigger();
+    w.commands().action(Command::ChartView)->trigger();
+    QVERIFY(w.chartViewShown());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(w.childArea()->subWindowList().size(), 0);
+  }
+
+  void headerBoxesShowTheirStartInThePageFont() {
+    ScriptedAnswers prompt(Answer::Cancel, true);
+    MainWindow w(&prompt);
+    openDemo(w);
+    PageCanvas* page = w.chartArea()->page();
+    const QString pageFamily = QFontInfo(page->anyBox("GCMC")->font()).family();
+    QVERIFY2(pageFamily.contains(u("Serif")) || pageFamily.contains(u("Song")) ||
+                 pageFamily.contains(u("宋")),
+             qPrintable(pageFamily));
+    const QString longName = u("某某市某某区滨江大道与学府路交叉口东北角某某综合楼及地下车库工程桩基础钻芯法检测");
+    typeAndLeave(w, "GCMC", longName);
+    QLineEdit* box = page->anyBox("GCMC");
+    QCOMPARE(box->text(), longName);
+    QVERIFY(QFontMetrics(box->font()).horizontalAdvance(longName) > box->width());
+    // Not being typed in: the start shows (the cursor is where the view begins).
+    QCOMPARE(box->cursorPosition(), 0);
+    w.redrawChart();
+    QCOMPARE(box->cursorPosition(), 0);
+    // Typing and after: the page's font, never the interface font.
+    for (const auto& [name, edit] : page->boxes()) {
+      if (edit->isReadOnly()) continue;
+      edit->setFocus();
+      QTest::keyClick(edit, Qt::Key_End);
+      QCOMPARE(QFontInfo(edit->font()).family(), pageFamily);
+      w.chartArea()->focusScrollBar();
+      QCOMPARE(QFontInfo(edit->font()).family(), pageFamily);
+    }
+    // Tab follows the page: left to right, top to bottom.
+    QStringList order;
+    QWidget* at = page->anyBox("JCDW");
+    at->setFocus();
+    for (int i = 0; i < 11; ++i) {
+      QTest::keyClick(at, Qt::Key_Tab);
+      at = QApplication::focusWidget();
+      QVERIFY(at);
+      order << at->objectName();
+    }
+    QCOMPARE(order, QStringList({"GCMC", "ZXKH", "SJQD", "ZDBG", "KKRQ", "SGZC", "SJZJ", "ZKRQ",
+                                 "BL", "BZ", "JD"}));
+    prompt.answers.push_back(Answer::No);
   }
 
   void captionMarksUnsavedChanges() {

@@ -30,11 +30,11 @@ struct HoleSelectionContext {
   std::function<void(const SelectionRow&)> goTo;
   // Before the open project is listed: the main window shows the project in its caption.
   std::function<void()> beforeListing;
-  // Go-to mode: the hole on show, whose row is selected when the dialog opens.
-  std::string currentHole;
   // Import mode: the other project, and what "确 定" does with the selected rows.
   SqlDatabase* otherProject = nullptr;
   std::function<void(const std::vector<SelectionRow>&)> import;
+  // Go-to mode: the hole on show, whose row is selected when the dialog opens.
+  std::string currentHole;
 };
 
 class HoleSelectionDialog : public QDialog {
