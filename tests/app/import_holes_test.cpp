@@ -93,6 +93,9 @@ class ImportHolesTest : public QObject {
           QCOMPARE(d->list()->selectionMode(), QAbstractItemView::ExtendedSelection);
           d->list()->topLevelItem(0)->setSelected(true);
           d->list()->topLevelItem(2)->setSelected(true);
+          // A picture of the dialog for a look at its texts.
+          const QString shot = qEnvironmentVariable("CORVANE_SCREENSHOT");
+          if (!shot.isEmpty()) d->grab().save(shot + QStringLiteral("/import_dialog.png"));
           d->okButton()->click();
         },
         &seen);

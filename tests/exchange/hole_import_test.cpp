@@ -306,6 +306,24 @@ TEST_F(HoleImport, FilesThatAreNoProjectToImportFromAreRefused) {
   EXPECT_EQ(prompt.fileRequests[0].filter, "钻芯数据文件 (*.gcs);;所有文件 (*)");
 }
 
+TEST_F(HoleImport, StoppingBetweenHolesKeepsTheHolesDone) {
+  sourceHole("ZK1");
+  sourceHole("ZK2");
+  saveSource();
+  SqlDatabase source;
+  ASSERT_TRUE(openImportSource(source, sourcePath, project));
+  std::vector<std::pair<int, int>> calls;
+  const ImportResult r = importHoles(project, source, {"ZK1", "ZK2"}, [&](int done, int total) {
+    calls.emplace_back(done, total);
+    return done < 1;
+  });
+  EXPECT_EQ(r.stop, ImportStop::Cancelled);
+  ASSERT_EQ(r.imported.size(), 1u);
+  EXPECT_EQ((calls), (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}}));
+  EXPECT_TRUE(holeExists(project, "ZK1"));
+  EXPECT_FALSE(holeExists(project, "ZK2"));
+}
+
 TEST_F(HoleImport, TheLastImportedHoleBecomesCurrentAtItsPlaceFromPageOne) {
   hole("ZK5");
   hole("ZK1");
