@@ -129,7 +129,8 @@ class StrengthStatisticsTest : public QObject {
     QCOMPARE(w.project().path(), path);
 
     // Yes saves it into this project before anything else happens; the window is gone.
-    prompt.answers = {Answer::Yes};
+    // (Cancel then keeps the project when asked about its unsaved changes.)
+    prompt.answers = {Answer::Yes, Answer::Cancel};
     w.commands().action(Command::NewProject)->trigger();
     QTRY_VERIFY(!w.pileGrouping());
     QCOMPARE(w.project().path(), path);  // no file was chosen for the new project
