@@ -109,10 +109,30 @@ void ListWindow::fill(const std::vector<ListRow>& rows) {
     items << item;
   }
   list_->addTopLevelItems(items);
+  widenColumns(items);
   if (keep) {
     list_->setCurrentItem(keep);
   } else if (!items.isEmpty()) {
     list_->setCurrentItem(items.front(), 0, QItemSelectionModel::NoUpdate);
+  }
+}
+
+void ListWindow::widenColumns(const QList<QTreeWidgetItem*>& items) {
+  // Columns grow to what they hold (never shrink, so a width the user chose stays); the
+  // first rows stand for the rest, so that a huge list is not measured cell by cell.
+  constexpr int kMeasuredRows = 500;
+  constexpr int kMaxTextWidth = 640;  // longer free text is cut; the tooltip shows it whole
+  const QFontMetrics metrics = list_->fontMetrics();
+  const int columns = list_->columnCount();
+  std::vector<int> needed(static_cast<std::size_t>(columns), 0);
+  const int rows = std::min(static_cast<int>(items.size()), kMeasuredRows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 1; c < columns; ++c)
+      needed[static_cast<std::size_t>(c)] =
+          std::max(needed[static_cast<std::size_t>(c)], metrics.horizontalAdvance(items[r]->text(c)));
+  for (int c = 1; c < columns; ++c) {
+    const int want = std::min(needed[static_cast<std::size_t>(c)] + 16, kMaxTextWidth);
+    if (want > list_->columnWidth(c)) list_->setColumnWidth(c, want);
   }
 }
 
@@ -289,6 +309,12 @@ void DataListView::refreshList(ListType type) {
   }
   window->setWindowTitle(title);
   window->fill(rows.rows);
+}
+
+void DataListView::refreshOpenLists() {
+  bool open = false;
+  for (const ListType type : kTiledLists) open = open || listWindow(type);
+  if (open) apply(ListRefresh{false, {kTiledLists.begin(), kTiledLists.end()}});
 }
 
 void DataListView::closeListWindow(ListType type) {

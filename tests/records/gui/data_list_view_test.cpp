@@ -232,16 +232,32 @@ class DataListViewTest : public QObject {
     QVERIFY(!window);
   }
 
-  void aWindowClosedByTheUserIsMadeAgain() {
+  void listsFollowTheirContentsAndTheUser() {
     ViewFixture v;
-    v.layer("ZK1", "1", 3);
+    const std::string longNumber = "ZK-2024-0001-补充孔（东侧）";
+    v.f.project.write("INSERT INTO 桩号孔号表 (孔号, 比例, YS) VALUES (?, 100, '1')", {longNumber});
+    v.f.project.markHoleSetChanged();
+    const std::string description(400, 'x');
+    QVERIFY(saveLayer(v.f.project, v.f.prompt, longNumber, 0, {"1", "3", description, "", "", ""}));
     v.view.show();
     v.view.showView();
-    v.view.holeTree()->setCurrentItem(v.view.holeTree()->topLevelItem(0));
+    QTreeWidget* tree = v.view.holeTree();
+    QTreeWidgetItem* longItem = tree->findItems(QString::fromStdString(longNumber), Qt::MatchExactly).front();
+    tree->setCurrentItem(longItem);
+    QTreeWidget* list = v.view.listWindow(ListType::Layers)->list();
+    QTreeWidgetItem* row = list->topLevelItem(0);
+    // The hole number shows whole; the description is cut at a sane width and shown whole
+    // in its tooltip; an empty recovery shows nothing.
+    QVERIFY(list->columnWidth(1) > list->fontMetrics().horizontalAdvance(row->text(1)));
+    QCOMPARE(list->columnWidth(4), 640);
+    QCOMPARE(row->toolTip(4), QString::fromStdString(description));
+    QCOMPARE(row->text(5), QString());
+
+    // A window the user closed comes back with the next choice, tiled again.
     v.view.listWindow(ListType::Layers)->close();
     QVERIFY(!v.view.listWindow(ListType::Layers));
-    v.view.holeTree()->setCurrentItem(v.view.holeTree()->topLevelItem(1));
-    v.view.holeTree()->setCurrentItem(v.view.holeTree()->topLevelItem(0));
+    tree->setCurrentItem(tree->topLevelItem(0));
+    tree->setCurrentItem(longItem);
     QVERIFY(v.view.listWindow(ListType::Layers));
     QCOMPARE(v.view.listWindow(ListType::Layers)->height(), v.view.childArea()->viewport()->height());
   }
