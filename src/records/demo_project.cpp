@@ -323,10 +323,16 @@ bool writeReportTables(ProjectDatabase& project, std::string& error) {
                 " (资料_桩号, 资料_桩径, 资料_施工桩长, 资料_设计顶标高, 资料_检测顶标高, "
                 "资料_施工底标高, 资料_浇灌日期, 资料_设计强度, 资料_设计沉渣厚度, "
                 "资料_设计持力层岩性) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {p.number, p.diameter, fixed(p.length, 2), fixed(p.topElevation, 2),
-             fixed(p.topElevation - 0.05, 2), fixed(p.topElevation - p.length, 2), p.castDate,
+            {p.number, p.diameter, fixed(p.length, 2), fixed(p.topElevation + 0.05, 2),
+             fixed(p.topElevation, 2), fixed(p.topElevation - p.length, 2), p.castDate,
              p.strength, std::to_string(p.designSediment), stratum})) {
       error = "construction data not written";
+      return false;
+    }
+    // Every tested pile has its conclusion row, so that the report data agree.
+    if (!project.write(std::string("INSERT INTO ") + schema::kConclusions + " (结论_桩号) VALUES (?)",
+                       {p.number})) {
+      error = "conclusions not written";
       return false;
     }
   }

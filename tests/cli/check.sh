@@ -50,4 +50,11 @@ out=$("$corvane" --check empty.gcs); rc=$?
 head -c 4096 /dev/urandom > junk.gcs
 "$corvane" --check junk.gcs > /dev/null 2>&1; [ $? -eq 2 ] || fail "junk file"
 "$corvane" --check > /dev/null 2>&1; [ $? -eq 2 ] || fail "no file name"
+# The example project agrees with itself; one changed value shows as its line.
+"$corvane" --make-demo demo.gcs > /dev/null || fail "--make-demo"
+out=$("$corvane" --check demo.gcs); rc=$?
+[ $rc -eq 0 ] && [ "$out" = "所有柱状图已校对！" ] || fail "example project ($rc): $out"
+sql demo.gcs "UPDATE 施工资料表 SET 资料_设计强度='C25' WHERE 资料_桩号='8#';"
+out=$("$corvane" --check demo.gcs); rc=$?
+[ $rc -eq 1 ] && [ "$out" = "8#设计强度有误，请校对！" ] || fail "changed example ($rc): $out"
 exit 0
