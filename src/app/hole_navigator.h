@@ -48,9 +48,9 @@ class HoleNavigator : public QObject {
   void nextHole();
   // "另一孔": the chart view, then the dialog in the go-to mode.
   void otherHole();
-  // Opens the dialog in the mode set before (go-to unless 11 or 12 was set); a dialog
-  // already open is closed first, so there is one at a time.
-  void showHoleSelection();
+  // Opens the dialog in the mode; a dialog already open is closed first, so there is one
+  // at a time.
+  void showHoleSelection(SelectionMode mode = SelectionMode::GoTo);
   // Closes the dialog (the project it lists is going away).
   void closeHoleSelection();
   // "钻孔列表": the child window with the list, filled.
@@ -58,7 +58,6 @@ class HoleNavigator : public QObject {
   // Closes the hole list windows (when the chart view comes back).
   void closeHoleLists();
 
-  int& selectionMode() { return selectionMode_; }
   std::vector<PrintHole>& printHoles() { return printHoles_; }
   HoleSelectionDialog* selectionDialog() const;
   HoleListView* holeList() const;
@@ -73,7 +72,6 @@ class HoleNavigator : public QObject {
   QWidget* window_;
   QMdiArea* childArea_;
   NavigatorHooks hooks_;
-  int selectionMode_ = selection_mode::kGoTo;
   std::vector<PrintHole> printHoles_;
   QPointer<HoleSelectionDialog> dialog_;
 };

@@ -126,7 +126,8 @@ ChartPage drawChart(DrawingSurface& surface, const ChartPageData& data, bool hol
   }
 
   if (currentPage < 1) currentPage = 1;
-  while (drawChartPage(surface, data, images, currentPage, &page.pageLabel) == 0) {
+  while (drawChartPage(surface, data, images, currentPage, &page.pageLabel) ==
+         PageDraw::SteppedBack) {
   }
   page.currentPage = currentPage;
   return page;

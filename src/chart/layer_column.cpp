@@ -153,7 +153,7 @@ int depthX(float base, float value) {
 
 }  // namespace
 
-int drawChartPage(DrawingSurface& s, const ChartPageData& data, ChartImages& images,
+PageDraw drawChartPage(DrawingSurface& s, const ChartPageData& data, ChartImages& images,
                   int& currentPage, std::string* label) {
   const int scale = data.hole.比例;
   const int p = currentPage;
@@ -164,7 +164,7 @@ int drawChartPage(DrawingSurface& s, const ChartPageData& data, ChartImages& ima
   s.setPenWidth(0);
   s.setFont(9, false);
 
-  int result = 1;
+  PageDraw result = PageDraw::Final;
   float rowBottom = Y;
   float textY = Y + 4;
   bool overflow = false;
@@ -182,7 +182,7 @@ int drawChartPage(DrawingSurface& s, const ChartPageData& data, ChartImages& ima
       // never does (a hole whose layers all lie at depth 0 still has its first page).
       if (i + 1 == n && p > 1) {
         currentPage = p - 1;
-        result = 0;
+        result = PageDraw::SteppedBack;
       }
       previousDepth = layer.层底深度;
       continue;
@@ -258,7 +258,7 @@ int drawChartPage(DrawingSurface& s, const ChartPageData& data, ChartImages& ima
     if (sameDepth(b, Y + ChartLayout::kPageDepthUnits)) break;
   }
 
-  if (result == 1) {
+  if (result == PageDraw::Final) {
     const std::string text =
         pageLabel(data.pagesBefore + currentPage, currentPage, data.hole.YS, data.pagesTotal);
     if (const TextBox* box = headerBox("BQ25")) drawTextBox(s, *box, text);

@@ -28,21 +28,20 @@ class HoleSelectionDialogTest : public QObject {
   HoleOrder order;
   CurrentHole current;
   int page = 1;
-  int mode = selection_mode::kGoTo;
   std::vector<PrintHole> printHoles;
   int captions = 0;
   int redraws = 0;
   int files = 0;
 
-  HoleSelectionDialog* openDialog() {
-    HoleSelectionContext c{*project, order, mode, printHoles,
+  HoleSelectionDialog* openDialog(SelectionMode mode = SelectionMode::GoTo) {
+    HoleSelectionContext c{*project, order, printHoles,
                            [this](const SelectionRow& r) {
                              showHole(*project, current, page, r.id, r.serial);
                              ++redraws;
                            },
                            [this] { ++captions; }};
     auto* d = new HoleSelectionDialog(std::move(c), nullptr);
-    d->open();
+    d->open(mode);
     return d;
   }
 
@@ -62,7 +61,6 @@ class HoleSelectionDialogTest : public QObject {
           "INSERT INTO 桩号孔号表 (孔号, 施工桩长, 设计桩径, 终孔深度, 比例, YS) VALUES (?, 12.5, '1.20', 20.3, 100, 2)",
           {std::string(n)}));
     project->markHoleSetChanged();
-    mode = selection_mode::kGoTo;
     printHoles.clear();
     current.clear();
     page = 2;
@@ -103,8 +101,7 @@ class HoleSelectionDialogTest : public QObject {
   }
 
   void printModeKeepsRowsTwoAndFive() {
-    mode = selection_mode::kPrintSelection;
-    HoleSelectionDialog* d = openDialog();
+    HoleSelectionDialog* d = openDialog(SelectionMode::PrintSelection);
     QCOMPARE(d->list()->selectionMode(), QAbstractItemView::ExtendedSelection);
     QVERIFY(d->okButton()->isVisible());
     QCOMPARE(d->okButton()->text(), QStringLiteral("确 定"));
@@ -118,10 +115,9 @@ class HoleSelectionDialogTest : public QObject {
     QCOMPARE(printHoles[1].孔号, std::string("ZK5"));
     QCOMPARE(printHoles[1].序号, std::string("5"));
     QVERIFY(!d->isVisible());
-    QCOMPARE(mode, selection_mode::kGoTo);
-    QVERIFY2(current.empty(), "no go-to in mode 11");
+    QVERIFY2(current.empty(), "no go-to in the print selection");
 
-    // Afterwards "另一孔" (no mode set) gets the go-to behaviour.
+    // Afterwards "另一孔" gets the go-to behaviour.
     HoleSelectionDialog* next = openDialog();
     QCOMPARE(next->list()->selectionMode(), QAbstractItemView::SingleSelection);
     doubleClickRow(next, 0);
@@ -131,27 +127,23 @@ class HoleSelectionDialogTest : public QObject {
 
   void printModeWithoutSelectionStaysOpenAndSays() {
     printHoles = {{"ZK9", "9"}};
-    mode = selection_mode::kPrintSelection;
-    HoleSelectionDialog* d = openDialog();
+    HoleSelectionDialog* d = openDialog(SelectionMode::PrintSelection);
     d->list()->clearSelection();
     QTest::mouseClick(d->okButton(), Qt::LeftButton);
     QCOMPARE(prompt.texts(), std::vector<std::string>{"请选择钻芯孔"});
     QVERIFY(d->isVisible());
     QCOMPARE(printHoles.size(), std::size_t(1));  // the previous selection is kept
-    QCOMPARE(mode, selection_mode::kPrintSelection);
     QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
     QVERIFY(!d->isVisible());
-    QCOMPARE(mode, selection_mode::kGoTo);
     QCOMPARE(printHoles.size(), std::size_t(1));
   }
 
-  void closingTheWindowResetsTheMode() {
-    mode = 7;  // any other value is go-to
+  void closingTheWindowGoesNowhere() {
     HoleSelectionDialog* d = openDialog();
     QCOMPARE(d->list()->selectionMode(), QAbstractItemView::SingleSelection);
     d->close();
-    QCOMPARE(mode, selection_mode::kGoTo);
     QVERIFY(current.empty());
+    QVERIFY(printHoles.empty());
   }
 
   void enterOnARowGoesThereToo() {
