@@ -62,6 +62,15 @@ void HoleNavigator::showHoleSelection(SelectionMode mode) {
   dialog_->open(mode);
 }
 
+void HoleNavigator::chooseHolesToImport(
+    SqlDatabase& source, std::function<void(const std::vector<SelectionRow>&)> import) {
+  if (!project_.isOpen()) return;
+  if (dialog_) dialog_->close();
+  HoleSelectionContext context{project_, order_, printHoles_, {}, {}, &source, std::move(import)};
+  dialog_ = new HoleSelectionDialog(std::move(context), window_);
+  dialog_->open(SelectionMode::Import);
+}
+
 void HoleNavigator::closeHoleSelection() {
   if (dialog_) dialog_->close();
 }
