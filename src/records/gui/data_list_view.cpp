@@ -84,8 +84,6 @@ ListWindow::ListWindow(ListType type, QWidget* parent) : QMdiSubWindow(parent), 
 
   connect(list_, &QTreeWidget::itemDoubleClicked, this,
           [this] { emit openRequested(type_, selectedId()); });
-  // Delete and Enter act when the key is released, so that a key press that closed a
-  // question or an editor does not act here too.
   list_->installEventFilter(this);
 }
 
@@ -148,23 +146,26 @@ void ListWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == list_ && event->type() == QEvent::KeyRelease) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (!key->isAutoRepeat()) {
-      switch (key->key()) {
-        case Qt::Key_Delete:
-          emit deleteRequested(type_, selectedId());
-          return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-          if (const std::int64_t id = selectedId()) emit openRequested(type_, id);
-          return true;
-        default:
-          break;
-      }
-    }
+  if (watched != list_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+    return QMdiSubWindow::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const int k = key->key();
+  if (k != Qt::Key_Delete && k != Qt::Key_Return && k != Qt::Key_Enter)
+    return QMdiSubWindow::eventFilter(watched, event);
+  if (event->type() == QEvent::KeyPress) {
+    if (!key->isAutoRepeat()) pressedKey_ = k;
+    return true;
   }
-  return QMdiSubWindow::eventFilter(watched, event);
+  // Only a key pressed here acts, when it is released: the release of a key that
+  // confirmed an editor or answered a question over this list must not act again.
+  if (key->isAutoRepeat() || pressedKey_ != k) return true;
+  pressedKey_ = 0;
+  if (k == Qt::Key_Delete) {
+    emit deleteRequested(type_, selectedId());
+  } else if (const std::int64_t id = selectedId()) {
+    emit openRequested(type_, id);
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------

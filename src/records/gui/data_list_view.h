@@ -55,6 +55,7 @@ class ListWindow : public QMdiSubWindow {
 
   ListType type_;
   QTreeWidget* list_ = nullptr;
+  int pressedKey_ = 0;  // Delete or Enter pressed in the list and not yet released
 };
 
 struct DataListContext {

@@ -160,15 +160,20 @@ class DataListViewTest : public QObject {
     list->setFocus();
     list->setCurrentItem(list->topLevelItem(0));
 
+    // A release whose press went elsewhere (to a question or an editor) does nothing.
+    QTest::keyRelease(list, Qt::Key_Delete);
+    QTest::keyRelease(list, Qt::Key_Return);
+    QVERIFY(v.f.prompt.asked.empty());
+
     // No: nothing happens.
     v.f.prompt.answers = {Answer::No};
-    QTest::keyRelease(list, Qt::Key_Delete);
+    QTest::keyClick(list, Qt::Key_Delete);
     QCOMPARE(v.f.prompt.last(), std::string("确实要删除本层？(3.00m)"));
     QCOMPARE(v.f.count("select count(*) from 分层表"), 1);
     QVERIFY(v.view.listWindow(ListType::Layers));
 
     v.f.prompt.answers = {Answer::Yes};
-    QTest::keyRelease(list, Qt::Key_Delete);
+    QTest::keyClick(list, Qt::Key_Delete);
     QCOMPARE(v.f.count("select count(*) from 分层表"), 0);
     QCOMPARE(v.f.hole("终孔深度"), std::string("0.0"));
     QVERIFY(!v.view.listWindow(ListType::Layers));
@@ -182,7 +187,7 @@ class DataListViewTest : public QObject {
     QTreeWidget* tests = v.view.listWindow(ListType::Tests)->list();
     tests->clearSelection();
     const std::size_t asked = v.f.prompt.asked.size();
-    QTest::keyRelease(tests, Qt::Key_Delete);
+    QTest::keyClick(tests, Qt::Key_Delete);
     QCOMPARE(v.f.prompt.asked.size(), asked);
   }
 
@@ -225,7 +230,9 @@ class DataListViewTest : public QObject {
       editor->confirm();
       if (editor->isVisible()) editor->reject();
     });
-    doubleClickRow(window->list(), 0);
+    // Enter opens the row as a double click does.
+    window->list()->setCurrentItem(window->list()->topLevelItem(0));
+    QTest::keyClick(window->list(), Qt::Key_Return);
     QVERIFY(!v.view.listWindow(ListType::Layers));
     QCOMPARE(itemsOf(tree), (QStringList{"5", "6"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
