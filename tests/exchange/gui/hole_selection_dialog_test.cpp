@@ -105,10 +105,9 @@ class HoleSelectionDialogTest : public QObject {
     QVERIFY(project->db().execute(
         "UPDATE 桩号孔号表 SET 开孔日期='2026年01月05日', 终孔日期='2026年12月25日', 孔号=孔号||'-补钻'"));
     project->markHoleSetChanged();
-    for (int m : {selection_mode::kGoTo, selection_mode::kPrintSelection}) {
-      mode = m;
+    for (SelectionMode m : {SelectionMode::GoTo, SelectionMode::PrintSelection}) {
       current.孔号 = "ZK4-补钻";
-      HoleSelectionDialog* d = openDialog();
+      HoleSelectionDialog* d = openDialog(m);
       QVERIFY(QTest::qWaitForWindowExposed(d));
       const QRect inside = d->rect();
       const QRect list = d->list()->geometry();
@@ -135,7 +134,7 @@ class HoleSelectionDialogTest : public QObject {
       QVERIFY(total <= d->list()->viewport()->width());
       // Go-to: the hole on show is the selected row; Enter or "确 定" keeps it.
       const auto selected = d->list()->selectedItems();
-      if (m == selection_mode::kGoTo) {
+      if (m == SelectionMode::GoTo) {
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.front()->text(2), QStringLiteral("ZK4-补钻"));
         QCOMPARE(d->list()->currentItem(), selected.front());
