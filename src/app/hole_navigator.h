@@ -83,6 +83,7 @@ class HoleNavigator : public QObject {
   NavigatorHooks hooks_;
   std::vector<PrintHole> printHoles_;
   QPointer<HoleSelectionDialog> dialog_;
+  bool closingLists_ = false;
 };
 
 }  // namespace corvane
