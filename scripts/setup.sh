@@ -11,6 +11,7 @@ packages=(
   fonts-noto-cjk
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth xdg-utils
+  poppler-utils
 )
 
 missing=()

@@ -23,6 +23,7 @@
 #include "store/project_database.h"
 #include "ui/chart_render.h"
 #include "ui/qt_image_codec.h"
+#include "ui/sheet_printing.h"
 
 namespace corvane {
 
@@ -222,6 +223,64 @@ int exportCommand(const std::vector<std::string>& a, std::ostream& out, std::ost
   return 0;
 }
 
+// --export-pdf OUT.pdf FILE [HOLE...]: the printed sheets of the holes (all holes in hole
+// order when none is named), one copy, as one A4 PDF with the page numbers the project's
+// settings ask for. The project file is opened read-only and never changed.
+int commandExportPdf(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+  if (a.size() < 2) {
+    err << "corvane: --export-pdf needs an output file and a project file\n";
+    return 2;
+  }
+  const std::string& target = a[0];
+  const std::string& file = a[1];
+  const std::vector<std::string> holeNames(a.begin() + 2, a.end());
+  StreamPrompt prompt(err);
+  ProjectDatabase project(prompt);
+  const OpenError opened = project.openFile(file, true);
+  if (opened != OpenError::None) {
+    err << "corvane: " << ProjectDatabase::openErrorText(opened, file) << "\n";
+    return 1;
+  }
+  std::vector<ExportHole> holes;
+  std::string error;
+  if (!exportHoleList(project, holeNames, holes, error)) {
+    err << "corvane: " << error << " in " << file << "\n";
+    return 1;
+  }
+  std::vector<std::string> numbers;
+  for (const ExportHole& h : holes) numbers.push_back(h.number);
+  SheetJob job;
+  std::string missing;
+  const PrintPreparation prepared = preparePrint(project, numbers, job.holes, &missing);
+  if (prepared == PrintPreparation::UnknownHole) {
+    err << "corvane: no hole " << missing << " in " << file << "\n";
+    return 1;
+  }
+  if (prepared == PrintPreparation::ReadFailed) {
+    err << "corvane: cannot read the holes of " << file << "\n";
+    return 1;
+  }
+  if (prepared == PrintPreparation::NothingToPrint) {
+    err << "corvane: the holes have no pages to print; " << target << " not written\n";
+    return 1;
+  }
+  job.numbering = readPageNumbering(project);
+  project.closeProject();
+  auto app = offscreenApplication();
+  QtImageCodec codec;
+  std::error_code cwdError;
+  PatternLibrary patterns(PatternPaths::standard(std::filesystem::current_path(cwdError).string()));
+  patterns.loadPatternLibrary();
+  job.patterns = &patterns;
+  job.codec = &codec;
+  if (!writeSheetsPdf(QString::fromStdString(target), job, error)) {
+    err << "corvane: " << error << "\n";
+    return 1;
+  }
+  out << target << ": " << sheetCount(job.holes, 1) << " pages\n";
+  return 0;
+}
+
 int commandMakeDemo(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
   if (a.size() != 1) {
     err << "corvane: --make-demo needs exactly one file name\n";
@@ -257,6 +316,11 @@ const std::map<std::string, Command>& commands() {
         [](const std::vector<std::string>& a, std::ostream& o, std::ostream& e) {
           return exportCommand(a, o, e, true);
         }}},
+      {"--export-pdf",
+       {"--export-pdf OUT.pdf FILE [HOLE...]",
+        "write the printed A4 sheets of the holes (all holes in hole order when none is "
+        "named) as one PDF file",
+        commandExportPdf}},
       {"--make-demo", {"--make-demo FILE",
                        "create an example project with a dozen holes (refuses to overwrite)",
                        commandMakeDemo}},

@@ -19,6 +19,7 @@
 #include "app/chart_area.h"
 #include "app/hole_navigator.h"
 #include "chart/chart_page.h"
+#include "chart/gui/print_window.h"
 #include "chart/scale_box.h"
 #include "chart/view_geometry.h"
 #include "common/app_settings.h"
@@ -137,6 +138,7 @@ void MainWindow::connectCommands() {
   c.setHandler(Command::Save, [this] { lifecycle_.save(); });
   c.setHandler(Command::Backup, committed([this] { lifecycle_.backup(); }));
   c.setHandler(Command::Exit, [this] { close(); });
+  c.setHandler(Command::Print, committed([this] { openPrintWindow(); }));
   c.setHandler(Command::AddHole, committed([this] { runAddHole(); }));
   c.setHandler(Command::DeleteHole, committed([this] { runDeleteHole(); }));
   c.setHandler(Command::PreviousHole, committed([this] { navigator_->previousHole(); }));
@@ -372,6 +374,15 @@ void MainWindow::showHelp() {
   }
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
     prompt_.error("无法打开帮助文件 [" + ss(path) + "]，请检查桌面的网页浏览器设置。");
+}
+
+void MainWindow::openPrintWindow() {
+  if (!project_.isOpen()) return;
+  PrintWindowContext context{project_, order_, current_.孔号, patterns_.get(), &codec_};
+  auto* window = new PrintWindow(std::move(context), this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setModal(true);
+  window->show();
 }
 
 void MainWindow::showAbout() {

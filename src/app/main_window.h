@@ -88,6 +88,8 @@ class MainWindow : public QMainWindow, public LifecycleView {
   void applyScaleBox();
   void showHelp();
   void showAbout();
+  // "打印": the print window over this one.
+  void openPrintWindow();
   void chartView();
   void onPicked(QPointF pagePosition, QPoint globalPosition);
   void onHeaderBoxLeft(HeaderBox* box);
