@@ -12,6 +12,7 @@
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
 #include "records/record_edits.h"
+#include "report/tested_piles.h"
 #include "store/project_database.h"
 #include "store/schema.h"
 
@@ -296,17 +297,24 @@ bool writeHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
   return true;
 }
 
-bool writeReportTables(ProjectDatabase& project, std::string& error) {
+// 检测桩表 as the window "钻孔整合" saves it: every pile with its holes in table order.
+bool writeTestedPiles(ProjectDatabase& project) {
+  std::vector<PileRow> rows;
   for (const Pile& p : piles()) {
-    std::vector<BindValue> row = {p.number};
-    for (std::size_t i = 0; i < 6; ++i)
-      row.emplace_back(i < p.holes.size() ? std::string(p.holes[i]) : std::string());
-    if (!project.write(std::string("INSERT INTO ") + schema::kTestedPiles +
-                           " (桩号, 孔1, 孔2, 孔3, 孔4, 孔5, 孔6) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                       row)) {
-      error = "tested piles not written";
-      return false;
-    }
+    PileRow row;
+    row.桩号 = p.number;
+    for (std::size_t i = 0; i < p.holes.size() && i < row.holes.size(); ++i) row.holes[i] = p.holes[i];
+    rows.push_back(row);
+  }
+  return saveTestedPiles(project, rows);
+}
+
+bool writeReportTables(ProjectDatabase& project, std::string& error) {
+  if (!writeTestedPiles(project)) {
+    error = "tested piles not written";
+    return false;
+  }
+  for (const Pile& p : piles()) {
     const char* stratum = p.bearing == Bearing::Limestone   ? "微风化灰岩"
                           : p.bearing == Bearing::Siltstone ? "中风化泥质粉砂岩"
                                                             : "粉质黏土";
