@@ -10,6 +10,7 @@ packages=(
   libfreexl-dev
   fonts-noto-cjk
   libgtest-dev googletest libbenchmark-dev
+  qt6-translations-l10n
   xvfb xauth xdg-utils
   poppler-utils
 )
