@@ -30,6 +30,7 @@
 #include "records/gui/record_editors.h"
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
+#include "report/gui/report_windows.h"
 #include "ui/chart_canvas.h"
 #include "ui/qt_painter_surface.h"
 #include "ui/message_box_prompt.h"
@@ -114,6 +115,7 @@ MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
                        chartViewShown_ = false;
                      },
                      [this] { setCaption(lifecycle_.caption()); }});
+  reports_ = new ReportWindows(project_, this);
   connectCommands();
 }
 
@@ -132,10 +134,22 @@ void MainWindow::connectCommands() {
       run();
     };
   };
-  c.setHandler(Command::NewProject, committed([this] { lifecycle_.newProject(); }));
-  c.setHandler(Command::OpenProject, committed([this] { lifecycle_.openProjectFromMenu(); }));
-  c.setHandler(Command::Save, [this] { lifecycle_.save(); });
-  c.setHandler(Command::Backup, committed([this] { lifecycle_.backup(); }));
+  // The report windows are closed first, with their own save questions; a cancelled
+  // question stops the command.
+  const auto settled = [this, committed](std::function<void()> run) {
+    return committed([this, run] {
+      if (reports_->closeAll()) run();
+    });
+  };
+  c.setHandler(Command::NewProject, settled([this] { lifecycle_.newProject(); }));
+  c.setHandler(Command::OpenProject, settled([this] { lifecycle_.openProjectFromMenu(); }));
+  c.setHandler(Command::Save, settled([this] { lifecycle_.save(); }));
+  c.setHandler(Command::Backup, settled([this] { lifecycle_.backup(); }));
+  c.setHandler(Command::ProjectOverview, [this] { reports_->openOverview(); });
+  c.setHandler(Command::ConstructionData,
+               committed([this] { reports_->runCommand(ReportTable::Construction); }));
+  c.setHandler(Command::CustomConclusions,
+               committed([this] { reports_->runCommand(ReportTable::Conclusions); }));
   c.setHandler(Command::Exit, [this] { close(); });
   c.setHandler(Command::AddHole, committed([this] { runAddHole(); }));
   c.setHandler(Command::DeleteHole, committed([this] { runDeleteHole(); }));
@@ -302,9 +316,13 @@ void MainWindow::setProjectCommandsEnabled(bool enabled) {
   // Without a project the page is a blank sheet with nothing to edit on it.
   if (!enabled)
     for (auto& [name, box] : chart_->page()->boxes()) box->hide();
-  commands_->setCustomConclusions(enabled && project_.isOpen() &&
-                                  project_.setting("结论") == "1");
+  if (!enabled) reports_->closeAll();
+  applyConclusionMode();
   commands_->setProjectOpen(enabled);
+}
+
+void MainWindow::applyConclusionMode() {
+  commands_->setCustomConclusions(project_.isOpen() && project_.setting("结论") == "1");
 }
 
 void MainWindow::setCaption(const std::string& caption) { setWindowTitle(qs(caption)); }
@@ -433,7 +451,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   // Closing the window is "退出": it may be refused. A box still being typed in counts as
   // a change, so its text is not lost without the question.
   commitTypedBox();
-  if (lifecycle_.exit()) e->accept();
+  if (reports_->closeAll() && lifecycle_.exit()) e->accept();
   else e->ignore();
 }
 

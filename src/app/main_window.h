@@ -25,6 +25,7 @@ class HeaderBox;
 class HoleNavigator;
 class MessageBoxPrompt;
 class PatternLibrary;
+class ReportWindows;
 struct ChartPage;
 class HoleOrder;
 struct CurrentHole;
@@ -60,6 +61,11 @@ class MainWindow : public QMainWindow, public LifecycleView {
   void redrawChart();
   // Shows a hole from its first page.
   void showHole(std::int64_t rowId);
+  // The overview, construction data and conclusions windows.
+  ReportWindows& reportWindows() { return *reports_; }
+  // "自定义结论" is enabled exactly when the setting 结论 is "1"; called at every opening of
+  // a project and after the settings window.
+  void applyConclusionMode();
   // Where the help page is looked for; empty when it is not installed.
   static QString helpPagePath();
 
@@ -104,6 +110,7 @@ class MainWindow : public QMainWindow, public LifecycleView {
   ChartArea* chart_ = nullptr;
   QMdiArea* childArea_ = nullptr;
   HoleNavigator* navigator_ = nullptr;
+  ReportWindows* reports_ = nullptr;
   QLabel* statusParts_[3] = {};
   bool chartViewShown_ = true;
   double clickY_ = 0;
