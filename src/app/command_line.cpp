@@ -23,6 +23,8 @@
 #include "records/hole_order.h"
 #include "report/report_export.h"
 #include "report/report_tables.h"
+#include "report/strength_statistics.h"
+#include "report/tested_piles.h"
 #include "store/project_database.h"
 #include "ui/chart_render.h"
 #include "ui/qt_image_codec.h"
@@ -241,6 +243,54 @@ int commandMakeDemo(const std::vector<std::string>& a, std::ostream& out, std::o
   return 0;
 }
 
+// --strength FILE [PILE...]: the depth groups of the piles' core strengths and each pile's
+// representative value, as the statistics view computes them. Read only.
+int commandStrength(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+  if (a.empty()) {
+    err << "corvane: --strength needs a project file\n";
+    return 2;
+  }
+  StreamPrompt prompt(err);
+  ProjectDatabase project(prompt);
+  const OpenError e = project.openFile(a[0], true);
+  if (e != OpenError::None) {
+    err << "corvane: " << ProjectDatabase::openErrorText(e, a[0]) << "\n";
+    return 1;
+  }
+  const auto rows = loadTestedPiles(project);
+  if (!rows) {
+    err << "corvane: cannot read the tested piles of " << a[0] << "\n";
+    return 1;
+  }
+  const bool unassigned = std::any_of(rows->begin(), rows->end(),
+                                      [](const PileRow& r) { return r.桩号.empty(); });
+  if (rows->empty() || (a.size() == 1 && unassigned)) {
+    err << "corvane: " << strength_text::kPilesNotSet << "\n";
+    return 1;
+  }
+  // The named piles, each with every row that carries its number; all piles when none.
+  std::vector<const PileRow*> chosen;
+  for (std::size_t i = 1; i < a.size(); ++i) {
+    const std::size_t before = chosen.size();
+    for (const PileRow& r : *rows)
+      if (r.桩号 == a[i]) chosen.push_back(&r);
+    if (chosen.size() == before) {
+      err << "corvane: " << strength_text::notFound(a[i]) << "\n";
+      return 1;
+    }
+  }
+  if (a.size() == 1)
+    for (const PileRow& r : *rows) chosen.push_back(&r);
+  const StrengthSettings settings = strengthSettings(project);
+  out << strength_text::kTableHeader << "\n";
+  for (const PileRow* r : chosen)
+    for (const std::string& line :
+         strengthTableLines(tsvCell(r->桩号), loadPileStatistics(project, *r, settings)))
+      out << line << "\n";
+  project.closeProject();
+  return out.good() ? 0 : 1;
+}
+
 std::optional<ReportTable> reportTableNamed(const std::string& name) {
   if (name == "construction") return ReportTable::Construction;
   if (name == "conclusions") return ReportTable::Conclusions;
@@ -333,6 +383,11 @@ const std::map<std::string, Command>& commands() {
         [](const std::vector<std::string>& a, std::ostream& o, std::ostream& e) {
           return exportCommand(a, o, e, true);
         }}},
+      {"--strength",
+       {"--strength FILE [PILE...]",
+        "print the depth groups, their average core strengths and the representative value "
+        "of the tested piles (all piles when none is named) as tab-separated text (read only)",
+        commandStrength}},
       {"--make-demo", {"--make-demo FILE",
                        "create an example project with a dozen holes (refuses to overwrite)",
                        commandMakeDemo}},

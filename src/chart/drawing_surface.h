@@ -17,6 +17,16 @@ struct SurfacePoint {
 
 enum class BrushColor { White, Black };
 
+// The colour of lines and texts; black unless set.
+struct InkColor {
+  int r = 0;
+  int g = 0;
+  int b = 0;
+  bool operator==(const InkColor&) const = default;
+};
+inline constexpr InkColor kBlackInk{0, 0, 0};
+inline constexpr InkColor kBlueInk{0, 0, 255};
+
 class DrawingSurface {
  public:
   virtual ~DrawingSurface() = default;
@@ -24,6 +34,9 @@ class DrawingSurface {
   // Drawing state, kept until changed. Pen width 0 is the thinnest line.
   virtual void setPenWidth(int width) = 0;
   virtual void setBrushColor(BrushColor color) = 0;
+  // Lines and texts drawn after it take this colour. The log is black throughout, so an
+  // engine that only ever draws it may ignore the call.
+  virtual void setInkColor(InkColor color) {}
   // The face is always 宋体 (a Song-style face on this system); size in points.
   virtual void setFont(int pointSize, bool bold) = 0;
   // The same face sized by its character height in surface units, as the header and
@@ -39,7 +52,7 @@ class DrawingSurface {
   virtual void fillRectangle(int x1, int y1, int x2, int y2) = 0;
   // Closed polygon filled with the brush and outlined with the pen.
   virtual void drawPolygon(const std::vector<SurfacePoint>& points) = 0;
-  // Text (UTF-8) with its top-left corner at (x, y), black, transparent background.
+  // Text (UTF-8) with its top-left corner at (x, y), in the ink, transparent background.
   virtual void writeAt(int x, int y, const std::string& text) = 0;
   void setWritePosition(int x, int y) {
     writeX_ = x;

@@ -20,6 +20,7 @@ DrawCall& RecordingSurface::add(std::string op, std::vector<int> args) {
   c.args = std::move(args);
   c.penWidth = penWidth_;
   c.brush = brush_;
+  c.ink = ink_;
   c.fontPoints = fontPoints_;
   c.fontHeight = fontHeight_;
   c.bold = bold_;
@@ -42,6 +43,10 @@ void RecordingSurface::setPenWidth(int width) {
 void RecordingSurface::setBrushColor(BrushColor color) {
   brush_ = color;
   add(color == BrushColor::Black ? "brushBlack" : "brushWhite", {});
+}
+void RecordingSurface::setInkColor(InkColor color) {
+  ink_ = color;
+  add("setInkColor", {color.r, color.g, color.b});
 }
 void RecordingSurface::setFont(int pointSize, bool bold) {
   fontPoints_ = pointSize;

@@ -16,6 +16,7 @@ struct DrawCall {
   // Drawing state when the call was made.
   int penWidth = 0;
   BrushColor brush = BrushColor::White;
+  InkColor ink;
   int fontPoints = 0;      // 0 when the font was set by height
   int fontHeight = 0;      // 0 when the font was set in points
   bool bold = false;
@@ -32,6 +33,7 @@ class RecordingSurface : public DrawingSurface {
  public:
   void setPenWidth(int width) override;
   void setBrushColor(BrushColor color) override;
+  void setInkColor(InkColor color) override;
   void setFont(int pointSize, bool bold) override;
   void setFontHeight(int height, bool bold) override;
   void clear(int x, int y, int w, int h) override;
@@ -62,6 +64,7 @@ class RecordingSurface : public DrawingSurface {
   std::vector<DrawCall> calls_;
   int penWidth_ = 0;
   BrushColor brush_ = BrushColor::White;
+  InkColor ink_;
   int fontPoints_ = 9;
   int fontHeight_ = 0;
   bool bold_ = false;

@@ -94,7 +94,14 @@ void SvgSurface::setFontHeight(int height, bool bold) {
 }
 
 std::string SvgSurface::strokeAttributes() const {
-  return " stroke=\"black\" stroke-width=\"" + std::to_string(std::max(penWidth_, 1)) + "\"";
+  return " stroke=\"" + inkText() + "\" stroke-width=\"" + std::to_string(std::max(penWidth_, 1)) + "\"";
+}
+
+std::string SvgSurface::inkText() const {
+  if (ink_ == kBlackInk) return "black";
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", ink_.r & 255, ink_.g & 255, ink_.b & 255);
+  return buf;
 }
 
 std::string SvgSurface::fillOf() const {
@@ -136,7 +143,8 @@ void SvgSurface::drawPolygon(const std::vector<SurfacePoint>& points) {
 void SvgSurface::writeAt(int x, int y, const std::string& text) {
   body_ += "<text" + attr("x", x) + attr("y", y) +
            " dominant-baseline=\"text-before-edge\" font-size=\"" + num(fontSize_) + "\"" +
-           (bold_ ? " font-weight=\"bold\"" : "") + ">" + xmlEscape(text) + "</text>\n";
+           (bold_ ? " font-weight=\"bold\"" : "") +
+           (ink_ == kBlackInk ? std::string() : " fill=\"" + inkText() + "\"") + ">" + xmlEscape(text) + "</text>\n";
 }
 
 std::string SvgSurface::dataUri(const Image& image) {

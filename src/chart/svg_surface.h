@@ -16,6 +16,7 @@ class SvgSurface : public DrawingSurface {
 
   void setPenWidth(int width) override { penWidth_ = width; }
   void setBrushColor(BrushColor color) override { brush_ = color; }
+  void setInkColor(InkColor color) override { ink_ = color; }
   void setFont(int pointSize, bool bold) override;
   void setFontHeight(int height, bool bold) override;
   void clear(int x, int y, int w, int h) override;
@@ -39,6 +40,8 @@ class SvgSurface : public DrawingSurface {
   std::string body_;
   int penWidth_ = 0;
   BrushColor brush_ = BrushColor::White;
+  InkColor ink_;
+  std::string inkText() const;
   double fontSize_ = 12;  // page units
   bool bold_ = false;
   // The same picture (a hatch repeated on a page) is encoded once per document.

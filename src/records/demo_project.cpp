@@ -15,6 +15,7 @@
 #include "records/record_edits.h"
 #include "report/project_overview.h"
 #include "report/report_tables.h"
+#include "report/tested_piles.h"
 #include "store/project_database.h"
 #include "store/schema.h"
 
@@ -352,25 +353,30 @@ std::vector<std::string> pileConclusion(ProjectDatabase& project, const Pile& p,
           verdict};
 }
 
+// 检测桩表 as the window "钻孔整合" saves it: every pile with its holes in table order.
+bool writeTestedPiles(ProjectDatabase& project) {
+  std::vector<PileRow> rows;
+  for (const Pile& p : piles()) {
+    PileRow row;
+    row.桩号 = p.number;
+    for (std::size_t i = 0; i < p.holes.size() && i < row.holes.size(); ++i) row.holes[i] = p.holes[i];
+    rows.push_back(row);
+  }
+  return saveTestedPiles(project, rows);
+}
+
 bool writeReportTables(ProjectDatabase& project,
                        const std::vector<std::vector<HolePlan>>& plans, std::string& error) {
-  for (const Pile& p : piles()) {
-    std::vector<BindValue> row = {p.number};
-    for (std::size_t i = 0; i < 6; ++i)
-      row.emplace_back(i < p.holes.size() ? std::string(p.holes[i]) : std::string());
-    if (!project.write(std::string("INSERT INTO ") + schema::kTestedPiles +
-                           " (桩号, 孔1, 孔2, 孔3, 孔4, 孔5, 孔6) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                       row)) {
-      error = "tested piles not written";
-      return false;
-    }
+  if (!writeTestedPiles(project)) {
+    error = "tested piles not written";
+    return false;
   }
   // Construction data and conclusions as their editor stores them: one row per tested pile.
   for (std::size_t i = 0; i < piles().size(); ++i) {
     const Pile& p = piles()[i];
     const std::vector<std::string> construction = {
         p.number, p.diameter, fixed(p.length, 2), fixed(p.topElevation, 2),
-        fixed(p.topElevation - 0.05f, 2), fixed(p.topElevation - p.length, 2), p.castDate,
+        fixed(p.topElevation - 0.05, 2), fixed(p.topElevation - p.length, 2), p.castDate,
         p.strength, std::to_string(p.designSediment), bearingStratum(p.bearing)};
     if (!addReportRow(project, ReportTable::Construction, construction)) {
       error = "construction data not written";

@@ -86,7 +86,7 @@ void QtPainterSurface::fitPage(QPainter& painter, double widthPx, double heightP
 }
 
 void QtPainterSurface::applyPen() {
-  QPen pen(Qt::black);
+  QPen pen(ink_);
   // The thinnest line is one page unit (one screen pixel), the frame lines two.
   pen.setWidthF(penWidth_ <= 0 ? 1.0 : penWidth_);
   pen.setCapStyle(Qt::SquareCap);
@@ -96,6 +96,11 @@ void QtPainterSurface::applyPen() {
 
 void QtPainterSurface::setPenWidth(int width) {
   penWidth_ = width;
+  applyPen();
+}
+
+void QtPainterSurface::setInkColor(InkColor color) {
+  ink_ = QColor(color.r, color.g, color.b);
   applyPen();
 }
 
@@ -144,7 +149,9 @@ void QtPainterSurface::writeAt(int x, int y, const std::string& text) {
   // placed and sized by everything that maps page units to pixels, the image's pixel
   // ratio included, not by the world transform alone. Turned text goes to the toolkit.
   const QTransform device = painter_.deviceTransform();
-  const bool blend = image_ && !painter_.hasClipping() && device.type() <= QTransform::TxScale;
+  // The cached masks are blended black; coloured text goes to the toolkit.
+  const bool blend = image_ && ink_ == Qt::black && !painter_.hasClipping() &&
+                     device.type() <= QTransform::TxScale;
   // Text is drawn untransformed at its device size, so that the glyph cache serves it
   // (a scaled painter would draw every glyph as a path).
   const QTransform world = blend ? device : painter_.worldTransform();
@@ -186,7 +193,7 @@ void QtPainterSurface::writeAt(int x, int y, const std::string& text) {
   run.setRawFont(raw);
   run.setGlyphIndexes(glyphs);
   run.setPositions(positions);
-  // The pen is always black on the log, so the glyphs take its colour as they are.
+  // The glyphs take the pen's colour, the ink.
   if (world.isIdentity()) {
     painter_.drawGlyphRun(at, run);
   } else {

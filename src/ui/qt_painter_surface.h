@@ -29,6 +29,7 @@ class QtPainterSurface : public DrawingSurface {
 
   void setPenWidth(int width) override;
   void setBrushColor(BrushColor color) override;
+  void setInkColor(InkColor color) override;
   void setFont(int pointSize, bool bold) override;
   void setFontHeight(int height, bool bold) override;
   void clear(int x, int y, int w, int h) override;
@@ -47,6 +48,7 @@ class QtPainterSurface : public DrawingSurface {
   QPainter& painter_;
   int penWidth_ = 0;
   QColor brush_ = Qt::white;
+  QColor ink_ = Qt::black;
   QFont font_;
   double fontUnits_ = 12;
   const QRawFont& rawFont(int pixels, bool bold);

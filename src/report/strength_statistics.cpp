@@ -1,0 +1,247 @@
+#include "report/strength_statistics.h"
+
+#include <algorithm>
+
+#include "chart/drawing_surface.h"
+#include "common/gbk.h"
+#include "common/numbers.h"
+#include "records/record_edits.h"
+#include "report/tested_piles.h"
+#include "store/project_database.h"
+
+namespace corvane {
+
+namespace {
+
+// Digits kept beyond a sum's own decimals when dividing: far more than any rounding of
+// an average looks at, and enough to tell two different averages apart.
+constexpr int kQuotientDigits = 40;
+
+ExactDecimal exactInteger(std::int64_t v) { return ExactDecimal::fromText(std::to_string(v)); }
+
+// Drops trailing zeros of the fraction and a bare point.
+std::string trimmed(std::string t) {
+  if (t.find('.') == std::string::npos) return t;
+  while (!t.empty() && t.back() == '0') t.pop_back();
+  if (!t.empty() && t.back() == '.') t.pop_back();
+  return t == "-0" ? "0" : t;
+}
+
+// At most 15 significant digits of an exact quotient, no trailing zeros.
+std::string significant15(const ExactDecimal& q) {
+  const std::string t = q.text();
+  const std::size_t start = t[0] == '-' ? 1 : 0;
+  const std::size_t point = t.find('.');
+  const std::string whole = t.substr(start, point == std::string::npos ? std::string::npos : point - start);
+  int decimals = 0;
+  if (whole != "0") {
+    decimals = 15 - static_cast<int>(whole.size());
+  } else if (point != std::string::npos) {
+    const std::size_t firstDigit = t.find_first_not_of('0', point + 1);
+    decimals = 15 + static_cast<int>(firstDigit == std::string::npos ? 0 : firstDigit - point - 1);
+  }
+  return trimmed(roundDecimalText(t, std::max(decimals, 0)));
+}
+
+ExactDecimal quotient(const ExactDecimal& sum, int count, bool* exact = nullptr) {
+  return sum.divided(count, sum.scale() + kQuotientDigits, exact);
+}
+
+DepthGroup openedAt(std::int64_t depthSum) {
+  DepthGroup g;
+  g.depthSum = depthSum;
+  return g;
+}
+
+}  // namespace
+
+StrengthRounding strengthRoundingOf(const std::string& setting) {
+  if (setting == "1") return StrengthRounding::HalfUp;
+  if (setting == "2") return StrengthRounding::OddUpEvenDown;
+  return StrengthRounding::None;
+}
+
+StrengthSettings strengthSettings(ProjectDatabase& project) {
+  StrengthSettings s;
+  const ExactDecimal tolerance = ExactDecimal::fromText(project.setting("取样差距"));
+  if (tolerance.ok()) s.toleranceTenths = tolerance.scaledRound(4);
+  s.rounding = strengthRoundingOf(project.setting("取舍"));
+  return s;
+}
+
+std::string averageText(const ExactDecimal& sum, int count, StrengthRounding rounding) {
+  if (count <= 0 || !sum.ok()) return {};
+  bool exact = false;
+  const ExactDecimal q = quotient(sum, count, &exact);
+  switch (rounding) {
+    case StrengthRounding::None:
+      return significant15(q);
+    case StrengthRounding::OddUpEvenDown:
+      // Exactly two decimals ending in 5: an even digit before it stays (12.25 → 12.2),
+      // an odd one goes up (12.75 → 12.8).
+      if (exact && q.scale() == 2) {
+        const std::string t = q.text();
+        if (t.back() == '5' && (t[t.size() - 2] - '0') % 2 == 0) return t.substr(0, t.size() - 1);
+      }
+      return roundDecimalText(q.text(), 1);
+    case StrengthRounding::HalfUp:
+      return roundDecimalText(q.text(), 1);
+  }
+  return {};
+}
+
+std::string DepthGroup::depthText() const {
+  return roundDecimalText(exactInteger(depthSum).divided(20000, 5).text(), 2);
+}
+
+bool hasStrength(const SampleRecord& sample) {
+  return !sample.抗压强度Empty && sample.抗压强度 != 0;
+}
+
+std::int64_t midDepthSum(const SampleRecord& sample) {
+  return ExactDecimal::fromFloat(sample.顶深度).scaledRound(4) +
+         ExactDecimal::fromFloat(sample.底深度).scaledRound(4);
+}
+
+PileStatistics computePileStatistics(std::vector<HoleSamples> holes,
+                                     const StrengthSettings& settings) {
+  PileStatistics pile;
+  pile.holes = std::move(holes);
+  // Compared as sums of top and bottom: twice the mid-depth against twice the tolerance.
+  const std::int64_t reach = 2 * settings.toleranceTenths;
+  auto& groups = pile.groups;
+  for (int hole = 0; hole < static_cast<int>(pile.holes.size()); ++hole) {
+    for (const SampleRecord& s : pile.holes[static_cast<std::size_t>(hole)].samples) {
+      if (!hasStrength(s)) continue;
+      const std::int64_t m = midDepthSum(s);
+      const ExactDecimal strength = ExactDecimal::fromFloat(s.抗压强度);
+      const bool concrete = s.类型 == "砼样";
+      auto at = groups.begin();
+      for (; at != groups.end(); ++at) {
+        const bool ownHole = std::find(at->holes.begin(), at->holes.end(), hole) != at->holes.end();
+        const std::int64_t d = m - at->depthSum;
+        if (!ownHole && d <= reach && -d <= reach) break;
+        if (m < at->depthSum) {
+          at = groups.insert(at, openedAt(m));
+          break;
+        }
+      }
+      if (at == groups.end()) at = groups.insert(at, openedAt(m));
+      at->sum = at->sum + strength;
+      ++at->count;
+      at->holes.push_back(hole);
+      if (concrete) {
+        at->concreteSum = at->concreteSum + strength;
+        ++at->concreteCount;
+      }
+    }
+  }
+  const DepthGroup* lowest = nullptr;
+  ExactDecimal lowestValue;
+  for (DepthGroup& g : groups) {
+    g.average = averageText(g.sum, g.count, settings.rounding);
+    if (g.concreteCount == 0) continue;
+    const ExactDecimal value = quotient(g.concreteSum, g.concreteCount);
+    if (!lowest || value.compare(lowestValue) < 0) {
+      lowest = &g;
+      lowestValue = value;
+    }
+  }
+  if (lowest)
+    pile.representative = averageText(lowest->concreteSum, lowest->concreteCount, settings.rounding);
+  return pile;
+}
+
+PileStatistics loadPileStatistics(ProjectDatabase& project, const PileRow& pile,
+                                  const StrengthSettings& settings) {
+  std::vector<HoleSamples> holes;
+  for (const std::string& h : pile.leadingHoles()) holes.push_back({h, loadSamples(project, h)});
+  return computePileStatistics(std::move(holes), settings);
+}
+
+std::string strength_text::notFound(const std::string& pile) { return "未找到" + pile + "钻孔。"; }
+
+const std::vector<StrengthScale>& strengthScales() {
+  static const std::vector<StrengthScale> scales = {{"1:50", 50},   {"1:100", 100}, {"1:200", 200},
+                                                    {"1:300", 300}, {"1:400", 400}, {"1:500", 500},
+                                                    {"1:600", 600}};
+  return scales;
+}
+
+namespace strength_layout {
+
+int depthY(std::int64_t depthSum, int denominator) {
+  // y = (d × 100 / S) × 40 + 200 with d = depthSum / 20000 m, cut toward zero.
+  const std::int64_t s = std::max(denominator, 1);
+  return static_cast<int>((depthSum + 1000 * s) / (5 * s));
+}
+
+int columnX(int i, int n) {
+  // i × 760 / (n + 1) − 30
+  return (i * 760 - 30 * (n + 1)) / (n + 1);
+}
+
+int labelX(int i, int n, const std::string& text) {
+  // x + (12 − L) × 2.8 + 1, over the common denominator 5 (n + 1).
+  const int l = gbk::byteLength(text);
+  return (i * 760 * 5 - 30 * 5 * (n + 1) + (12 - l) * 14 * (n + 1) + 5 * (n + 1)) / (5 * (n + 1));
+}
+
+}  // namespace strength_layout
+
+void drawStrengthTitle(DrawingSurface& surface) {
+  surface.setInkColor(kBlackInk);
+  surface.setFont(28, false);
+  surface.writeAt(310, 60, strength_text::kTitle);
+  surface.setFont(9, false);
+}
+
+void drawPileStatistics(DrawingSurface& surface, const PileStatistics& pile, int denominator) {
+  using namespace strength_layout;
+  surface.setInkColor(kBlackInk);
+  surface.setPenWidth(0);
+  surface.setFont(9, false);
+  surface.clear(0, 150, 840, 1200);
+  surface.drawLine(50, 150, 800, 150);
+  surface.drawLine(50, 1130, 800, 1130);
+  surface.drawLine(50, 150, 50, 1130);
+  surface.drawLine(800, 150, 800, 1130);
+
+  const int n = static_cast<int>(pile.holes.size());
+  int xLast = 0;
+  for (int i = 1; i <= n; ++i) {
+    const int x = columnX(i, n);
+    xLast = x;
+    for (const SampleRecord& s : pile.holes[static_cast<std::size_t>(i - 1)].samples) {
+      surface.setInkColor(s.类型 == "岩样" ? kBlueInk : kBlackInk);
+      const int y = depthY(midDepthSum(s), denominator);
+      surface.drawLine(x, y, x + 72, y);
+      surface.writeAt(labelX(i, n, s.样号), y - 13, s.样号);
+      const std::string range = fixed(s.顶深度, 2) + "～" + fixed(s.底深度, 2);
+      surface.writeAt(labelX(i, n, range), y + 2, range);
+      // A missing result is left blank, not written as 0.
+      if (hasStrength(s)) surface.writeAt(x + 85, y - 6, fixed(s.抗压强度, 1));
+    }
+    surface.setInkColor(kBlackInk);
+  }
+  int yLast = 0;
+  for (const DepthGroup& g : pile.groups) {
+    yLast = depthY(g.depthSum, denominator);
+    surface.writeAt(xLast + 128, yLast - 6, g.average);
+  }
+  if (!pile.representative.empty())
+    surface.writeAt(xLast + 128, yLast + 14,
+                    strength_text::kRepresentative + pile.representative + " MPa");
+}
+
+std::vector<std::string> strengthTableLines(const std::string& pileNumber,
+                                            const PileStatistics& pile) {
+  std::vector<std::string> lines;
+  for (const DepthGroup& g : pile.groups)
+    lines.push_back(pileNumber + "\t" + g.depthText() + "\t" + std::to_string(g.count) + "\t" +
+                    g.average);
+  lines.push_back(pileNumber + "\t代表值\t\t" + pile.representative);
+  return lines;
+}
+
+}  // namespace corvane
