@@ -15,6 +15,8 @@
 
 #include "chart/chart_export.h"
 #include "common/prompt.h"
+#include "exchange/hole_import.h"
+#include "exchange/hole_selection.h"
 #include "patterns/pattern_library.h"
 #include "records/current_hole.h"
 #include "records/demo_project.h"
@@ -243,6 +245,59 @@ int commandMakeDemo(const std::vector<std::string>& a, std::ostream& out, std::o
   return 0;
 }
 
+// --import TARGET SOURCE [HOLE...]: the holes of SOURCE (all, in its hole order, when none
+// is named) copied into TARGET by the import of the menu, which is then saved. SOURCE is
+// only read. A hole that fails leaves TARGET as it was: nothing is saved then.
+int commandImport(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+  if (a.size() < 2) {
+    err << "corvane: --import needs a target and a source project file\n";
+    return 2;
+  }
+  const std::string& targetPath = a[0];
+  const std::string& sourcePath = a[1];
+  StreamPrompt prompt(err);
+  ProjectDatabase project(prompt);
+  const OpenError opened = project.openFile(targetPath);
+  if (opened != OpenError::None) {
+    err << "corvane: " << ProjectDatabase::openErrorText(opened, targetPath) << "\n";
+    return 1;
+  }
+  SqlDatabase source;
+  if (!openImportSource(source, sourcePath, project)) {
+    err << "corvane: " << import_text::kCannotOpen << " [" << sourcePath << "]\n";
+    return 1;
+  }
+  std::vector<std::string> holes;
+  std::set<std::string> present;
+  for (const SelectionRow& row : holeSelectionRows(source)) {
+    if (a.size() == 2) holes.push_back(row.孔号);
+    present.insert(row.孔号);
+  }
+  for (std::size_t i = 2; i < a.size(); ++i) {
+    if (!present.count(a[i])) {
+      err << "corvane: no hole " << a[i] << " in " << sourcePath << "\n";
+      return 1;
+    }
+    holes.push_back(a[i]);
+  }
+  const ImportResult result = importHoles(project, source, holes);
+  source.close();
+  if (!result.complete()) {
+    err << "corvane: nothing imported into " << targetPath << "\n";
+    return 1;
+  }
+  HoleOrder order;
+  order.refresh(project);
+  if (!project.save()) return 1;
+  project.closeProject();
+  for (const ImportedHole& h : result.imported) {
+    out << h.sourceNumber;
+    if (h.number != h.sourceNumber) out << " -> " << h.number;
+    out << "\n";
+  }
+  return out.good() ? 0 : 1;
+}
+
 // --strength FILE [PILE...]: the depth groups of the piles' core strengths and each pile's
 // representative value, as the statistics view computes them. Read only.
 int commandStrength(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
@@ -368,6 +423,11 @@ const std::map<std::string, Command>& commands() {
   static const std::map<std::string, Command> table = {
       {"--new", {"--new FILE [HOLE...]",
                  "create a project file with these holes (refuses to overwrite)", commandNew}},
+      {"--import", {"--import TARGET SOURCE [HOLE...]",
+                    "copy holes with their layers, samples and tests from SOURCE into TARGET "
+                    "(all holes in hole order when none is named); a taken number gets the "
+                    "suffix 重复N; TARGET is saved, SOURCE only read",
+                    commandImport}},
       {"--list", {"--list FILE", "print the hole list as tab-separated UTF-8 text (read only)",
                   commandList}},
       {"--export-svg",

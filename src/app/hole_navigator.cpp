@@ -67,6 +67,17 @@ void HoleNavigator::showHoleSelection() {
   dialog_->open();
 }
 
+void HoleNavigator::chooseHolesToImport(
+    SqlDatabase& source, std::function<void(const std::vector<SelectionRow>&)> import) {
+  if (!project_.isOpen()) return;
+  if (dialog_) dialog_->close();
+  selectionMode_ = selection_mode::kImport;
+  HoleSelectionContext context{project_, order_,  selectionMode_, printHoles_,
+                               {},       {},      &source,         std::move(import)};
+  dialog_ = new HoleSelectionDialog(std::move(context), window_);
+  dialog_->open();
+}
+
 void HoleNavigator::closeHoleSelection() {
   if (dialog_) dialog_->close();
 }

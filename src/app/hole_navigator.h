@@ -22,6 +22,7 @@ class HoleListView;
 class HoleOrder;
 class HoleSelectionDialog;
 class ProjectDatabase;
+class SqlDatabase;
 struct CurrentHole;
 
 struct NavigatorHooks {
@@ -51,6 +52,10 @@ class HoleNavigator : public QObject {
   // Opens the dialog in the mode set before (go-to unless 11 or 12 was set); a dialog
   // already open is closed first, so there is one at a time.
   void showHoleSelection();
+  // The dialog in the import mode over the holes of another project, modal: returns when
+  // it closed. "确 定" hands the chosen rows to import while the dialog is still open.
+  void chooseHolesToImport(SqlDatabase& source,
+                           std::function<void(const std::vector<SelectionRow>&)> import);
   // Closes the dialog (the project it lists is going away).
   void closeHoleSelection();
   // "钻孔列表": the child window with the list, filled.

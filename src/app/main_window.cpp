@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -23,10 +24,12 @@
 #include "chart/view_geometry.h"
 #include "common/app_settings.h"
 #include "common/app_paths.h"
+#include "exchange/hole_import.h"
 #include "patterns/gui/pattern_manager.h"
 #include "patterns/gui/pattern_picker.h"
 #include "patterns/pattern_library.h"
 #include "records/current_hole.h"
+#include "records/gui/hole_list_view.h"
 #include "records/gui/record_editors.h"
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
@@ -145,6 +148,7 @@ void MainWindow::connectCommands() {
   c.setHandler(Command::OpenProject, settled([this] { lifecycle_.openProjectFromMenu(); }));
   c.setHandler(Command::Save, settled([this] { lifecycle_.save(); }));
   c.setHandler(Command::Backup, settled([this] { lifecycle_.backup(); }));
+  c.setHandler(Command::ImportHoles, committed([this] { runImportHoles(); }));
   c.setHandler(Command::ProjectOverview, [this] { reports_->openOverview(); });
   c.setHandler(Command::ConstructionData,
                committed([this] { reports_->runCommand(ReportTable::Construction); }));
@@ -362,6 +366,32 @@ void MainWindow::runDeleteHole() {
   const DeleteResult r = deleteHole(project_, order_, current_, current_.孔号, chartViewShown_);
   if (!r.deleted) return;
   if (r.firstPage) currentPage_ = 1;
+  redrawChart();
+}
+
+void MainWindow::runImportHoles() {
+  if (!project_.isOpen()) return;
+  SqlDatabase source;
+  if (!chooseImportSource(project_, source)) return;
+  ImportResult result;
+  navigator_->chooseHolesToImport(source, [this, &source, &result](
+                                              const std::vector<SelectionRow>& rows) {
+    std::vector<std::string> numbers;
+    for (const SelectionRow& row : rows) numbers.push_back(row.孔号);
+    // Shown once an import takes long enough to notice; cancelling stops between holes.
+    QProgressDialog progress(qs("正在导入钻孔…"), qs("停止"), 0, static_cast<int>(numbers.size()),
+                             QApplication::activeModalWidget());
+    progress.setWindowTitle(qs(import_text::kDialogTitle));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    result = importHoles(project_, source, numbers, [&progress](int done, int) {
+      progress.setValue(done);
+      return !progress.wasCanceled();
+    });
+  });
+  source.close();
+  showLastImported(project_, order_, current_, currentPage_, result);
+  if (HoleListView* list = navigator_->holeList()) list->fill();
   redrawChart();
 }
 

@@ -91,6 +91,7 @@ class MainWindow : public QMainWindow, public LifecycleView {
   void commitTypedBox();
   void runAddHole();
   void runDeleteHole();
+  void runImportHoles();
   void applyScaleBox();
   void showHelp();
   void showAbout();

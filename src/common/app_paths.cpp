@@ -48,4 +48,10 @@ std::string currentWorkingDirectory() {
   return ec ? std::string() : p.string();
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+}
+
 }  // namespace corvane

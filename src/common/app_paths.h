@@ -23,4 +23,8 @@ std::string userDataDirectory();
 // The current working folder; empty when unknown.
 std::string currentWorkingDirectory();
 
+// True when the two paths name the same file (through links and "..", or the same
+// place when the file does not exist yet).
+bool sameFile(const std::string& a, const std::string& b);
+
 }  // namespace corvane

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/app_paths.h"
+
 namespace corvane {
 
 namespace {
@@ -19,12 +21,6 @@ FileRequest projectDialog(bool save, const std::string& name, const std::string&
   r.defaultSuffix = save ? "gcs" : "";
   r.initialPath = current;
   return r;
-}
-
-bool samePath(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  if (std::filesystem::equivalent(a, b, ec)) return true;
-  return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
 }
 
 }  // namespace
@@ -63,7 +59,7 @@ bool ProjectLifecycle::newProjectAt(const std::string& path) {
   }
   // The file being replaced may be the open project itself: give that up first, so its
   // rollback cannot touch the new file.
-  if (project_.isOpen() && exists && samePath(path, project_.path())) project_.closeProject();
+  if (project_.isOpen() && exists && sameFile(path, project_.path())) project_.closeProject();
   if (exists && std::remove(path.c_str()) != 0) {
     project_.prompt().error("无法创建文件！ [" + path + "]");
     return false;
@@ -148,7 +144,7 @@ bool ProjectLifecycle::backup() {
 bool ProjectLifecycle::backupTo(const std::string& target) {
   if (!project_.isOpen()) return false;
   Prompt& prompt = project_.prompt();
-  if (samePath(target, project_.path())) {
+  if (sameFile(target, project_.path())) {
     prompt.error("不能备份到当前打开的工程文件本身，请另选文件名。");
     return false;
   }

@@ -1,0 +1,302 @@
+#include "exchange/hole_import.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/app_paths.h"
+#include "common/numbers.h"
+#include "records/current_hole.h"
+#include "records/derived_values.h"
+#include "records/hole_edit.h"
+#include "records/hole_order.h"
+#include "records/navigation.h"
+#include "records/record_edits.h"
+#include "store/project_database.h"
+#include "store/schema.h"
+#include "store/sql_database.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr const char* kStamp = "datetime('now','localtime')";
+
+// How a copied value is written.
+enum class Kind {
+  Text,    // as it stands; NULL stays NULL
+  Number,  // single precision; blank is NULL
+  Whole,   // a whole number (blow counts); blank is NULL
+  Scale,   // 比例: a whole number; blank or not above 0 pages as 1:100
+};
+
+struct Column {
+  const char* name;
+  Kind kind;
+};
+
+// The header columns that travel with a hole; 类型 arrives empty, the derived values and
+// the counts are computed anew, 备注, SX and YS are the open project's own business.
+const std::vector<Column>& holeColumns() {
+  static const std::vector<Column> columns = {
+      {"工程名称", Kind::Text},   {"检测单位", Kind::Text}, {"施工桩长", Kind::Number},
+      {"设计强度", Kind::Text},   {"设计桩径", Kind::Text}, {"桩顶标高", Kind::Number},
+      {"开孔日期", Kind::Text},   {"终孔日期", Kind::Text}, {"比例", Kind::Scale},
+      {"检测", Kind::Text},       {"校对", Kind::Text},     {"图头", Kind::Text},
+      {"终孔深度", Kind::Number}};
+  return columns;
+}
+
+const std::vector<Column>& layerColumns() {
+  static const std::vector<Column> columns = {
+      {"层号", Kind::Text},     {"层底深度", Kind::Number}, {"描述", Kind::Text},
+      {"采取率", Kind::Text},   {"岩性花纹", Kind::Text},   {"风化程度", Kind::Text}};
+  return columns;
+}
+
+// Read for both kinds of record; which of them are written depends on the type.
+const std::vector<Column>& sampleColumns() {
+  static const std::vector<Column> columns = {
+      {"类型", Kind::Text},     {"顶深度", Kind::Number},   {"底深度", Kind::Number},
+      {"样号", Kind::Text},     {"抗压强度", Kind::Number}, {"实测击数", Kind::Whole},
+      {"校正击数", Kind::Number}};
+  return columns;
+}
+namespace sample_at {
+enum : int { 类型, 顶深度, 底深度, 样号, 抗压强度, 实测击数, 校正击数 };
+}
+
+std::string columnList(const std::vector<Column>& columns) {
+  std::string list;
+  for (const Column& c : columns) list += (list.empty() ? "" : ", ") + std::string(c.name);
+  return list;
+}
+
+std::string placeholders(std::size_t n) {
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) s += i ? ", ?" : "?";
+  return s;
+}
+
+std::string holeSelect() {
+  return "select " + columnList(holeColumns()) + " from " + schema::kHoles +
+         " where 孔号=? order by id limit 1";
+}
+std::string layerSelect() {
+  return "select " + columnList(layerColumns()) + " from " + schema::kLayers +
+         " where 孔号=? order by 层底深度, id";
+}
+std::string sampleSelect() {
+  return "select " + columnList(sampleColumns()) + " from " + schema::kSamples +
+         " where 孔号=? order by 顶深度, id";
+}
+
+std::string holeInsert() {
+  return std::string("INSERT INTO ") + schema::kHoles + " (孔号, 类型, " +
+         columnList(holeColumns()) + ", ti) VALUES (?, ?, " + placeholders(holeColumns().size()) +
+         ", " + kStamp + ")";
+}
+std::string layerInsert() {
+  return std::string("INSERT INTO ") + schema::kLayers + " (" + columnList(layerColumns()) +
+         ", 孔号, ti) VALUES (" + placeholders(layerColumns().size()) + ", ?, " + kStamp + ")";
+}
+// One statement for samples and tests, so that they arrive in the order of their tops; the
+// columns a kind does not carry are bound NULL, as leaving them out would store.
+std::string sampleInsert() {
+  return std::string("INSERT INTO ") + schema::kSamples + " (" + columnList(sampleColumns()) +
+         ", 孔号, 层号, ti) VALUES (" + placeholders(sampleColumns().size()) + ", ?, ?, " +
+         kStamp + ")";
+}
+
+bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+
+// A value of the other file as this project stores it. A number column that holds a text
+// which is no number keeps that text, so the hole reads the same as in its own file.
+BindValue copied(const SqlRecordset& rs, int index, Kind kind) {
+  if (rs.isNull(index)) return kind == Kind::Scale ? BindValue(100) : BindValue();
+  const std::string text = rs.text(index);
+  if (kind == Kind::Text) return text;
+  if (blank(text)) return kind == Kind::Scale ? BindValue(100) : BindValue();
+  const std::optional<double> value = parseNumber(text);
+  if (!value) return text;
+  switch (kind) {
+    case Kind::Number:
+      return static_cast<float>(*value);
+    case Kind::Whole:
+      return static_cast<long long>(std::trunc(*value));
+    case Kind::Scale: {
+      const double whole = std::trunc(*value);
+      // A scale that cannot page is drawn at 1:100, as a new hole is.
+      if (!(whole >= 1)) return 100;
+      return static_cast<long long>(std::min(whole, 2147483647.0));
+    }
+    case Kind::Text:
+      break;
+  }
+  return text;
+}
+
+std::vector<BindValue> rowValues(const SqlRecordset& rs, const std::vector<Column>& columns) {
+  std::vector<BindValue> values;
+  values.reserve(columns.size() + 3);
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    values.push_back(copied(rs, static_cast<int>(i), columns[i].kind));
+  return values;
+}
+
+// The rows of one read, each as values in the order of the columns; false when a step
+// failed (the other file is damaged there).
+bool readRows(SqlDatabase& source, const std::string& sql, const std::string& number,
+              const std::vector<Column>& columns, std::vector<std::vector<BindValue>>& rows) {
+  bool prepared = false;
+  SqlRecordset rs = source.prepare(sql, {number}, &prepared);
+  if (!prepared) return false;
+  while (rs.next()) rows.push_back(rowValues(rs, columns));
+  return !rs.failed();
+}
+
+std::string sourceFailedText(const std::string& number) {
+  return "读取源工程中的钻孔“" + number + "”失败，该孔及其后的钻孔未导入。";
+}
+
+enum class HoleOutcome { Imported, SourceFailed, WriteFailed, NotFound };
+
+// One hole, read whole first, then written under its number in the open project, whole or
+// not at all.
+HoleOutcome importHole(ProjectDatabase& target, SqlDatabase& source, const std::string& from,
+                       HoleRenamer& renamer, std::string& to) {
+  std::vector<std::vector<BindValue>> header, layers, samples;
+  if (!readRows(source, holeSelect(), from, holeColumns(), header) ||
+      !readRows(source, layerSelect(), from, layerColumns(), layers) ||
+      !readRows(source, sampleSelect(), from, sampleColumns(), samples))
+    return HoleOutcome::SourceFailed;
+  if (header.empty()) return HoleOutcome::NotFound;
+  to = renamer.numberFor(from);
+
+  std::vector<BindValue> hole{to, ""};
+  hole.insert(hole.end(), header.front().begin(), header.front().end());
+  for (auto& layer : layers) layer.push_back(to);
+  for (auto& record : samples) {
+    const bool test = record[sample_at::类型].kind == BindValue::Text &&
+                      record[sample_at::类型].bytes == "标贯";
+    if (test) {
+      record[sample_at::样号] = BindValue();
+      record[sample_at::抗压强度] = BindValue();
+    } else {
+      record[sample_at::实测击数] = BindValue();
+      record[sample_at::校正击数] = BindValue();
+    }
+    record.push_back(to);
+    // Replaced at once by the layer the record lies in, where there is one.
+    record.push_back(" ");
+  }
+
+  EditScope edit(target);
+  target.write(holeInsert(), hole);
+  target.markHoleSetChanged();
+  target.writeEach(layerInsert(), layers);
+  target.writeEach(sampleInsert(), samples);
+  recomputeDerivedValues(target, to);
+  storeSampleCounts(target, to);
+  assignSampleLayers(target, to);
+  recomputePageCount(target, to);
+  return edit.commit() ? HoleOutcome::Imported : HoleOutcome::WriteFailed;
+}
+
+}  // namespace
+
+FileRequest importFileRequest() {
+  FileRequest r;
+  r.save = false;
+  r.name = import_text::kDialogName;
+  r.title = import_text::kDialogTitle;
+  r.filter = kProjectFileFilter;
+  return r;
+}
+
+bool endsInProjectExtension(const std::string& path) {
+  return path.size() >= 3 && path.compare(path.size() - 3, 3, "gcs") == 0;
+}
+
+bool openImportSource(SqlDatabase& source, const std::string& path, ProjectDatabase& target) {
+  source.close();
+  if (!endsInProjectExtension(path)) return false;
+  // Reading the open project through a second connection would see it half-written and
+  // copy every hole onto itself.
+  if (target.isOpen() && sameFile(path, target.path())) return false;
+  if (!source.openReadOnly(path, target.key())) return false;
+  bool whole = schema::looksLikeProject(source) && source.scalarText("PRAGMA quick_check") == "ok";
+  // Every read of the import must prepare: a file of another build may lack a column.
+  for (const std::string& sql : {holeSelect(), layerSelect(), sampleSelect()}) {
+    bool prepared = false;
+    if (whole) source.prepare(sql, {""}, &prepared);
+    whole = whole && prepared;
+  }
+  if (!whole) source.close();
+  return whole;
+}
+
+bool chooseImportSource(ProjectDatabase& target, SqlDatabase& source) {
+  const std::optional<std::string> path = target.prompt().chooseFile(importFileRequest());
+  if (!path) return false;
+  if (openImportSource(source, *path, target)) return true;
+  target.prompt().inform(import_text::kCannotOpen);
+  return false;
+}
+
+std::string HoleRenamer::numberFor(const std::string& sourceNumber) {
+  Prompt& prompt = target_.prompt();
+  std::string number = sourceNumber;
+  while (holeExists(target_, number)) {
+    prompt.warn(number + hole_text::kExists, import_text::kNoticeTitle);
+    number = sourceNumber + import_text::kRenameMark + std::to_string(++counter_);
+  }
+  if (number != sourceNumber)
+    prompt.inform("已将导入孔“" + sourceNumber + "”孔号改为 “" + number +
+                      "” 导入数据库，请校对这两个钻孔。",
+                  import_text::kNoticeTitle);
+  return number;
+}
+
+ImportResult importHoles(ProjectDatabase& target, SqlDatabase& source,
+                         const std::vector<std::string>& sourceNumbers,
+                         const ImportProgress& progress) {
+  ImportResult result;
+  HoleRenamer renamer(target);
+  const int total = static_cast<int>(sourceNumbers.size());
+  for (int i = 0; i < total; ++i) {
+    if (progress && !progress(i, total)) {
+      result.stop = ImportStop::Cancelled;
+      return result;
+    }
+    const std::string& from = sourceNumbers[i];
+    std::string to;
+    switch (importHole(target, source, from, renamer, to)) {
+      case HoleOutcome::Imported:
+        result.imported.push_back({from, to});
+        break;
+      case HoleOutcome::SourceFailed:
+        target.prompt().error(sourceFailedText(from));
+        result.stop = ImportStop::SourceFailed;
+        return result;
+      case HoleOutcome::NotFound:
+        target.prompt().error("源工程中没有钻孔“" + from + "”，该孔及其后的钻孔未导入。");
+        result.stop = ImportStop::NotFound;
+        return result;
+      case HoleOutcome::WriteFailed:
+        result.stop = ImportStop::WriteFailed;
+        return result;
+    }
+  }
+  if (progress) progress(total, total);
+  return result;
+}
+
+void showLastImported(ProjectDatabase& target, HoleOrder& order, CurrentHole& current,
+                      int& currentPage, const ImportResult& result) {
+  order.refresh(target);
+  if (result.imported.empty()) return;
+  const std::string& number = result.imported.back().number;
+  showHole(target, current, currentPage, holeId(target, number), order.positionOf(number));
+}
+
+}  // namespace corvane

@@ -1,0 +1,93 @@
+#pragma once
+// Copying holes from another project file into the open project: the chosen holes with
+// their layers, samples and penetration tests. The other file is read through a second,
+// read-only connection and is never changed. A hole whose number is taken in the open
+// project arrives under a new number, and the user is told so.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/prompt.h"
+
+namespace corvane {
+
+class HoleOrder;
+class ProjectDatabase;
+class SqlDatabase;
+struct CurrentHole;
+
+namespace import_text {
+inline constexpr const char* kDialogName = "DRZZT";
+inline constexpr const char* kDialogTitle = "导入柱状图";
+inline constexpr const char* kCannotOpen = "无法打开数据库!";
+inline constexpr const char* kNoticeTitle = "注意";
+inline constexpr const char* kRenameMark = "重复";
+}  // namespace import_text
+
+// The open dialog of the import: "导入柱状图", project files first.
+FileRequest importFileRequest();
+
+// The file's name ends in "gcs", compared exactly: "data.GCS" does not.
+bool endsInProjectExtension(const std::string& path);
+
+// Opens the other project for reading. Refused when the name does not end in "gcs", when
+// it is the open project itself, or when the file does not read as a whole project with
+// the program key (another key, truncated, damaged, tables or columns missing). On a
+// refusal no connection is kept.
+bool openImportSource(SqlDatabase& source, const std::string& path, ProjectDatabase& target);
+
+// The command up to the selection: asks for the file and opens it. Cancelled: false and
+// nothing said; refused: "无法打开数据库!" and false.
+bool chooseImportSource(ProjectDatabase& target, SqlDatabase& source);
+
+// The number under which a hole arrives: its own, or, while that is taken, the number +
+// "重复" + the next value of a counter that lives for one import (so the first renamed
+// hole of an import gets 重复1, a later one 重复2, ...). Every taken number is told with
+// "<n>已存在。", a changed one with the renaming notice.
+class HoleRenamer {
+ public:
+  explicit HoleRenamer(ProjectDatabase& target) : target_(target) {}
+  std::string numberFor(const std::string& sourceNumber);
+
+ private:
+  ProjectDatabase& target_;
+  int counter_ = 0;
+};
+
+struct ImportedHole {
+  std::string sourceNumber;
+  std::string number;  // in the open project
+};
+
+enum class ImportStop {
+  None,          // every chosen hole arrived
+  Cancelled,     // the user stopped it between two holes
+  SourceFailed,  // a hole of the other file could not be read (told)
+  WriteFailed,   // the open project refused a write (told once by the edit)
+  NotFound,      // a chosen hole is no longer in the other file (told)
+};
+
+struct ImportResult {
+  std::vector<ImportedHole> imported;
+  ImportStop stop = ImportStop::None;
+  bool complete() const { return stop == ImportStop::None; }
+};
+
+// Called before each hole with the holes done so far and the total; false stops the
+// import there (the holes done stay).
+using ImportProgress = std::function<bool(int done, int total)>;
+
+// Imports the holes of the other project, in the given order. Each hole is one edit: its
+// row, layers, samples and tests all arrive, with derived values, counts, page count and
+// layer numbers of its samples, or none of it does. The first failure stops the import.
+// The hole set is marked changed; the caller refreshes the order.
+ImportResult importHoles(ProjectDatabase& target, SqlDatabase& source,
+                         const std::vector<std::string>& sourceNumbers,
+                         const ImportProgress& progress = {});
+
+// After an import: the hole order is refreshed and the last imported hole becomes current
+// at its place, from its first page. Nothing changes when no hole arrived.
+void showLastImported(ProjectDatabase& target, HoleOrder& order, CurrentHole& current,
+                      int& currentPage, const ImportResult& result);
+
+}  // namespace corvane
