@@ -29,6 +29,8 @@
 #include "patterns/gui/pattern_picker.h"
 #include "patterns/pattern_library.h"
 #include "records/current_hole.h"
+#include "records/data_lists.h"
+#include "records/gui/data_list_view.h"
 #include "records/gui/hole_list_view.h"
 #include "records/gui/record_editors.h"
 #include "records/hole_edit.h"
@@ -83,9 +85,15 @@ MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
   views_ = new QStackedWidget(this);
   chart_ = new ChartArea(views_);
   views_->addWidget(chart_);
-  childArea_ = new QMdiArea(views_);
-  childArea_->setObjectName(QStringLiteral("ChildArea"));
-  views_->addWidget(childArea_);
+  // The hole list and the data lists share one child-window area.
+  dataView_ = new DataListView(
+      DataListContext{project_, prompt_, order_, [this] { return editorContext(); },
+                      [this] {
+                        if (navigator_) navigator_->closeHoleLists();
+                      }},
+      views_);
+  childArea_ = dataView_->childArea();
+  views_->addWidget(dataView_);
   setCentralWidget(views_);
 
   QStatusBar* bar = new QStatusBar(this);
@@ -114,7 +122,10 @@ MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
       NavigatorHooks{[this] { redrawChart(); }, [this] { switchToChartView(); },
                      [this] { return chartViewShown_; },
                      [this] {
-                       views_->setCurrentWidget(childArea_);
+                       // The hole list takes the whole area; the data lists close.
+                       dataView_->closeAllListWindows();
+                       dataView_->setTreesShown(false);
+                       views_->setCurrentWidget(dataView_);
                        chartViewShown_ = false;
                      },
                      [this] { setCaption(lifecycle_.caption()); }});
@@ -167,6 +178,8 @@ void MainWindow::connectCommands() {
   c.setHandler(Command::OtherHole, committed([this] { navigator_->otherHole(); }));
   c.setHandler(Command::HoleList, committed([this] { navigator_->openHoleList(); }));
   c.setHandler(Command::ChartView, committed([this] { chartView(); }));
+  c.setHandler(Command::DataList, committed([this] { showDataListView(); }));
+  c.setHandler(Command::DataRetrieval, committed([this] { dataRetrieval(); }));
   c.setHandler(Command::RefreshChartView, committed([this] {
     order_.refresh(project_);
     chartView();
@@ -265,7 +278,8 @@ RecordEditorContext MainWindow::editorContext() {
 }
 
 void MainWindow::switchToChartView() {
-  if (navigator_) navigator_->closeHoleLists();
+  dataView_->closeAllListWindows();
+  dataView_->setTreesShown(false);
   views_->setCurrentWidget(chart_);
   chartViewShown_ = true;
 }
@@ -276,6 +290,7 @@ void MainWindow::clearCurrentHole() {
     navigator_->closeHoleSelection();
     navigator_->closeHoleLists();
   }
+  dataView_->reset();
   current_.clear();
   currentPage_ = 1;
 }
@@ -392,6 +407,7 @@ void MainWindow::runImportHoles() {
   source.close();
   showLastImported(project_, order_, current_, currentPage_, result);
   if (HoleListView* list = navigator_->holeList()) list->fill();
+  if (dataView_->treesShown()) dataView_->showView();
   redrawChart();
 }
 
@@ -408,6 +424,24 @@ void MainWindow::chartView() {
   switchToChartView();
   setCaption(lifecycle_.caption());
   redrawChart();
+}
+
+void MainWindow::showDataListView() {
+  if (!project_.isOpen()) return;
+  if (navigator_) navigator_->closeHoleLists();
+  chartViewShown_ = false;
+  views_->setCurrentWidget(dataView_);
+  dataView_->setTreesShown(true);
+  dataView_->showView();
+}
+
+void MainWindow::dataRetrieval() {
+  if (!project_.isOpen()) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  runDataRetrieval(project_, order_);
+  QApplication::restoreOverrideCursor();
+  // The page label shows the page count just computed.
+  if (!current_.empty()) redrawChart();
 }
 
 QString MainWindow::helpPagePath() { return qs(findShippedFile("HELP.html")); }

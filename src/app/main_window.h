@@ -21,6 +21,7 @@ class QStackedWidget;
 namespace corvane {
 
 class ChartArea;
+class DataListView;
 class HeaderBox;
 class HoleNavigator;
 class MessageBoxPrompt;
@@ -57,6 +58,8 @@ class MainWindow : public QMainWindow, public LifecycleView {
   HoleNavigator& navigator() { return *navigator_; }
   // The child-window area of the list views.
   QMdiArea* childArea() const { return childArea_; }
+  // The trees and lists of "数据列表".
+  DataListView* dataListView() const { return dataView_; }
   // Redraws the current hole's current page and fills the header boxes from it.
   void redrawChart();
   // Shows a hole from its first page.
@@ -96,6 +99,10 @@ class MainWindow : public QMainWindow, public LifecycleView {
   void showHelp();
   void showAbout();
   void chartView();
+  // "数据列表": the trees and the list windows in place of the chart.
+  void showDataListView();
+  // "数据检索": layer numbers of samples and tests and page counts of every hole.
+  void dataRetrieval();
   void onPicked(QPointF pagePosition, QPoint globalPosition);
   void onHeaderBoxLeft(HeaderBox* box);
   void zoomBy(int steps);
@@ -110,6 +117,7 @@ class MainWindow : public QMainWindow, public LifecycleView {
   QStackedWidget* views_ = nullptr;
   ChartArea* chart_ = nullptr;
   QMdiArea* childArea_ = nullptr;
+  DataListView* dataView_ = nullptr;
   HoleNavigator* navigator_ = nullptr;
   ReportWindows* reports_ = nullptr;
   QLabel* statusParts_[3] = {};
