@@ -440,6 +440,7 @@ void MainWindow::dataRetrieval() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   runDataRetrieval(project_, order_);
   QApplication::restoreOverrideCursor();
+  dataView_->refreshOpenLists();
   // The page label shows the page count just computed.
   if (!current_.empty()) redrawChart();
 }

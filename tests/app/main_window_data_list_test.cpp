@@ -120,6 +120,17 @@ class MainWindowDataListTest : public QObject {
     // The log on show was drawn again from the counts just made.
     QCOMPARE(w.currentHole().YS, pages);
 
+    // Lists on show follow the new numbers.
+    w.commands().action(Command::DataList)->trigger();
+    QTreeWidget* holes = w.dataListView()->holeTree();
+    holes->setCurrentItem(holes->topLevelItem(0));
+    QVERIFY(w.project().write("UPDATE 取样标贯表 SET 层号=''"));
+    w.dataListView()->refreshList(ListType::Samples);
+    QTreeWidget* samples = w.dataListView()->listWindow(ListType::Samples)->list();
+    QCOMPARE(samples->topLevelItem(0)->text(2), QString());
+    w.commands().action(Command::DataRetrieval)->trigger();
+    QVERIFY(!samples->topLevelItem(0)->text(2).isEmpty());
+
     // While not proofread, the layer-number tree numbers the samples first.
     QVERIFY(w.project().writeSetting("校对", "未校对"));
     QVERIFY(w.project().write("UPDATE 取样标贯表 SET 层号=''"));

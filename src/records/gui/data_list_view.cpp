@@ -84,8 +84,6 @@ ListWindow::ListWindow(ListType type, QWidget* parent) : QMdiSubWindow(parent), 
 
   connect(list_, &QTreeWidget::itemDoubleClicked, this,
           [this] { emit openRequested(type_, selectedId()); });
-  // Delete and Enter act when the key is released, so that a key press that closed a
-  // question or an editor does not act here too.
   list_->installEventFilter(this);
 }
 
@@ -109,10 +107,30 @@ void ListWindow::fill(const std::vector<ListRow>& rows) {
     items << item;
   }
   list_->addTopLevelItems(items);
+  widenColumns(items);
   if (keep) {
     list_->setCurrentItem(keep);
   } else if (!items.isEmpty()) {
     list_->setCurrentItem(items.front(), 0, QItemSelectionModel::NoUpdate);
+  }
+}
+
+void ListWindow::widenColumns(const QList<QTreeWidgetItem*>& items) {
+  // Columns grow to what they hold (never shrink, so a width the user chose stays); the
+  // first rows stand for the rest, so that a huge list is not measured cell by cell.
+  constexpr int kMeasuredRows = 500;
+  constexpr int kMaxTextWidth = 640;  // longer free text is cut; the tooltip shows it whole
+  const QFontMetrics metrics = list_->fontMetrics();
+  const int columns = list_->columnCount();
+  std::vector<int> needed(static_cast<std::size_t>(columns), 0);
+  const int rows = std::min(static_cast<int>(items.size()), kMeasuredRows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 1; c < columns; ++c)
+      needed[static_cast<std::size_t>(c)] =
+          std::max(needed[static_cast<std::size_t>(c)], metrics.horizontalAdvance(items[r]->text(c)));
+  for (int c = 1; c < columns; ++c) {
+    const int want = std::min(needed[static_cast<std::size_t>(c)] + 16, kMaxTextWidth);
+    if (want > list_->columnWidth(c)) list_->setColumnWidth(c, want);
   }
 }
 
@@ -128,23 +146,26 @@ void ListWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == list_ && event->type() == QEvent::KeyRelease) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (!key->isAutoRepeat()) {
-      switch (key->key()) {
-        case Qt::Key_Delete:
-          emit deleteRequested(type_, selectedId());
-          return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-          if (const std::int64_t id = selectedId()) emit openRequested(type_, id);
-          return true;
-        default:
-          break;
-      }
-    }
+  if (watched != list_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+    return QMdiSubWindow::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const int k = key->key();
+  if (k != Qt::Key_Delete && k != Qt::Key_Return && k != Qt::Key_Enter)
+    return QMdiSubWindow::eventFilter(watched, event);
+  if (event->type() == QEvent::KeyPress) {
+    if (!key->isAutoRepeat()) pressedKey_ = k;
+    return true;
   }
-  return QMdiSubWindow::eventFilter(watched, event);
+  // Only a key pressed here acts, when it is released: the release of a key that
+  // confirmed an editor or answered a question over this list must not act again.
+  if (key->isAutoRepeat() || pressedKey_ != k) return true;
+  pressedKey_ = 0;
+  if (k == Qt::Key_Delete) {
+    emit deleteRequested(type_, selectedId());
+  } else if (const std::int64_t id = selectedId()) {
+    emit openRequested(type_, id);
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -289,6 +310,12 @@ void DataListView::refreshList(ListType type) {
   }
   window->setWindowTitle(title);
   window->fill(rows.rows);
+}
+
+void DataListView::refreshOpenLists() {
+  bool open = false;
+  for (const ListType type : kTiledLists) open = open || listWindow(type);
+  if (open) apply(ListRefresh{false, {kTiledLists.begin(), kTiledLists.end()}});
 }
 
 void DataListView::closeListWindow(ListType type) {

@@ -18,6 +18,7 @@
 class QMdiArea;
 class QTabWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace corvane {
 
@@ -50,8 +51,11 @@ class ListWindow : public QMdiSubWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void widenColumns(const QList<QTreeWidgetItem*>& items);
+
   ListType type_;
   QTreeWidget* list_ = nullptr;
+  int pressedKey_ = 0;  // Delete or Enter pressed in the list and not yet released
 };
 
 struct DataListContext {
@@ -89,6 +93,8 @@ class DataListView : public QWidget {
   void showLists(const ListKey& key);
   // Fills, creates or closes one list window for the current key.
   void refreshList(ListType type);
+  // After a change made elsewhere ("数据检索"): the open lists of the key read again.
+  void refreshOpenLists();
   // The hole list window and the three list windows.
   void closeAllListWindows();
   // The open list windows one above another, each as wide as the area.

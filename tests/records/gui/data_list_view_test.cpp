@@ -160,15 +160,20 @@ class DataListViewTest : public QObject {
     list->setFocus();
     list->setCurrentItem(list->topLevelItem(0));
 
+    // A release whose press went elsewhere (to a question or an editor) does nothing.
+    QTest::keyRelease(list, Qt::Key_Delete);
+    QTest::keyRelease(list, Qt::Key_Return);
+    QVERIFY(v.f.prompt.asked.empty());
+
     // No: nothing happens.
     v.f.prompt.answers = {Answer::No};
-    QTest::keyRelease(list, Qt::Key_Delete);
+    QTest::keyClick(list, Qt::Key_Delete);
     QCOMPARE(v.f.prompt.last(), std::string("确实要删除本层？(3.00m)"));
     QCOMPARE(v.f.count("select count(*) from 分层表"), 1);
     QVERIFY(v.view.listWindow(ListType::Layers));
 
     v.f.prompt.answers = {Answer::Yes};
-    QTest::keyRelease(list, Qt::Key_Delete);
+    QTest::keyClick(list, Qt::Key_Delete);
     QCOMPARE(v.f.count("select count(*) from 分层表"), 0);
     QCOMPARE(v.f.hole("终孔深度"), std::string("0.0"));
     QVERIFY(!v.view.listWindow(ListType::Layers));
@@ -182,7 +187,7 @@ class DataListViewTest : public QObject {
     QTreeWidget* tests = v.view.listWindow(ListType::Tests)->list();
     tests->clearSelection();
     const std::size_t asked = v.f.prompt.asked.size();
-    QTest::keyRelease(tests, Qt::Key_Delete);
+    QTest::keyClick(tests, Qt::Key_Delete);
     QCOMPARE(v.f.prompt.asked.size(), asked);
   }
 
@@ -225,23 +230,41 @@ class DataListViewTest : public QObject {
       editor->confirm();
       if (editor->isVisible()) editor->reject();
     });
-    doubleClickRow(window->list(), 0);
+    // Enter opens the row as a double click does.
+    window->list()->setCurrentItem(window->list()->topLevelItem(0));
+    QTest::keyClick(window->list(), Qt::Key_Return);
     QVERIFY(!v.view.listWindow(ListType::Layers));
     QCOMPARE(itemsOf(tree), (QStringList{"5", "6"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window);
   }
 
-  void aWindowClosedByTheUserIsMadeAgain() {
+  void listsFollowTheirContentsAndTheUser() {
     ViewFixture v;
-    v.layer("ZK1", "1", 3);
+    const std::string longNumber = "ZK-2024-0001-补充孔（东侧）";
+    v.f.project.write("INSERT INTO 桩号孔号表 (孔号, 比例, YS) VALUES (?, 100, '1')", {longNumber});
+    v.f.project.markHoleSetChanged();
+    const std::string description(400, 'x');
+    QVERIFY(saveLayer(v.f.project, v.f.prompt, longNumber, 0, {"1", "3", description, "", "", ""}));
     v.view.show();
     v.view.showView();
-    v.view.holeTree()->setCurrentItem(v.view.holeTree()->topLevelItem(0));
+    QTreeWidget* tree = v.view.holeTree();
+    QTreeWidgetItem* longItem = tree->findItems(QString::fromStdString(longNumber), Qt::MatchExactly).front();
+    tree->setCurrentItem(longItem);
+    QTreeWidget* list = v.view.listWindow(ListType::Layers)->list();
+    QTreeWidgetItem* row = list->topLevelItem(0);
+    // The hole number shows whole; the description is cut at a sane width and shown whole
+    // in its tooltip; an empty recovery shows nothing.
+    QVERIFY(list->columnWidth(1) > list->fontMetrics().horizontalAdvance(row->text(1)));
+    QCOMPARE(list->columnWidth(4), 640);
+    QCOMPARE(row->toolTip(4), QString::fromStdString(description));
+    QCOMPARE(row->text(5), QString());
+
+    // A window the user closed comes back with the next choice, tiled again.
     v.view.listWindow(ListType::Layers)->close();
     QVERIFY(!v.view.listWindow(ListType::Layers));
-    v.view.holeTree()->setCurrentItem(v.view.holeTree()->topLevelItem(1));
-    v.view.holeTree()->setCurrentItem(v.view.holeTree()->topLevelItem(0));
+    tree->setCurrentItem(tree->topLevelItem(0));
+    tree->setCurrentItem(longItem);
     QVERIFY(v.view.listWindow(ListType::Layers));
     QCOMPARE(v.view.listWindow(ListType::Layers)->height(), v.view.childArea()->viewport()->height());
   }
