@@ -11,6 +11,7 @@ packages=(
   python3-xlwt python3-openpyxl
   fonts-noto-cjk
   libgtest-dev googletest libbenchmark-dev
+  qt6-translations-l10n
   xvfb xauth xdg-utils
 )
 

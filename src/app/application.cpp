@@ -1,17 +1,23 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
+#include "ui/translation.h"
 
 namespace corvane {
 
 int runApplication(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Corvane"));
+  // Dates, the default file dialog labels and the standard buttons follow the program's
+  // language, not the desktop's.
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  installChineseTranslation(app);
   MainWindow window;
   std::vector<std::string> arguments;
   if (argc > 1) arguments.emplace_back(argv[1]);

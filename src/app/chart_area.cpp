@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include "chart/chart_layout.h"
@@ -36,6 +37,7 @@ void HeaderBox::focusInEvent(QFocusEvent* e) {
 
 void HeaderBox::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
+  setCursorPosition(0);
   // A message box or a menu takes the focus only for a moment; it comes back here.
   if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
   commit();
@@ -78,8 +80,22 @@ PageCanvas::PageCanvas(QWidget* parent) : ChartCanvas(parent) {
     }
     box->setStyleSheet(QStringLiteral(
         "QLineEdit { border: none; padding: 0px; margin: 0px; background: white; color: black; }"));
+    // A box not being typed in shows its text from the start, as the page prints it.
+    // (setText puts the cursor at the end, and the view follows the cursor.)
+    connect(box, &QLineEdit::cursorPositionChanged, box, [box](int, int now) {
+      if (now != 0 && !box->hasFocus()) box->setCursorPosition(0);
+    });
     boxes_[p.name] = box;
   }
+  // Tab goes through the boxes as the page is read: left to right, top to bottom.
+  std::vector<const TextBox*> order;
+  for (const TextBox& p : headerBoxes())
+    if (p.kind == BoxKind::Value && p.editable) order.push_back(&p);
+  std::stable_sort(order.begin(), order.end(), [](const TextBox* a, const TextBox* b) {
+    return a->y != b->y ? a->y < b->y : a->x < b->x;
+  });
+  for (std::size_t i = 1; i < order.size(); ++i)
+    setTabOrder(boxes_.at(order[i - 1]->name), boxes_.at(order[i]->name));
   setZoom(1.0);
 }
 
@@ -185,11 +201,11 @@ void ChartArea::placePage() {
   scroll_->setGeometry(width() - barWidth, 0, barWidth, height());
   int left = view::pageLeft(width(), barWidth, page_->zoom());
   int visible = height();
-  // Enlarged beyond the view, the page gets a horizontal bar so that every part of it
-  // can be reached; at its own size it keeps its centred place.
+  // Wider than the view (enlarged, or a narrow window), the page gets a horizontal bar so
+  // that every part of it can be reached; when it fits it keeps its centred place.
   const int room = width() - barWidth;
   const int overflow = page_->width() + 2 * view::kPageMargin - room;
-  if (page_->zoom() > 1.0 && overflow > 0) {
+  if (overflow > 0) {
     const int h = hscroll_->sizeHint().height();
     visible -= h;
     hscroll_->setGeometry(0, visible, room, h);

@@ -1,7 +1,9 @@
 #include "app/hole_navigator.h"
 
 #include <QMdiArea>
+#include <QEvent>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "exchange/gui/hole_selection_dialog.h"
@@ -63,6 +65,7 @@ void HoleNavigator::showHoleSelection() {
   HoleSelectionContext context{project_, order_, selectionMode_, printHoles_,
                                [this](const SelectionRow& row) { goTo(row.id, row.serial); },
                                hooks_.refreshCaption};
+  context.currentHole = current_.孔号;
   dialog_ = new HoleSelectionDialog(std::move(context), window_);
   dialog_->open();
 }
@@ -103,10 +106,27 @@ void HoleNavigator::openHoleList() {
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowTitle(view->windowTitle());
   sub->setProperty("tag", QString::fromUtf8(HoleListView::kTag));
+  sub->installEventFilter(this);
   sub->showMaximized();
   childArea_->setActiveSubWindow(sub);
   view->fill();
   view->list()->setFocus();
+}
+
+bool HoleNavigator::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Close && isHoleListWindow(qobject_cast<QMdiSubWindow*>(watched))) {
+    // After the close has run: with no list left the area would stay an empty grey
+    // space, so the log comes back (unless the chart view is already on show).
+    QTimer::singleShot(0, this, [this] {
+      if (!childArea_) return;
+      for (QMdiSubWindow* w : childArea_->subWindowList())
+        if (isHoleListWindow(w) && w->isVisible()) return;
+      if (hooks_.chartViewShown && hooks_.chartViewShown()) return;
+      if (hooks_.showChartView) hooks_.showChartView();
+      if (hooks_.redraw) hooks_.redraw();
+    });
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 HoleSelectionDialog* HoleNavigator::selectionDialog() const { return dialog_.data(); }

@@ -68,6 +68,10 @@ class HoleNavigator : public QObject {
   HoleSelectionDialog* selectionDialog() const;
   HoleListView* holeList() const;
 
+ protected:
+  // A hole list window closed by the user brings the chart view back.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void goTo(std::int64_t id, int position);
 

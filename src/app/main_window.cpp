@@ -35,8 +35,10 @@
 #include "records/gui/record_editors.h"
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
+#include "records/navigation.h"
 #include "report/gui/report_windows.h"
 #include "ui/chart_canvas.h"
+#include "ui/desktop_browser.h"
 #include "ui/qt_painter_surface.h"
 #include "ui/message_box_prompt.h"
 #include "ui/qt_text.h"
@@ -79,6 +81,8 @@ MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
   setWindowTitle(QString::fromUtf8(kProgramTitle));
   // The program title is the caption the window was created with.
   project_.setTitle(ss(windowTitle()));
+  // The caption carries Qt's modified mark while there are unsaved changes.
+  project_.setChangedListener([this](bool changed) { setWindowModified(changed); });
 
   commands_ = new CommandMap(this);
 
@@ -344,7 +348,11 @@ void MainWindow::applyConclusionMode() {
   commands_->setCustomConclusions(project_.isOpen() && project_.setting("结论") == "1");
 }
 
-void MainWindow::setCaption(const std::string& caption) { setWindowTitle(qs(caption)); }
+void MainWindow::setCaption(const std::string& caption) {
+  // "[*]" is where Qt shows the modified mark; it is hidden while nothing is unsaved.
+  setWindowTitle(qs(caption) + QStringLiteral("[*]"));
+  setWindowModified(project_.isChanged());
+}
 
 void MainWindow::addFirstHole() { runAddHole(); }
 
@@ -353,6 +361,15 @@ void MainWindow::showHoleSelection() { navigator_->showHoleSelection(); }
 void MainWindow::commitPendingEdit() {
   commitTypedBox();
   chart_->focusScrollBar();
+}
+
+void MainWindow::reloadAfterDiscard() {
+  if (reloadCurrentHole(project_, order_, current_, currentPage_)) {
+    redrawChart();
+  } else {
+    drawEmptyPage();
+  }
+  if (HoleListView* list = navigator_->holeList()) list->fill();
 }
 
 void MainWindow::commitTypedBox() {
@@ -453,8 +470,11 @@ void MainWindow::showHelp() {
     prompt_.error("找不到帮助文件 HELP.html，请检查程序的安装。");
     return;
   }
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-    prompt_.error("无法打开帮助文件 [" + ss(path) + "]，请检查桌面的网页浏览器设置。");
+  // Without a browser the desktop's opener still reports success: ask first, and say
+  // where the page is so that the user can open it by hand.
+  if (!desktopCanShowWebPages() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    prompt_.error("无法打开帮助文件 [" + ss(path) + "]：没有找到可以显示网页的浏览器，"
+                  "请安装网页浏览器，或直接用浏览器打开该文件。");
 }
 
 void MainWindow::showAbout() {

@@ -81,6 +81,7 @@ class MainWindow : public QMainWindow, public LifecycleView {
   void addFirstHole() override;
   void showHoleSelection() override;
   void commitPendingEdit() override;
+  void reloadAfterDiscard() override;
 
  protected:
   void closeEvent(QCloseEvent* e) override;

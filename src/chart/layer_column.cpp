@@ -201,10 +201,9 @@ int drawChartPage(DrawingSurface& s, const ChartPageData& data, ChartImages& ima
     if (drawnOnPage == 1) rowBottom = Y;
 
     const float thickness = layer.层底深度 - previousDepth;
-    const float elevation = data.hole.桩顶标高 - layer.层底深度;
     const std::string depthText = two(layer.层底深度);
-    const std::string elevationText = two(elevation);
-    const std::string thicknessText = two(thickness);
+    const std::string elevationText = fixed(decimalSum(data.hole.桩顶标高, -layer.层底深度), 2);
+    const std::string thicknessText = fixed(decimalSum(layer.层底深度, -previousDepth), 2);
 
     // Number row: under the boundary when it fits, else stacked under the previous row
     // with a leader down to the boundary.

@@ -96,6 +96,16 @@ std::string fixed(float value, int decimals) {
   return roundDecimalText(shortestText(value), decimals);
 }
 
+double decimalSum(float a, float b) {
+  const double sum = storedValue(a) + storedValue(b);
+  if (!std::isfinite(sum)) return sum;
+  // The binary sum is within a few units of the 16th digit of the decimal one: cutting
+  // it to 12 significant digits gives the decimal sum back.
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.12g", sum);
+  return std::strtod(buf, nullptr);
+}
+
 std::optional<double> parseNumber(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);

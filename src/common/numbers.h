@@ -26,6 +26,10 @@ std::string shortestText(float value);
 // through the binary value below it. A rounded zero has no sign.
 std::string fixed(double value, int decimals);
 std::string fixed(float value, int decimals);
+// a + b as the sum of their shortest decimal texts (15.705 + -10.37 is 5.335, not the
+// single-precision result just below it), for values that are shown: thicknesses,
+// elevations, proposed depths. Exact for the depths of a log (up to 12 significant digits).
+double decimalSum(float a, float b);
 // The same rounding of a decimal text ("-3.455", "1e-05"); empty when it is no number.
 std::string roundDecimalText(std::string_view text, int decimals);
 // The float of a decimal text as a user types it (blanks around allowed); nullopt when

@@ -1,4 +1,5 @@
 #include "records/current_hole.h"
+#include "records/log_rules.h"
 
 #include "records/records.h"
 
@@ -168,6 +169,15 @@ bool writeHeaderField(ProjectDatabase& project, CurrentHole& current, HeaderFiel
   return true;
 }
 
+namespace {
+// The number part of a length box: the page shows lengths with their unit "m".
+std::string_view withoutUnit(std::string_view text) {
+  std::string_view t = trimmed(text);
+  if (!t.empty() && (t.back() == 'm' || t.back() == 'M')) t = trimmed(t.substr(0, t.size() - 1));
+  return t;
+}
+}  // namespace
+
 HeaderBoxResult applyHeaderBox(ProjectDatabase& project, CurrentHole& current,
                                HeaderField field, const std::string& boxText) {
   HeaderBoxResult r;
@@ -177,20 +187,32 @@ HeaderBoxResult applyHeaderBox(ProjectDatabase& project, CurrentHole& current,
     case HeaderField::施工桩长:
     case HeaderField::桩顶标高: {
       const float cached = field == HeaderField::施工桩长 ? current.施工桩长 : current.桩顶标高;
-      const std::string shown = fixed(twoDecimals(leadingNumber(boxText)), 2);
+      const std::string_view number = withoutUnit(boxText);
+      if (auto why = notANumberError(number, headerColumn(field))) {
+        project.prompt().warn(*why);
+        r.text = fixed(cached, 2) + "m";
+        r.refused = true;
+        return r;
+      }
+      const std::string shown = fixed(twoDecimals(leadingNumber(number)), 2);
       r.text = shown + "m";
       // Compared as shown: leaving a box untouched never writes.
       if (shown != fixed(cached, 2)) r.written = writeHeaderField(project, current, field, shown);
       return r;
     }
     case HeaderField::设计桩径: {
-      std::string_view t = trimmed(boxText);
-      if (!t.empty() && t.back() == 'm') t = trimmed(t.substr(0, t.size() - 1));
-      // An emptied box clears the diameter rather than inventing 0.00.
-      const std::string value = t.empty() ? std::string() : fixed(twoDecimals(leadingNumber(t)), 2);
+      const std::string_view t = withoutUnit(boxText);
       const std::string& cached = current.设计桩径;
       const std::string cachedShown =
           trimmed(cached).empty() ? std::string() : fixed(twoDecimals(leadingNumber(cached)), 2);
+      if (auto why = notANumberError(t, headerColumn(field))) {
+        project.prompt().warn(*why);
+        r.text = cachedShown + "m";
+        r.refused = true;
+        return r;
+      }
+      // An emptied box clears the diameter rather than inventing 0.00.
+      const std::string value = t.empty() ? std::string() : fixed(twoDecimals(leadingNumber(t)), 2);
       r.text = value + "m";
       if (value != cachedShown) r.written = writeHeaderField(project, current, field, value);
       return r;

@@ -68,7 +68,8 @@ struct HeaderBoxResult {
 // A header box on the log page loses the focus: checks and normalises its text, writes it
 // when it differs from the cached field (two-decimal numbers with "m", dates as
 // 2008年03月05日, other texts as typed). An unreadable date is refused with
-// "日期格式有误"; an empty date box clears the date. 比例 is not a box of this kind.
+// "日期格式有误"; an empty date box clears the date. A length box whose text is no number
+// is refused with a message naming the field; an empty one stores 0 (设计桩径: no value). 比例 is not a box of this kind.
 HeaderBoxResult applyHeaderBox(ProjectDatabase& project, CurrentHole& current,
                                HeaderField field, const std::string& boxText);
 

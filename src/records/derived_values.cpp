@@ -34,11 +34,12 @@ DerivedValues computeDerivedValues(ProjectDatabase& project, const std::string& 
     if (rs.next()) {
       const float bottom = rs.real(0);
       if (bottom > kDepthEpsilon) {
-        float d = bottom - v.检测桩长;
+        // In decimal, so that 12.345 below 12.34 is 1 cm, not 0.
+        double d = decimalSum(bottom, -v.检测桩长);
         // Whole centimetres must fit an integer even for nonsense depths.
-        if (!std::isfinite(d) || d > 1e7f) d = 1e7f;
-        if (d < -1e7f) d = -1e7f;
-        v.沉渣厚度 = static_cast<int>(std::lround(static_cast<double>(roundedTwo(d)) * 100.0));
+        if (!std::isfinite(d) || d > 1e7) d = 1e7;
+        if (d < -1e7) d = -1e7;
+        v.沉渣厚度 = static_cast<int>(std::lround(parseNumber(fixed(d, 2)).value_or(0.0) * 100.0));
       }
     }
   }

@@ -39,7 +39,11 @@ std::string layerTypeKeywordOf(std::string_view head) {
 }
 
 const std::vector<std::string>& layerTypeItems() {
-  static const std::vector<std::string> items{"无", "架空", "浮浆", "桩身"};
+  // The sediment and the weathering grades are picked like the others, so that the layer
+  // that gives the sediment thickness and the grade symbols need not be typed by hand.
+  static const std::vector<std::string> items{"无",     "架空",   "浮浆",   "桩身",
+                                              "沉渣",   "全风化", "强风化", "中风化",
+                                              "微风化", "未风化"};
   return items;
 }
 
@@ -151,6 +155,20 @@ int wholeBlowCount(std::string_view text) {
 
 float depthValue(std::string_view text) {
   return static_cast<float>(parseNumber(text).value_or(0));
+}
+
+std::optional<std::string> notANumberError(std::string_view text, const std::string& field) {
+  if (text.find_first_not_of(" \t") == std::string_view::npos) return std::nullopt;
+  const auto v = parseNumber(text);
+  // Beyond single precision is no more a usable number than letters are.
+  if (v && std::isfinite(static_cast<float>(*v))) return std::nullopt;
+  return "“" + field + "”必须是数字，“" + std::string(text) + "”不是数字，请重新输入。";
+}
+
+std::string numberBoxText(std::string_view text, int decimals) {
+  const auto v = parseNumber(text);
+  if (!v || !std::isfinite(static_cast<float>(*v))) return std::string(text);
+  return fixed(static_cast<float>(*v), decimals);
 }
 
 std::optional<std::string> intervalError(float top, float bottom) {

@@ -84,6 +84,15 @@ int wholeBlowCount(std::string_view text);
 // A depth box read as a number; an empty or non-numeric text reads as 0.
 float depthValue(std::string_view text);
 
+// The refusal of a number field's text that is not blank and does not read as a number,
+// naming the field ("强度"); nullopt when the text may be stored. A blank box keeps the
+// meaning it has for the field (0, or no value), so it is never refused here.
+std::optional<std::string> notANumberError(std::string_view text, const std::string& field);
+// What a number box shows once it is left: the number with `decimals` decimals, or the
+// text as typed when it is blank or no number (the save refuses it then, and the user
+// sees what was refused).
+std::string numberBoxText(std::string_view text, int decimals);
+
 // The refusal of a depth interval (a negative depth, a bottom above the top), or nullopt.
 std::optional<std::string> intervalError(float top, float bottom);
 // The refusal of a negative value ("击数", "强度"), or nullopt.

@@ -48,7 +48,8 @@ bool previousHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& curre
 bool nextHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
               int& currentPage) {
   bringUpToDate(project, order, current);
-  if (current.empty()) return false;
+  // Nothing picked yet (the selection at opening was closed): "next" is the first hole.
+  if (current.empty()) return order.size() > 0 && moveTo(project, order, current, currentPage, 1);
   if (current.YS > 1 && currentPage < current.YS) {
     currentPage = std::max(currentPage + 1, 1);
     return true;
@@ -56,6 +57,19 @@ bool nextHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
   if (current.position >= 1 && current.position < order.size())
     return moveTo(project, order, current, currentPage, current.position + 1);
   return false;
+}
+
+bool reloadCurrentHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+                       int& currentPage) {
+  order.refresh(project);
+  if (current.id <= 0 || !current.load(project, current.id)) {
+    current.clear();
+    currentPage = 1;
+    return false;
+  }
+  current.position = order.positionOf(current.孔号);
+  currentPage = std::clamp(currentPage, 1, std::max(current.YS, 1));
+  return true;
 }
 
 bool showHole(ProjectDatabase& project, CurrentHole& current, int& currentPage,

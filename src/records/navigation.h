@@ -17,9 +17,16 @@ bool previousHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& curre
                   int& currentPage);
 
 // "下一孔": the next page of the hole; from its last page the first page of the next hole.
-// Nothing moves at the last page of the last hole. True when the page or the hole changed.
+// With no hole on show (position 0) the first hole of the order. Nothing moves at the last
+// page of the last hole. True when the page or the hole changed.
 bool nextHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
               int& currentPage);
+
+// After the unsaved changes were rolled back: the hole on show is read again from the file
+// and the page kept within its page count. False when the hole is no longer in the file
+// (it was added in the discarded changes); the current hole is cleared then.
+bool reloadCurrentHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+                       int& currentPage);
 
 // A hole picked in a list (the hole list or the selection dialog): it becomes current at
 // the given place of the order and the log shows its first page. False when no hole has

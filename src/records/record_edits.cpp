@@ -25,6 +25,14 @@ std::vector<SampleRecord> recordsOf(SqlRecordset rs) {
 
 bool blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
+// The first field, in the window's order, whose text is no number.
+std::optional<std::string> firstNumberError(
+    std::initializer_list<std::pair<const std::string&, const char*>> fields) {
+  for (const auto& [text, name] : fields)
+    if (auto why = notANumberError(text, name)) return why;
+  return std::nullopt;
+}
+
 using Recount = void (*)(ProjectDatabase&, const std::string&);
 
 // After a row of 取样标贯表 was written or deleted: the hole's time stamp, the changed
@@ -63,6 +71,11 @@ std::optional<LayerRecord> loadLayer(ProjectDatabase& project, std::int64_t id) 
 
 bool saveLayer(ProjectDatabase& project, Prompt& prompt,
                const std::string& holeNumber, std::int64_t id, const LayerInput& input) {
+  // Letters in a number box are refused, never stored as 0.
+  if (auto notNumber = notANumberError(input.depthText, "层底深度")) {
+    prompt.warn(*notNumber);
+    return false;
+  }
   const float depth = depthValue(input.depthText);
   if (sameDepth(depth, 0)) {
     prompt.warn(editor_text::kEnterLayerDepth);
@@ -165,10 +178,13 @@ bool saveSample(ProjectDatabase& project, Prompt& prompt,
     prompt.ask(editor_text::kIncompleteSample, Buttons::Ok, Icon::None);
     return false;
   }
+  auto refusal = firstNumberError({{input.topText, "顶深度"},
+                                   {input.bottomText, "底深度"},
+                                   {input.strengthText, "强度"}});
   const float top = depthValue(input.topText);
   const float bottom = depthValue(input.bottomText);
   const float strength = depthValue(input.strengthText);
-  auto refusal = intervalError(top, bottom);
+  if (!refusal) refusal = intervalError(top, bottom);
   if (!refusal) refusal = negativeValueError(strength, "强度");
   if (refusal) {
     prompt.warn(*refusal);
@@ -204,11 +220,15 @@ bool saveTest(ProjectDatabase& project, Prompt& prompt,
     prompt.ask(editor_text::kIncompleteTest, Buttons::Ok, Icon::None);
     return false;
   }
+  auto refusal = firstNumberError({{input.topText, "顶深度"},
+                                   {input.bottomText, "底深度"},
+                                   {input.blowsText, "实测击数"},
+                                   {input.correctedText, "校正击数"}});
   const float top = depthValue(input.topText);
   const float bottom = depthValue(input.bottomText);
   const int blows = wholeBlowCount(input.blowsText);
   const float corrected = depthValue(input.correctedText);
-  auto refusal = intervalError(top, bottom);
+  if (!refusal) refusal = intervalError(top, bottom);
   if (!refusal) refusal = negativeValueError(static_cast<float>(blows), "击数");
   if (!refusal) refusal = negativeValueError(corrected, "击数");
   if (refusal) {

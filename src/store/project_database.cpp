@@ -14,6 +14,12 @@ ProjectDatabase::ProjectDatabase(Prompt& prompt, std::string key)
 
 ProjectDatabase::~ProjectDatabase() { closeProject(); }
 
+void ProjectDatabase::setChanged(bool changed) {
+  if (changed_ == changed) return;
+  changed_ = changed;
+  if (changedListener_) changedListener_(changed);
+}
+
 bool ProjectDatabase::write(const std::string& sql, const std::vector<BindValue>& values) {
   if (editDepth_ > 0) {
     if (editFailed_) return false;
@@ -22,12 +28,12 @@ bool ProjectDatabase::write(const std::string& sql, const std::vector<BindValue>
       editFailed_ = true;
       editError_ = db_.errorMessage();
     } else {
-      changed_ = true;
+      setChanged(true);
     }
     return ok;
   }
   const bool ok = db_.execute(sql, values);
-  if (ok) changed_ = true;
+  if (ok) setChanged(true);
   reportWrite(ok);
   return ok;
 }
@@ -52,7 +58,7 @@ bool ProjectDatabase::writeEach(const std::string& sql,
   for (std::size_t i = 0; ok && i < rows.size(); ++i) ok = rs.executeWithValues(rows[i], true);
   if (!ok) edit.fail(db_.errorMessage());
   rs.finalize();
-  if (ok) changed_ = true;
+  if (ok) setChanged(true);
   return edit.commit();
 }
 
@@ -67,7 +73,7 @@ std::string ProjectDatabase::setting(const std::string& column) {
 bool ProjectDatabase::writeSetting(const std::string& column, const std::string& value) {
   if (editDepth_ > 0 && editFailed_) return false;
   const bool ok = ProjectSettings(db_).write(column, value);
-  if (ok) changed_ = true;
+  if (ok) setChanged(true);
   if (editDepth_ > 0) {
     if (!ok) {
       editFailed_ = true;
@@ -98,7 +104,7 @@ OpenError ProjectDatabase::openFile(const std::string& path, bool readOnly) {
   }
   path_ = path;
   open_ = true;
-  changed_ = false;
+  setChanged(false);
   holeSetChanged_ = true;
   return OpenError::None;
 }
@@ -141,7 +147,7 @@ bool ProjectDatabase::createFile(const std::string& path) {
   if (!db_.open(path, true, key_, false)) return false;
   path_ = path;
   open_ = true;
-  changed_ = false;
+  setChanged(false);
   holeSetChanged_ = true;
   return true;
 }
@@ -159,7 +165,7 @@ bool ProjectDatabase::save() {
   if (!open_) return false;
   if (db_.readOnly()) return false;
   if (!db_.inTransaction()) {
-    changed_ = false;
+    setChanged(false);
     return beginSession();
   }
   if (!db_.commitTransaction()) {
@@ -171,7 +177,7 @@ bool ProjectDatabase::save() {
                              : "本次修改未能写入文件。"));
     return false;
   }
-  changed_ = false;
+  setChanged(false);
   writeFailureShown_ = false;
   if (!beginSession()) {
     prompt_.error("工程已保存，但无法继续锁定工程文件（" + db_.errorMessage() + "）。");
@@ -182,7 +188,9 @@ bool ProjectDatabase::save() {
 bool ProjectDatabase::discard() {
   if (!open_) return false;
   if (db_.inTransaction()) db_.rollbackTransaction();
-  changed_ = false;
+  setChanged(false);
+  // Holes added, renamed or deleted since the last save are undone with the rest.
+  holeSetChanged_ = true;
   return db_.readOnly() || beginSession();
 }
 
@@ -192,7 +200,7 @@ void ProjectDatabase::closeProject() {
     db_.close();
   }
   open_ = false;
-  changed_ = false;
+  setChanged(false);
   writeFailureShown_ = false;
   path_.clear();
 }
@@ -258,7 +266,7 @@ void EditScope::finish(bool keep) {
   }
   if (outermost_) {
     // Nothing of a rolled-back edit reached the file: the flag is what it was before.
-    if (!kept) project_.changed_ = wroteBefore_;
+    if (!kept) project_.setChanged(wroteBefore_);
   }
 }
 

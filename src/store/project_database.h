@@ -1,6 +1,7 @@
 #pragma once
 // The one open project: its connection, which is held inside one long transaction from
 // opening to closing, and the flags every writer and reader shares.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,13 @@ class ProjectDatabase {
 
   bool isOpen() const { return open_; }
   bool isChanged() const { return changed_; }
-  void markChanged() { changed_ = true; }
+  void markChanged() { setChanged(true); }
   // For writes made outside the session, which are in the file already.
-  void markSaved() { changed_ = false; }
+  void markSaved() { setChanged(false); }
+  // Told whenever the changed flag goes up or down (the window marks its caption).
+  void setChangedListener(std::function<void(bool)> listener) {
+    changedListener_ = std::move(listener);
+  }
   bool holeSetChanged() const { return holeSetChanged_; }
   void markHoleSetChanged() { holeSetChanged_ = true; }
   void clearHoleSetChanged() { holeSetChanged_ = false; }
@@ -69,6 +74,7 @@ class ProjectDatabase {
 
  private:
   void reportWrite(bool ok);
+  void setChanged(bool changed);
   friend class EditScope;
   int editDepth_ = 0;
   bool editFailed_ = false;
@@ -79,6 +85,7 @@ class ProjectDatabase {
   SqlDatabase db_;
   bool open_ = false;
   bool changed_ = false;
+  std::function<void(bool)> changedListener_;
   bool holeSetChanged_ = false;
   bool writeFailureShown_ = false;
   std::string path_;

@@ -35,6 +35,13 @@ std::string ProjectLifecycle::caption() const {
 
 void ProjectLifecycle::enableCommands() { view_.setProjectCommandsEnabled(true); }
 
+void ProjectLifecycle::showNoProject() {
+  view_.switchToChartView();
+  view_.clearCurrentHole();
+  view_.drawEmptyPage();
+  view_.setProjectCommandsEnabled(false);
+}
+
 void ProjectLifecycle::startUp(const std::vector<std::string>& arguments,
                                const std::string& workingFolder) {
   view_.drawEmptyPage();
@@ -44,6 +51,8 @@ void ProjectLifecycle::startUp(const std::vector<std::string>& arguments,
 }
 
 bool ProjectLifecycle::newProject() {
+  // The open project is given up for the new one: its changes are settled first.
+  if (!settleChanges(true)) return false;
   auto path = project_.prompt().chooseFile(
       projectDialog(true, "工程", "新建工程", project_.path()));
   if (!path) return false;
@@ -67,8 +76,8 @@ bool ProjectLifecycle::newProjectAt(const std::string& path) {
   // createFile replaces the open project only once the new file exists.
   if (!project_.createFile(path)) {
     project_.prompt().error("无法创建文件！ [" + path + "]");
+    if (!project_.isOpen()) showNoProject();
     view_.setCaption(caption());
-    if (!project_.isOpen()) view_.setProjectCommandsEnabled(false);
     return false;
   }
   project_.markHoleSetChanged();
@@ -84,7 +93,7 @@ bool ProjectLifecycle::newProjectAt(const std::string& path) {
   if (!project_.beginSession()) {
     project_.prompt().error(ProjectDatabase::openErrorText(OpenError::Locked, path));
     project_.closeProject();
-    view_.setProjectCommandsEnabled(false);
+    showNoProject();
     view_.setCaption(caption());
     return false;
   }
@@ -95,7 +104,8 @@ bool ProjectLifecycle::openProject(const std::string& path) {
   const OpenError e = project_.openFile(path);
   if (e != OpenError::None) {
     project_.prompt().error(ProjectDatabase::openErrorText(e, path));
-    view_.setProjectCommandsEnabled(false);
+    // Opening gives the previous project up first, whether or not the new one opens.
+    showNoProject();
     view_.setCaption(caption());
     return false;
   }
@@ -113,7 +123,11 @@ bool ProjectLifecycle::settleChanges(bool discardOnNo) {
       project_.prompt().ask(lifecycle_text::kAskSave, Buttons::YesNoCancel, Icon::Question);
   if (a == Answer::Cancel) return false;
   if (a == Answer::Yes) return save();
-  if (discardOnNo) project_.discard();
+  if (discardOnNo) {
+    project_.discard();
+    // The hole on show may hold values that are gone now, or be gone itself.
+    view_.reloadAfterDiscard();
+  }
   return true;
 }
 

@@ -26,6 +26,8 @@ class LifecycleView {
   virtual void showHoleSelection() {}
   // Lets an edit box that is being typed in write its value (focus moves away).
   virtual void commitPendingEdit() {}
+  // The unsaved changes were rolled back: what shows must be read again from the file.
+  virtual void reloadAfterDiscard() {}
 };
 
 class ProjectLifecycle {
@@ -35,7 +37,7 @@ class ProjectLifecycle {
   // After the main window exists: remembers the working folder, shows the empty page with
   // the project commands disabled, and opens the first command-line argument.
   void startUp(const std::vector<std::string>& arguments, const std::string& workingFolder);
-  // "新建工程": asks for the file, then creates it.
+  // "新建工程": asks about unsaved changes, then for the file, then creates it.
   bool newProject();
   bool newProjectAt(const std::string& path);
   // "打开工程": asks about unsaved changes, then for the file.
@@ -55,6 +57,8 @@ class ProjectLifecycle {
   // Asks "数据已改变，是否保存？" when needed; false when the user cancelled or a save failed.
   bool settleChanges(bool discardOnNo);
   void enableCommands();
+  // The project is gone (given up, and the next one did not open): nothing of it shows.
+  void showNoProject();
 
   ProjectDatabase& project_;
   LifecycleView& view_;

@@ -163,7 +163,7 @@ void MainWindowTest::startUpOpensTheFirstArgument() {
   w.show();
   w.startUp({path});
   QVERIFY(w.project().isOpen());
-  QCOMPARE(w.windowTitle(), u("Corvane - ［") + qs(path) + u("］"));
+  QCOMPARE(w.windowTitle(), u("Corvane - ［") + qs(path) + u("］[*]"));
   QVERIFY(w.commands().action(Command::Save)->isEnabled());
   QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.chartArea()->scrollBar()));
 
@@ -173,7 +173,7 @@ void MainWindowTest::startUpOpensTheFirstArgument() {
   missing.startUp({ss(dir.filePath(QStringLiteral("none.gcs")))});
   QVERIFY(!missing.project().isOpen());
   QVERIFY(!missing.commands().action(Command::Save)->isEnabled());
-  QCOMPARE(missing.windowTitle(), u("Corvane"));
+  QCOMPARE(missing.windowTitle(), u("Corvane[*]"));
 }
 
 void MainWindowTest::backupAsksForItsOwnFile() {
@@ -514,7 +514,7 @@ void MainWindowTest::newProjectAsksForTheFileAndEnablesCommands() {
   QCOMPARE(r.filter, std::string("钻芯数据文件 (*.gcs);;所有文件 (*)"));
   QCOMPARE(r.defaultSuffix, std::string("gcs"));
   QVERIFY(w.project().isOpen());
-  QCOMPARE(w.windowTitle(), u("Corvane - ［") + qs(path) + u("］"));
+  QCOMPARE(w.windowTitle(), u("Corvane - ［") + qs(path) + u("］[*]"));
   QVERIFY(w.commands().menu(u("柱状图&D)"))->menuAction()->isEnabled());
   QVERIFY(w.commands().action(Command::Save)->isEnabled());
   QVERIFY(w.commands().action(Command::Backup)->isEnabled());
@@ -619,12 +619,24 @@ void MainWindowTest::narrowingKeepsThePageWidth() {
   QCOMPARE(area->scrollBar()->height(), area->height());
   const int left = area->page()->x();
   const int part0 = w.statusPart(0)->width();
+  QVERIFY(!area->horizontalBar()->isVisible());
   w.resize(760, 800);
   QApplication::processEvents();
   QCOMPARE(area->page()->size(), QSize(840, 1188));
-  QCOMPARE(area->page()->x(), left - 100);
   QCOMPARE(w.statusPart(0)->width(), part0 - 200);
   QCOMPARE(area->scrollBar()->x() + barWidth, area->width());
+  // Narrower than the page: its left edge is not cut off, and a horizontal bar reaches
+  // its right edge.
+  QScrollBar* across = area->horizontalBar();
+  QVERIFY(across->isVisible());
+  QCOMPARE(area->page()->x(), 16);
+  across->setValue(across->maximum());
+  QCOMPARE(area->page()->x() + 840 + 16, area->width() - barWidth);
+  QCOMPARE(across->y() + across->height(), area->height());
+  w.resize(960, 800);
+  QApplication::processEvents();
+  QVERIFY(!across->isVisible());
+  QCOMPARE(area->page()->x(), left);
 }
 
 void MainWindowTest::zoomScalesTheViewOnly() {
@@ -676,16 +688,39 @@ void MainWindowTest::headerBoxesSitOnThePage() {
 }
 
 void MainWindowTest::helpOpensTheShippedPage() {
-  UrlCatcher catcher;
-  QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-  FakePrompt prompt;
-  MainWindow w(&prompt);
   QVERIFY2(!MainWindow::helpPagePath().isEmpty(), "HELP.html beside the program");
-  w.commands().toolbarAction(21)->trigger();
-  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-  QCOMPARE(catcher.urls.size(), 1);
-  QVERIFY(catcher.urls[0].toLocalFile().endsWith(QStringLiteral("HELP.html")));
-  QVERIFY(prompt.asked.empty());
+  const QByteArray browser = qgetenv("BROWSER");
+  const QByteArray path = qgetenv("PATH");
+  QTemporaryDir nothing;
+  // A desktop with a browser opens the page; one without says where the page is, since
+  // the desktop's opener would report success and show nothing.
+  for (bool hasBrowser : {true, false}) {
+    if (hasBrowser) {
+      qputenv("BROWSER", "some-browser");
+    } else {
+      qunsetenv("BROWSER");
+      qputenv("PATH", nothing.path().toLocal8Bit());
+    }
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    FakePrompt prompt;
+    MainWindow w(&prompt);
+    w.commands().toolbarAction(21)->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    qputenv("PATH", path);
+    if (hasBrowser) {
+      QCOMPARE(catcher.urls.size(), 1);
+      QVERIFY(catcher.urls[0].toLocalFile().endsWith(QStringLiteral("HELP.html")));
+      QVERIFY(prompt.asked.empty());
+    } else {
+      QVERIFY(catcher.urls.isEmpty());
+      QCOMPARE(prompt.asked.size(), std::size_t(1));
+      QCOMPARE(prompt.asked[0].icon, Icon::Error);
+      QVERIFY(prompt.last().find(ss(MainWindow::helpPagePath())) != std::string::npos);
+    }
+  }
+  if (browser.isNull()) qunsetenv("BROWSER");
+  else qputenv("BROWSER", browser);
 }
 
 void MainWindowTest::aboutWindowIsCentredAndCloses() {

@@ -221,6 +221,24 @@ TEST(LayerColumn, NumberRowTextsAndBoundary) {
   EXPECT_EQ(f.surface.writesOf("中风化泥质粉砂岩：紫红色")[0].args, (std::vector<int>{372, 404}));
 }
 
+TEST(LayerColumn, ComputedNumbersRoundTheirDecimalValue) {
+  // Thickness and elevation are differences of typed values: 17.8 − 12.465 is 5.335 and
+  // shows 5.34, 3 − 12.465 is −9.465 and shows −9.47, never the single-precision result
+  // just below the half. Stored values round the same way.
+  ChartFixture f;
+  const auto id = f.addHole({.top = 3.0f});
+  f.addLayer("ZK1", "1", 12.465f, "砂岩");
+  f.addLayer("ZK1", "2", 17.8f, "砂岩");
+  f.addSample("ZK1", "岩样", 5.255f, 5.635f, "1-1", "41.65");
+  int page = 1;
+  f.draw(id, page);
+  const std::pair<const char*, std::size_t> shown[] = {
+      {"-9.47", 1}, {"12.47", 2}, {"17.80", 1}, {"5.34", 1}, {"-14.80", 1},
+      {"5.26～5.64", 1}, {"41.7", 1},
+      {"-9.46", 0}, {"12.46", 0}, {"5.33", 0}, {"5.25～5.63", 0}, {"41.6", 0}};
+  for (const auto& [text, times] : shown) EXPECT_EQ(f.surface.writesOf(text).size(), times) << text;
+}
+
 TEST(LayerColumn, ThinLayersStackTheirRowsWithLeaders) {
   ChartFixture f;
   const auto id = f.addHole({});

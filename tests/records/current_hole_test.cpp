@@ -64,7 +64,15 @@ TEST_F(Holes, NumberBoxesShowTwoDecimalsAndWriteOnlyChanges) {
 
   r = applyHeaderBox(project, h, HeaderField::桩顶标高, "-1.255m");
   EXPECT_EQ(r.text, "-1.26m");  // rounded as typed, not from the binary -1.25499999...
+  // Letters are refused by name; the box shows the stored value again.
   r = applyHeaderBox(project, h, HeaderField::桩顶标高, "abc");
+  EXPECT_TRUE(r.refused);
+  EXPECT_FALSE(r.written);
+  EXPECT_EQ(r.text, "-1.26m");
+  EXPECT_NE(prompt.calls.back().text.find("“桩顶标高”"), std::string::npos);
+  EXPECT_EQ(text("select 桩顶标高 from 桩号孔号表 where 孔号='A'"), "-1.26");
+  // An emptied box means 0.
+  r = applyHeaderBox(project, h, HeaderField::桩顶标高, " ");
   EXPECT_EQ(r.text, "0.00m");
   EXPECT_EQ(text("select 桩顶标高 from 桩号孔号表 where 孔号='A'"), "0.0");
 
@@ -180,6 +188,12 @@ TEST_F(Holes, SedimentWithoutConcreteAndAbsurdDepths) {
   hole("A");
   layer("A", 0.35f, "沉渣");
   EXPECT_EQ(computeDerivedValues(project, "A").沉渣厚度, 35);
+  // 12.345 below 12.34 is half a centimetre in decimal, rounded up; the single-precision
+  // difference lies just below the half.
+  hole("C");
+  layer("C", 12.34f, "桩身");
+  layer("C", 12.345f, "沉渣");
+  EXPECT_EQ(computeDerivedValues(project, "C").沉渣厚度, 1);
   hole("B");
   layer("B", 1e30f, "沉渣");
   EXPECT_EQ(computeDerivedValues(project, "B").沉渣厚度, 1000000000);

@@ -19,17 +19,18 @@ TEST(DescriptionRule, HeadPatternAndType) {
   };
   const Case cases[] = {
       // A weathering grade before the rock name: the rock's pattern, the box unchanged.
-      {"中风化粉砂岩：灰色，岩芯呈柱状", "中风化粉砂岩", "粉砂岩", "中风化", std::nullopt},
+      {"中风化粉砂岩：灰色，岩芯呈柱状", "中风化粉砂岩", "粉砂岩", "中风化", "中风化"},
       // No colon: the whole text is the head.
       {"灰色混凝土，胶结好", "灰色混凝土，胶结好", "", "桩身", "桩身"},
       {"黄色粘土：可塑", "黄色粘土", "", "", "无"},
       // The full-width colon wins over an earlier ASCII one.
-      {"强风化泥岩:红褐色：碎块状", "强风化泥岩:红褐色", "", "强风化", std::nullopt},
-      {"强风化泥岩:红褐色", "强风化泥岩", "泥岩", "强风化", std::nullopt},
+      {"强风化泥岩:红褐色：碎块状", "强风化泥岩:红褐色", "", "强风化", "强风化"},
+      {"强风化泥岩:红褐色", "强风化泥岩", "泥岩", "强风化", "强风化"},
+      {"微风化灰岩：完整", "微风化灰岩", "", "微风化", "微风化"},
       {"桩顶浮浆：松散", "桩顶浮浆", "", "浮浆", "浮浆"},
       {"架空层浮浆", "架空层浮浆", "", "架空", "架空"},
       {"水泥土", "水泥土", "", "桩身", "桩身"},
-      {"沉渣：含砂", "沉渣", "", "沉渣", std::nullopt},
+      {"沉渣：含砂", "沉渣", "", "沉渣", "沉渣"},
       {"溶洞", "溶洞", "", "溶洞", std::nullopt},
       // A one-byte suffix never matches; a two-byte ASCII suffix does.
       {"xab", "xab", "ab", "", "无"},

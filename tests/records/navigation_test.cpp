@@ -71,10 +71,15 @@ TEST_F(Navigation, StepsFollowChangesMadeSinceTheHoleWasPicked) {
   EXPECT_EQ(current.position, 2);
 }
 
-TEST_F(Navigation, NothingHappensWithoutAHole) {
-  EXPECT_FALSE(nextHole(project, order, current, page));
+TEST_F(Navigation, WithoutAHoleNextShowsTheFirst) {
+  // Position 0 (the selection at opening was dismissed): "previous" has nowhere to go,
+  // "next" is the first hole of the order.
   EXPECT_FALSE(previousHole(project, order, current, page));
   EXPECT_TRUE(current.empty());
+  EXPECT_TRUE(nextHole(project, order, current, page));
+  EXPECT_EQ(where(), std::make_pair(std::string("A"), 1));
+  EXPECT_EQ(current.position, 1);
+  current.clear();
   EXPECT_FALSE(showHole(project, current, page, 9999, 1));
   EXPECT_TRUE(current.empty());
 }

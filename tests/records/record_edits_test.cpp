@@ -59,11 +59,15 @@ TEST_F(RecordEdits, LayerDepthRefusals) {
   EXPECT_FALSE(saveLayer(project, prompt, "ZK1", layers[0].id, {"1", "10.00", "x", "", "", "无"}));
   EXPECT_EQ(prompt.calls.back().text, "您输入的层(深度)已存在，请校对！");
   EXPECT_EQ(prompt.calls.back().icon, Icon::Error);
-  for (const char* bad : {"", "0", "abc", "0.00"}) {
+  for (const char* bad : {"", "0", "0.00"}) {
     EXPECT_FALSE(addLayer(bad)) << bad;
     EXPECT_EQ(prompt.calls.back().text, "请输入层底深度!");
     EXPECT_EQ(prompt.calls.back().icon, Icon::Warning);
   }
+  // Letters are no depth of 0: they are refused by the box's name.
+  EXPECT_FALSE(addLayer("abc"));
+  EXPECT_EQ(prompt.calls.back().text, "“层底深度”必须是数字，“abc”不是数字，请重新输入。");
+  EXPECT_EQ(prompt.calls.back().icon, Icon::Warning);
   EXPECT_FALSE(addLayer("-3"));
   EXPECT_EQ(prompt.calls.back().text, "深度不能为负数。");
   EXPECT_EQ(depths(), (std::vector<float>{5, 10}));

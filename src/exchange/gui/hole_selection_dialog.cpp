@@ -1,20 +1,26 @@
 #include "exchange/gui/hole_selection_dialog.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "common/prompt.h"
 #include "store/project_database.h"
+#include "ui/list_columns.h"
 #include "ui/qt_text.h"
 
 namespace corvane {
 
 namespace {
 constexpr int kWidth = 548;
-constexpr int kGoToHeight = 250;
-// Room for the list and the two buttons under it.
-constexpr int kSelectHeight = 262;
+// Room for the list and the two buttons under it, in every mode.
+constexpr int kHeight = 300;
+constexpr QSize kButtonSize(80, 26);
 }  // namespace
 
 HoleSelectionDialog::HoleSelectionDialog(HoleSelectionContext context, QWidget* parent)
@@ -44,12 +50,24 @@ HoleSelectionDialog::HoleSelectionDialog(HoleSelectionContext context, QWidget* 
 
   ok_ = new QPushButton(qs(selection_text::kOk), this);
   ok_->setObjectName(QStringLiteral("OK"));
-  ok_->setGeometry(118, 229, 80, 26);
   cancel_ = new QPushButton(qs(selection_text::kCancel), this);
   cancel_->setObjectName(QStringLiteral("Cancel"));
-  cancel_->setGeometry(313, 229, 80, 26);
-  ok_->setAutoDefault(false);
-  cancel_->setAutoDefault(false);
+  for (QPushButton* b : {ok_, cancel_}) {
+    b->setAutoDefault(false);
+    b->setMinimumSize(kButtonSize);
+  }
+  // The list above, the buttons in a row under it: the list never covers them, whatever
+  // the font and the window's size.
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(ok_);
+  buttons->addStretch(1);
+  buttons->addWidget(cancel_);
+  buttons->addStretch(1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 6);
+  layout->addWidget(list_, 1);
+  layout->addLayout(buttons);
 
   connect(ok_, &QPushButton::clicked, this, &HoleSelectionDialog::confirm);
   connect(cancel_, &QPushButton::clicked, this, &HoleSelectionDialog::reject);
@@ -63,19 +81,6 @@ void HoleSelectionDialog::open() {
   const bool several = isMultipleSelectionMode(openedMode_);
   list_->setSelectionMode(several ? QAbstractItemView::ExtendedSelection
                                   : QAbstractItemView::SingleSelection);
-  if (several) {
-    setFixedSize(kWidth, kSelectHeight);
-    list_->setGeometry(-1, 0, 543, 218);
-    ok_->show();
-    cancel_->show();
-  } else {
-    // Single selection ends by double click or by closing the window: the list covers
-    // the buttons.
-    setFixedSize(kWidth, kGoToHeight);
-    list_->setGeometry(0, 0, kWidth, kGoToHeight);
-    ok_->hide();
-    cancel_->hide();
-  }
 
   if (openedMode_ == selection_mode::kImport) {
     rows_ = context_.otherProject ? holeSelectionRows(*context_.otherProject)
@@ -96,7 +101,34 @@ void HoleSelectionDialog::open() {
     items << item;
   }
   list_->addTopLevelItems(items);
-  if (!items.isEmpty()) list_->setCurrentItem(items.front(), 0, QItemSelectionModel::NoUpdate);
+  std::vector<int> widths;
+  for (const auto& c : columns) widths.push_back(c.width);
+  fitColumns(list_, widths);
+  // Wide enough for every column: no date or number is cut off at the opening size.
+  int needed = list_->frameWidth() * 2 + list_->verticalScrollBar()->sizeHint().width();
+  for (int i = 0; i < list_->columnCount(); ++i)
+    if (!list_->isColumnHidden(i)) needed += list_->columnWidth(i);
+  resize(std::max(kWidth, needed), kHeight);
+  setMinimumSize(kWidth, kHeight / 2);
+
+  // The hole on show is the one picked unless the user picks another.
+  QTreeWidgetItem* current = items.isEmpty() ? nullptr : items.front();
+  bool onShow = false;
+  if (!several && !context_.currentHole.empty()) {
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+      if (rows_[i].孔号 == context_.currentHole) {
+        current = items[i];
+        onShow = true;
+        break;
+      }
+    }
+  }
+  if (current) {
+    list_->setCurrentItem(current, 0,
+                          onShow ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                 : QItemSelectionModel::NoUpdate);
+    list_->scrollToItem(current);
+  }
   list_->setFocus();
 
   if (openedMode_ == selection_mode::kImport) {
@@ -137,6 +169,9 @@ void HoleSelectionDialog::confirm() {
     }
     if (context_.import) context_.import(chosen);
     accept();
+  } else {
+    // Go-to: "确 定" shows the selected hole, as a double click does.
+    if (!list_->selectedItems().isEmpty()) rowActivated();
   }
 }
 
@@ -149,6 +184,10 @@ void HoleSelectionDialog::rowActivated() {
     return;
   }
   QTreeWidgetItem* item = list_->currentItem();
+  if (!item || !item->isSelected()) {
+    const auto selected = list_->selectedItems();
+    if (!selected.isEmpty()) item = selected.front();
+  }
   const int index = item ? list_->indexOfTopLevelItem(item) : -1;
   if (index < 0 || index >= static_cast<int>(rows_.size())) return;
   const SelectionRow row = rows_[index];

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "exchange/hole_selection.h"
@@ -32,6 +33,8 @@ struct HoleSelectionContext {
   // Import mode: the other project, and what "确 定" does with the selected rows.
   SqlDatabase* otherProject = nullptr;
   std::function<void(const std::vector<SelectionRow>&)> import;
+  // Go-to mode: the hole on show, whose row is selected when the dialog opens.
+  std::string currentHole;
 };
 
 class HoleSelectionDialog : public QDialog {

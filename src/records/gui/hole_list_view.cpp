@@ -7,6 +7,7 @@
 
 #include "records/hole_order.h"
 #include "store/project_database.h"
+#include "ui/list_columns.h"
 #include "ui/qt_text.h"
 
 namespace corvane {
@@ -46,13 +47,33 @@ HoleListView::HoleListView(HoleListContext context, QWidget* parent)
   list_->installEventFilter(this);
 }
 
-void HoleListView::fill() { showRows(holeListRows(context_.project, context_.order)); }
+void HoleListView::fill() {
+  showRows(holeListRows(context_.project, context_.order));
+  // The hole order is the order of "孔号"; an arrow shown before moves back there.
+  if (list_->header()->isSortIndicatorShown()) showSortedBy(kNumberColumn);
+}
 
 void HoleListView::sortBy(int column) {
-  // "序号" numbers whatever order is shown; it does not sort.
-  if (column == 1) return;
+  // "序号" numbers whatever order is shown; it does not sort, and the arrow stays.
+  if (column == 1) {
+    showSortedBy(sortedColumn_);
+    return;
+  }
   std::vector<HoleListRow> rows = holeListRowsSortedBy(context_.project, context_.order, column);
   showRows(std::move(rows));
+  showSortedBy(column);
+}
+
+void HoleListView::showSortedBy(int column) {
+  sortedColumn_ = column;
+  QHeaderView* header = list_->header();
+  if (column < 0) {
+    header->setSortIndicatorShown(false);
+    return;
+  }
+  // Every order is ascending.
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(column, Qt::AscendingOrder);
 }
 
 void HoleListView::showRows(std::vector<HoleListRow> rows) {
@@ -66,6 +87,7 @@ void HoleListView::showRows(std::vector<HoleListRow> rows) {
   }
   list_->addTopLevelItems(items);
   if (!items.isEmpty()) list_->setCurrentItem(items.front(), 0, QItemSelectionModel::NoUpdate);
+  fitColumns(list_, holeListWidths());
 }
 
 const HoleListRow* HoleListView::selectedRow() const {

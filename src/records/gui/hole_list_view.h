@@ -47,7 +47,10 @@ class HoleListView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  static constexpr int kNumberColumn = 4;  // "孔号": the hole order
   void showRows(std::vector<HoleListRow> rows);
+  // Qt's sort arrow on the column the rows are ordered by; none for -1.
+  void showSortedBy(int column);
   void openSelected();
   void deleteSelected();
   const HoleListRow* selectedRow() const;
@@ -55,6 +58,7 @@ class HoleListView : public QWidget {
   HoleListContext context_;
   QTreeWidget* list_ = nullptr;
   std::vector<HoleListRow> rows_;
+  int sortedColumn_ = -1;
 };
 
 }  // namespace corvane

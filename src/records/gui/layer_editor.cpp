@@ -115,13 +115,14 @@ void LayerEditor::buildWindow() {
   setTabOrder(patternButton_, confirm_);
   setTabOrder(confirm_, cancel_);
 
-  watchField(depth_, [this] { depth_->setText(qs(fixed(depthValue(ss(depth_->text())), 2))); });
-  watchField(number_);
-  watchField(recovery_, [this] {
-    // An empty recovery stays empty: nothing was measured.
-    if (!recovery_->text().trimmed().isEmpty())
-      recovery_->setText(qs(fixed(depthValue(ss(recovery_->text())), 1)));
+  // A box left with no number keeps its text, which the save refuses by name.
+  watchField(depth_, [this] {
+    const QString t = depth_->text();
+    depth_->setText(t.trimmed().isEmpty() ? QStringLiteral("0.00") : qs(numberBoxText(ss(t), 2)));
   });
+  watchField(number_);
+  // An empty recovery stays empty: nothing was measured.
+  watchField(recovery_, [this] { recovery_->setText(qs(numberBoxText(ss(recovery_->text()), 1))); });
   watchField(description_, [this] { applyDescriptionRule(); });
   for (auto* edit : {depth_, number_, recovery_}) {
     connect(edit, &QLineEdit::textEdited, this, [this] { setModified(); });

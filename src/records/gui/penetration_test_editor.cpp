@@ -58,16 +58,16 @@ void PenetrationTestEditor::buildWindow() {
   setTabOrder(confirm_, cancel_);
 
   watchField(top_, [this] {
-    if (top_->text().trimmed().isEmpty()) return;
+    // A box left with no number keeps its text, which the save refuses by name.
+    if (!parseNumber(ss(top_->text()))) return;
     const float top = depthValue(ss(top_->text()));
     top_->setText(qs(fixed(top, 2)));
     // A test interval is 0.3 m unless told otherwise.
-    if (mode_ == EditorMode::Add && !sameDepth(top, 0)) bottom_->setText(qs(fixed(top + 0.3f, 2)));
+    if (mode_ == EditorMode::Add && !sameDepth(top, 0))
+      bottom_->setText(qs(fixed(decimalSum(top, 0.3f), 2)));
   });
   watchField(bottom_);
-  watchField(blows_, [this] {
-    if (!blows_->text().trimmed().isEmpty()) proposeCorrected();
-  });
+  watchField(blows_, [this] { proposeCorrected(); });
   onEnter(top_, [this] { confirm(); });
   onEnter(bottom_, [this] { confirm(); });
   onEnter(corrected_, [this] { confirm(); });
@@ -79,6 +79,9 @@ void PenetrationTestEditor::buildWindow() {
 }
 
 void PenetrationTestEditor::proposeCorrected() {
+  // Only from numbers: a box holding letters is refused at the save, not turned into 0.
+  for (QLineEdit* box : {top_, bottom_, blows_})
+    if (!parseNumber(ss(box->text()))) return;
   const float value = correctedBlowCount(depthValue(ss(top_->text())), depthValue(ss(bottom_->text())),
                                          wholeBlowCount(ss(blows_->text())));
   corrected_->setText(qs(fixed(value, 1)));

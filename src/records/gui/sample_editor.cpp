@@ -74,25 +74,21 @@ void SampleEditor::buildWindow() {
   setTabOrder(confirm_, cancel_);
 
   watchField(number_);
+  // A box left with no number keeps its text, which the save refuses by name.
   watchField(top_, [this] {
-    if (top_->text().trimmed().isEmpty()) return;
-    top_->setText(qs(fixed(depthValue(ss(top_->text())), 2)));
-    proposeType(true);
+    if (parseNumber(ss(top_->text()))) proposeType(true);
+    top_->setText(qs(numberBoxText(ss(top_->text()), 2)));
   });
   watchField(bottom_, [this] {
-    if (bottom_->text().trimmed().isEmpty()) return;
-    bottom_->setText(qs(fixed(depthValue(ss(bottom_->text())), 2)));
-    proposeType(false);
+    if (parseNumber(ss(bottom_->text()))) proposeType(false);
+    bottom_->setText(qs(numberBoxText(ss(bottom_->text()), 2)));
   });
-  watchField(strength_, [this] {
-    if (strength_->text().trimmed().isEmpty()) return;
-    strength_->setText(qs(fixed(depthValue(ss(strength_->text())), 1)));
-  });
+  watchField(strength_, [this] { strength_->setText(qs(numberBoxText(ss(strength_->text()), 1))); });
   // A sample is 0.4 m long unless told otherwise.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now != bottom_ || !bottom_->text().isEmpty() || top_->text().trimmed().isEmpty()) return;
     const float top = depthValue(ss(top_->text()));
-    if (top > kDepthEpsilon) bottom_->setText(qs(fixed(top + 0.4f, 2)));
+    if (top > kDepthEpsilon) bottom_->setText(qs(fixed(decimalSum(top, 0.4f), 2)));
   });
   for (auto* edit : {number_, top_, bottom_, strength_})
     onEnter(edit, [this] { confirm(); });

@@ -1,6 +1,7 @@
 // The dialog "请选择钻芯孔" over a small project: go-to and print-selection modes.
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QFontMetrics>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -41,6 +42,7 @@ class HoleSelectionDialogTest : public QObject {
                              ++redraws;
                            },
                            [this] { ++captions; }};
+    c.currentHole = current.孔号;
     auto* d = new HoleSelectionDialog(std::move(c), nullptr);
     d->open();
     return d;
@@ -78,7 +80,6 @@ class HoleSelectionDialogTest : public QObject {
     QCOMPARE(d->isModal(), false);
     QVERIFY(d->isVisible());
     QCOMPARE(d->list()->selectionMode(), QAbstractItemView::SingleSelection);
-    QVERIFY(!d->okButton()->isVisible());
     QCOMPARE(captions, 1);
     QCOMPARE(d->list()->columnCount(), 8);
     QCOMPARE(d->list()->headerItem()->text(2), QStringLiteral("检测桩号"));
@@ -100,6 +101,54 @@ class HoleSelectionDialogTest : public QObject {
     QVERIFY(!d->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(guard.isNull());
+  }
+
+  void everyControlShowsAndTheShownHoleIsSelected() {
+    QVERIFY(project->db().execute(
+        "UPDATE 桩号孔号表 SET 开孔日期='2026年01月05日', 终孔日期='2026年12月25日', 孔号=孔号||'-补钻'"));
+    project->markHoleSetChanged();
+    for (int m : {selection_mode::kGoTo, selection_mode::kPrintSelection}) {
+      mode = m;
+      current.孔号 = "ZK4-补钻";
+      HoleSelectionDialog* d = openDialog();
+      QVERIFY(QTest::qWaitForWindowExposed(d));
+      const QRect inside = d->rect();
+      const QRect list = d->list()->geometry();
+      for (QPushButton* b : {d->okButton(), d->cancelButton()}) {
+        QVERIFY(b->isVisible());
+        QVERIFY(inside.contains(b->geometry()));
+        QVERIFY2(!list.intersects(b->geometry()), "the list covers a button");
+        QVERIFY(b->width() >= 80 && b->height() >= 26);
+      }
+      QVERIFY(d->width() >= 548);
+      // Every column is at least its designed width and holds its texts unclipped, and
+      // all of them fit the window's width.
+      const auto& columns = holeSelectionColumns();
+      const QFontMetrics fm(d->list()->font());
+      int total = 0;
+      for (int c = 1; c < d->list()->columnCount(); ++c) {
+        const int w = d->list()->columnWidth(c);
+        QVERIFY(w >= columns[c].width);
+        for (int r = 0; r < d->list()->topLevelItemCount(); ++r)
+          QVERIFY2(w > fm.horizontalAdvance(d->list()->topLevelItem(r)->text(c)),
+                   qPrintable(d->list()->topLevelItem(r)->text(c)));
+        total += w;
+      }
+      QVERIFY(total <= d->list()->viewport()->width());
+      // Go-to: the hole on show is the selected row; Enter or "确 定" keeps it.
+      const auto selected = d->list()->selectedItems();
+      if (m == selection_mode::kGoTo) {
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.front()->text(2), QStringLiteral("ZK4-补钻"));
+        QCOMPARE(d->list()->currentItem(), selected.front());
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        QCOMPARE(current.孔号, std::string("ZK4-补钻"));
+        QVERIFY(!d->isVisible());
+      } else {
+        QVERIFY(selected.isEmpty());
+        d->reject();
+      }
+    }
   }
 
   void printModeKeepsRowsTwoAndFive() {

@@ -1,4 +1,5 @@
 // The hole list window "钻孔列表" over a small project.
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -105,13 +106,41 @@ class HoleListViewTest : public QObject {
       const QPoint p(header->sectionViewportPosition(section) + 5, header->height() / 2);
       QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, p);
     };
+    QVERIFY(!header->isSortIndicatorShown());
     clickHeader(5);  // 施工桩长
     QCOMPARE(column(list, 4), (QStringList{"1", "10", "2", "3"}));
     QCOMPARE(column(list, 1), (QStringList{"1", "2", "3", "4"}));
+    // Qt's arrow marks the column of the order, ascending.
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), 5);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    clickHeader(5);  // again: still ascending, as the rows are
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
     clickHeader(1);  // 序号: nothing
     QCOMPARE(column(list, 4), (QStringList{"1", "10", "2", "3"}));
+    QCOMPARE(header->sortIndicatorSection(), 5);
     clickHeader(4);  // 孔号: the hole order again
     QCOMPARE(column(list, 4), (QStringList{"1", "2", "3", "10"}));
+    QCOMPARE(header->sortIndicatorSection(), 4);
+  }
+
+  void columnsHoldTheirTexts() {
+    QVERIFY(project->db().execute(
+        "UPDATE 桩号孔号表 SET 开孔日期='2026年01月05日', 终孔日期='2026年12月25日', "
+        "检测单位='某某省建设工程质量安全检测中心有限公司第二分公司'"));
+    view->fill();
+    QTreeWidget* list = view->list();
+    const QFontMetrics fm(list->font());
+    const auto& widths = holeListWidths();
+    for (int c = 1; c < list->columnCount(); ++c) {
+      const int w = list->columnWidth(c);
+      QVERIFY(w >= widths[c]);
+      QVERIFY2(w >= fm.horizontalAdvance(list->headerItem()->text(c)), qPrintable(list->headerItem()->text(c)));
+      for (int r = 0; r < list->topLevelItemCount(); ++r)
+        QVERIFY2(w > fm.horizontalAdvance(list->topLevelItem(r)->text(c)),
+                 qPrintable(list->topLevelItem(r)->text(c)));
+    }
+    QVERIFY(list->isColumnHidden(0));
   }
 
   void doubleClickShowsTheHoleAndClosesTheList() {

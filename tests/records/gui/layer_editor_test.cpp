@@ -62,9 +62,9 @@ class LayerEditorTest : public QObject {
     QCOMPARE(layers[1].层底深度, 8.0f);
     QCOMPARE(layers[1].风化程度, std::string("无"));
     QCOMPARE(layers[1].岩性花纹, std::string());
-    // The rock name gives the pattern; the 类型 box keeps its text under a weathering grade.
+    // The rock name gives the pattern; the weathering grade gives the 类型.
     QCOMPARE(layers[2].岩性花纹, std::string("砂岩"));
-    QCOMPARE(layers[2].风化程度, std::string("无"));
+    QCOMPARE(layers[2].风化程度, std::string("中风化"));
     QCOMPARE(layers[2].描述, std::string("中风化砂岩：灰白色\r\n岩芯呈柱状"));
     // The hole follows: tested pile length from the 桩身 layer, final depth, pages, ti.
     QCOMPARE(f.hole("检测桩长"), std::string("5.0"));
