@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 namespace corvane {
 
 int runApplication(int argc, char** argv) {
+  // The dates of the standard dialogs (file lists) follow the program's language too; Qt
+  // reads them from the environment when it starts. Numbers stay as they are.
+  ::setenv("LC_TIME", "zh_CN.UTF-8", 1);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Corvane"));
   // Dates, the default file dialog labels and the standard buttons follow the program's

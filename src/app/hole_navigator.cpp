@@ -75,8 +75,8 @@ void HoleNavigator::chooseHolesToImport(
   if (!project_.isOpen()) return;
   if (dialog_) dialog_->close();
   selectionMode_ = selection_mode::kImport;
-  HoleSelectionContext context{project_, order_,  selectionMode_, printHoles_,
-                               {},       {},      &source,         std::move(import)};
+  HoleSelectionContext context{project_, order_, selectionMode_,    printHoles_, {},
+                               {},       &source, std::move(import), {}};
   dialog_ = new HoleSelectionDialog(std::move(context), window_);
   dialog_->open();
 }
@@ -114,7 +114,9 @@ void HoleNavigator::openHoleList() {
 }
 
 bool HoleNavigator::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Close && isHoleListWindow(qobject_cast<QMdiSubWindow*>(watched))) {
+  // Only a list the user closed: the program closes its lists when another view comes.
+  if (event->type() == QEvent::Close && !closingLists_ &&
+      isHoleListWindow(qobject_cast<QMdiSubWindow*>(watched))) {
     // After the close has run: with no list left the area would stay an empty grey
     // space, so the log comes back (unless the chart view is already on show).
     QTimer::singleShot(0, this, [this] {
@@ -140,8 +142,10 @@ HoleListView* HoleNavigator::holeList() const {
 
 void HoleNavigator::closeHoleLists() {
   if (!childArea_) return;
+  closingLists_ = true;
   for (QMdiSubWindow* w : childArea_->subWindowList())
     if (isHoleListWindow(w)) w->close();
+  closingLists_ = false;
 }
 
 }  // namespace corvane

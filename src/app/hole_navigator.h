@@ -85,6 +85,7 @@ class HoleNavigator : public QObject {
   int selectionMode_ = selection_mode::kGoTo;
   std::vector<PrintHole> printHoles_;
   QPointer<HoleSelectionDialog> dialog_;
+  bool closingLists_ = false;
 };
 
 }  // namespace corvane

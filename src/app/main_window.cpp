@@ -36,7 +36,9 @@
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
 #include "records/navigation.h"
+#include "report/gui/pile_grouping_window.h"
 #include "report/gui/report_windows.h"
+#include "report/gui/strength_view.h"
 #include "ui/chart_canvas.h"
 #include "ui/desktop_browser.h"
 #include "ui/qt_painter_surface.h"
@@ -159,8 +161,12 @@ void MainWindow::connectCommands() {
       if (reports_->closeAll()) run();
     });
   };
-  c.setHandler(Command::NewProject, settled([this] { lifecycle_.newProject(); }));
-  c.setHandler(Command::OpenProject, settled([this] { lifecycle_.openProjectFromMenu(); }));
+  c.setHandler(Command::NewProject, settled([this] {
+    if (closePileGrouping()) lifecycle_.newProject();
+  }));
+  c.setHandler(Command::OpenProject, settled([this] {
+    if (closePileGrouping()) lifecycle_.openProjectFromMenu();
+  }));
   c.setHandler(Command::Save, settled([this] { lifecycle_.save(); }));
   c.setHandler(Command::Backup, settled([this] { lifecycle_.backup(); }));
   c.setHandler(Command::ImportHoles, committed([this] { runImportHoles(); }));
@@ -222,6 +228,8 @@ void MainWindow::connectCommands() {
   c.setHandler(Command::TestInsert, fromPopup(test(EditorMode::Add)));
   c.setHandler(Command::TestEdit, fromPopup(test(EditorMode::EditAtPoint)));
   c.setHandler(Command::TestDelete, fromPopup([this] { deletePenetrationTestAtPoint(editorContext()); }));
+  c.setHandler(Command::HoleGrouping, committed([this] { openPileGrouping(); }));
+  c.setHandler(Command::Strength, committed([this] { showStrengthStatistics(); }));
   c.setHandler(Command::Patterns, [this] {
     if (patterns_) PatternManager::openPatternManager(*patterns_, this);
   });
@@ -285,6 +293,7 @@ void MainWindow::switchToChartView() {
   dataView_->closeAllListWindows();
   dataView_->setTreesShown(false);
   views_->setCurrentWidget(chart_);
+  chart_->showStrengthView(false);
   chartViewShown_ = true;
 }
 
@@ -297,6 +306,8 @@ void MainWindow::clearCurrentHole() {
   dataView_->reset();
   current_.clear();
   currentPage_ = 1;
+  chart_->showStrengthView(false);
+  chart_->strengthView()->forget();
 }
 
 void MainWindow::drawEmptyPage() {
@@ -437,6 +448,31 @@ void MainWindow::applyScaleBox() {
   if (r.changed) redrawChart();
 }
 
+PileGroupingWindow* MainWindow::openPileGrouping() {
+  if (!pileGrouping_) {
+    pileGrouping_ = new PileGroupingWindow(project_, order_, prompt_, this);
+    // Over the main window, at its centre.
+    pileGrouping_->move(geometry().center() - QPoint(pileGrouping_->width() / 2, pileGrouping_->height() / 2));
+  }
+  pileGrouping_->show();
+  pileGrouping_->raise();
+  pileGrouping_->activateWindow();
+  return pileGrouping_;
+}
+
+bool MainWindow::closePileGrouping() { return !pileGrouping_ || pileGrouping_->close(); }
+
+void MainWindow::showStrengthStatistics() {
+  // The chart panel alone, out of every list view and edit.
+  switchToChartView();
+  chart_->showStrengthView(true);
+  if (!chart_->strengthView()->open(project_, prompt_)) {
+    openPileGrouping();
+    return;
+  }
+  chart_->focusScrollBar();
+}
+
 void MainWindow::chartView() {
   switchToChartView();
   setCaption(lifecycle_.caption());
@@ -536,7 +572,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   // Closing the window is "退出": it may be refused. A box still being typed in counts as
   // a change, so its text is not lost without the question.
   commitTypedBox();
-  if (reports_->closeAll() && lifecycle_.exit()) e->accept();
+  if (reports_->closeAll() && closePileGrouping() && lifecycle_.exit()) e->accept();
   else e->ignore();
 }
 

@@ -68,8 +68,9 @@ std::vector<TextBox> makeBoxes() {
   v.push_back(caption("BQ11", 149, 225, 25, 70, 14, A::Centre, true, "层底标高(m)"));
   v.push_back(caption("BQ12", 190, 225, 24, 70, 14, A::Centre, true, "层底深度(m)"));
   v.push_back(caption("BQ13", 229, 225, 24, 70, 14, A::Centre, true, "分层厚度(m)"));
-  v.push_back(caption("BQ17", 265, 230, 56, 17, 14, A::Centre, true, "砼/岩芯"));
-  v.push_back(caption("BQ18", 265, 241, 56, 17, 14, A::Centre, true, "柱状图"));
+  // Two lines of 14 under one another with room between: they must not overlap.
+  v.push_back(caption("BQ17", 265, 226, 56, 17, 14, A::Centre, true, "砼/岩芯"));
+  v.push_back(caption("BQ18", 265, 243, 56, 17, 14, A::Centre, true, "柱状图"));
   v.push_back(value("BL", 265, 263, 56, 18, 14));
   v.push_back(caption("BQ15", 329, 232, 24, 61, 14, A::Centre, true, "采取率(%)"));
   v.push_back(caption("BQ20", 394, 246, 184, 24, 21, A::Centre, true, "混凝土/持力层描述"));

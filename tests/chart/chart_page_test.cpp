@@ -221,6 +221,23 @@ TEST(LayerColumn, NumberRowTextsAndBoundary) {
   EXPECT_EQ(f.surface.writesOf("中风化泥质粉砂岩：紫红色")[0].args, (std::vector<int>{372, 404}));
 }
 
+TEST(ChartPage, ColumnCaptionsDoNotOverlap) {
+  // The captions over the columns (and the scale box among them) share one band of the
+  // header; each keeps its own rectangle on screen, PNG, SVG and paper alike.
+  std::vector<const TextBox*> band;
+  for (const TextBox& b : headerBoxes())
+    if (b.y >= 220 && b.y < 300) band.push_back(&b);
+  ASSERT_GE(band.size(), 10u);
+  for (std::size_t i = 0; i < band.size(); ++i)
+    for (std::size_t j = i + 1; j < band.size(); ++j) {
+      const TextBox& a = *band[i];
+      const TextBox& b = *band[j];
+      const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x ||
+                         a.y + a.height <= b.y || b.y + b.height <= a.y;
+      EXPECT_TRUE(apart) << a.name << " and " << b.name;
+    }
+}
+
 TEST(LayerColumn, ComputedNumbersRoundTheirDecimalValue) {
   // Thickness and elevation are differences of typed values: 17.8 − 12.465 is 5.335 and
   // shows 5.34, 3 − 12.465 is −9.465 and shows −9.47, never the single-precision result
