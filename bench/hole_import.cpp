@@ -1,6 +1,7 @@
 // Speed of importing holes from another project: 1,000 holes of 30 layers, four samples
 // and one penetration test each, into a project that already holds them (so every hole is
-// renamed and announced, the slowest path), then the hole order renumbered.
+// renamed and announced, the slowest path), then the hole order renumbered. The other file
+// with and without the lookup indexes on the hole number.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -27,8 +28,9 @@ std::string scratch(const std::string& name) {
       .string();
 }
 
-// The other project, saved as the program saves it.
-std::string makeSource(int holes, int layers) {
+// The other project, saved as the program saves it, or as a file of another build without
+// the lookup indexes on the hole number.
+std::string makeSource(int holes, int layers, bool indexed) {
   const std::string path = scratch("bench-import-source");
   std::filesystem::remove(path);
   QuietPrompt prompt;
@@ -60,6 +62,7 @@ std::string makeSource(int holes, int layers) {
   hole.finalize();
   layer.finalize();
   sample.finalize();
+  if (!indexed) db.execute("DROP INDEX 分层表_孔号; DROP INDEX 取样标贯表_孔号;");
   p.save();
   p.closeProject();
   return path;
@@ -67,7 +70,7 @@ std::string makeSource(int holes, int layers) {
 
 void BM_Import1000HolesOf30Layers(benchmark::State& state) {
   const int holes = 1000;
-  const std::string sourcePath = makeSource(holes, 30);
+  const std::string sourcePath = makeSource(holes, 30, state.range(0) != 0);
   const std::string targetPath = scratch("bench-import-target");
   std::size_t imported = 0;
   for (auto _ : state) {
@@ -96,7 +99,8 @@ void BM_Import1000HolesOf30Layers(benchmark::State& state) {
   std::filesystem::remove(targetPath);
   if (imported != static_cast<std::size_t>(holes)) state.SkipWithError("holes missing");
 }
-BENCHMARK(BM_Import1000HolesOf30Layers)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Argument 1: the other file has the lookup indexes; 0: it has none.
+BENCHMARK(BM_Import1000HolesOf30Layers)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace corvane

@@ -12,6 +12,7 @@
 
 #include "chart/chart_layout.h"
 #include "chart/view_geometry.h"
+#include "report/gui/strength_view.h"
 #include "ui/qt_text.h"
 
 namespace corvane {
@@ -174,6 +175,10 @@ ChartArea::ChartArea(QWidget* parent) : QWidget(parent) {
   setPalette(pal);
 
   page_ = new PageCanvas(this);
+  strength_ = new StrengthView(this);
+  strength_->hide();
+  strength_->installEventFilter(this);
+  connect(strength_, &StrengthView::drawn, this, [this] { focusScrollBar(); });
   scroll_ = new QScrollBar(Qt::Vertical, this);
   scroll_->setObjectName(QStringLiteral("ZXGDT"));
   scroll_->setRange(0, view::kScrollMax);
@@ -199,8 +204,21 @@ double ChartArea::zoom() const { return page_->zoom(); }
 
 void ChartArea::setZoom(double zoom) {
   page_->setZoom(zoom);
+  strength_->setZoom(zoom);
   placePage();
 }
+
+void ChartArea::showStrengthView(bool show) {
+  strength_->setVisible(show);
+  if (show) {
+    strength_->raise();
+    scroll_->raise();
+    hscroll_->raise();
+  }
+  placePage();
+}
+
+bool ChartArea::strengthViewShown() const { return strength_->isVisible(); }
 
 void ChartArea::placePage() {
   const int barWidth = scroll_->sizeHint().width();
@@ -224,6 +242,10 @@ void ChartArea::placePage() {
     hscroll_->hide();
   }
   page_->move(left, view::pageTop(scroll_->value(), visible, page_->zoom()));
+  // HB2 lies over the page, 8 units down and right of it, and scrolls with it.
+  const int offset = static_cast<int>(std::lround(8 * page_->zoom()));
+  strength_->move(page_->pos() + QPoint(offset, offset));
+  if (hscroll_->isVisible()) hscroll_->raise();
 }
 
 void ChartArea::resizeEvent(QResizeEvent* e) {
@@ -253,7 +275,7 @@ bool ChartArea::wheel(QWheelEvent* e) {
 void ChartArea::wheelEvent(QWheelEvent* e) { wheel(e); }
 
 bool ChartArea::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::Wheel && (watched == scroll_ || watched == page_))
+  if (e->type() == QEvent::Wheel && (watched == scroll_ || watched == page_ || watched == strength_))
     return wheel(static_cast<QWheelEvent*>(e));
   return QWidget::eventFilter(watched, e);
 }

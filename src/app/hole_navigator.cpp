@@ -75,8 +75,8 @@ void HoleNavigator::chooseHolesToImport(
   if (!project_.isOpen()) return;
   if (dialog_) dialog_->close();
   selectionMode_ = selection_mode::kImport;
-  HoleSelectionContext context{project_, order_,  selectionMode_, printHoles_,
-                               {},       {},      &source,         std::move(import)};
+  HoleSelectionContext context{project_, order_, selectionMode_,    printHoles_, {},
+                               {},       &source, std::move(import), {}};
   dialog_ = new HoleSelectionDialog(std::move(context), window_);
   dialog_->open();
 }

@@ -36,6 +36,9 @@
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
 #include "records/navigation.h"
+#include "report/gui/pile_grouping_window.h"
+#include "report/gui/report_windows.h"
+#include "report/gui/strength_view.h"
 #include "ui/chart_canvas.h"
 #include "ui/desktop_browser.h"
 #include "ui/qt_painter_surface.h"
@@ -132,6 +135,7 @@ MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
                        chartViewShown_ = false;
                      },
                      [this] { setCaption(lifecycle_.caption()); }});
+  reports_ = new ReportWindows(project_, this);
   connectCommands();
 }
 
@@ -150,11 +154,27 @@ void MainWindow::connectCommands() {
       run();
     };
   };
-  c.setHandler(Command::NewProject, committed([this] { lifecycle_.newProject(); }));
-  c.setHandler(Command::OpenProject, committed([this] { lifecycle_.openProjectFromMenu(); }));
-  c.setHandler(Command::Save, [this] { lifecycle_.save(); });
-  c.setHandler(Command::Backup, committed([this] { lifecycle_.backup(); }));
+  // The report windows are closed first, with their own save questions; a cancelled
+  // question stops the command.
+  const auto settled = [this, committed](std::function<void()> run) {
+    return committed([this, run] {
+      if (reports_->closeAll()) run();
+    });
+  };
+  c.setHandler(Command::NewProject, settled([this] {
+    if (closePileGrouping()) lifecycle_.newProject();
+  }));
+  c.setHandler(Command::OpenProject, settled([this] {
+    if (closePileGrouping()) lifecycle_.openProjectFromMenu();
+  }));
+  c.setHandler(Command::Save, settled([this] { lifecycle_.save(); }));
+  c.setHandler(Command::Backup, settled([this] { lifecycle_.backup(); }));
   c.setHandler(Command::ImportHoles, committed([this] { runImportHoles(); }));
+  c.setHandler(Command::ProjectOverview, [this] { reports_->openOverview(); });
+  c.setHandler(Command::ConstructionData,
+               committed([this] { reports_->runCommand(ReportTable::Construction); }));
+  c.setHandler(Command::CustomConclusions,
+               committed([this] { reports_->runCommand(ReportTable::Conclusions); }));
   c.setHandler(Command::Exit, [this] { close(); });
   c.setHandler(Command::AddHole, committed([this] { runAddHole(); }));
   c.setHandler(Command::DeleteHole, committed([this] { runDeleteHole(); }));
@@ -208,6 +228,8 @@ void MainWindow::connectCommands() {
   c.setHandler(Command::TestInsert, fromPopup(test(EditorMode::Add)));
   c.setHandler(Command::TestEdit, fromPopup(test(EditorMode::EditAtPoint)));
   c.setHandler(Command::TestDelete, fromPopup([this] { deletePenetrationTestAtPoint(editorContext()); }));
+  c.setHandler(Command::HoleGrouping, committed([this] { openPileGrouping(); }));
+  c.setHandler(Command::Strength, committed([this] { showStrengthStatistics(); }));
   c.setHandler(Command::Patterns, [this] {
     if (patterns_) PatternManager::openPatternManager(*patterns_, this);
   });
@@ -271,6 +293,7 @@ void MainWindow::switchToChartView() {
   dataView_->closeAllListWindows();
   dataView_->setTreesShown(false);
   views_->setCurrentWidget(chart_);
+  chart_->showStrengthView(false);
   chartViewShown_ = true;
 }
 
@@ -283,6 +306,8 @@ void MainWindow::clearCurrentHole() {
   dataView_->reset();
   current_.clear();
   currentPage_ = 1;
+  chart_->showStrengthView(false);
+  chart_->strengthView()->forget();
 }
 
 void MainWindow::drawEmptyPage() {
@@ -325,9 +350,13 @@ void MainWindow::setProjectCommandsEnabled(bool enabled) {
   // Without a project the page is a blank sheet with nothing to edit on it.
   if (!enabled)
     for (auto& [name, box] : chart_->page()->boxes()) box->hide();
-  commands_->setCustomConclusions(enabled && project_.isOpen() &&
-                                  project_.setting("结论") == "1");
+  if (!enabled) reports_->closeAll();
+  applyConclusionMode();
   commands_->setProjectOpen(enabled);
+}
+
+void MainWindow::applyConclusionMode() {
+  commands_->setCustomConclusions(project_.isOpen() && project_.setting("结论") == "1");
 }
 
 void MainWindow::setCaption(const std::string& caption) {
@@ -417,6 +446,31 @@ void MainWindow::applyScaleBox() {
   // A refused text stays as typed and is checked again when the box is left next time.
   box->setModified(r.refused);
   if (r.changed) redrawChart();
+}
+
+PileGroupingWindow* MainWindow::openPileGrouping() {
+  if (!pileGrouping_) {
+    pileGrouping_ = new PileGroupingWindow(project_, order_, prompt_, this);
+    // Over the main window, at its centre.
+    pileGrouping_->move(geometry().center() - QPoint(pileGrouping_->width() / 2, pileGrouping_->height() / 2));
+  }
+  pileGrouping_->show();
+  pileGrouping_->raise();
+  pileGrouping_->activateWindow();
+  return pileGrouping_;
+}
+
+bool MainWindow::closePileGrouping() { return !pileGrouping_ || pileGrouping_->close(); }
+
+void MainWindow::showStrengthStatistics() {
+  // The chart panel alone, out of every list view and edit.
+  switchToChartView();
+  chart_->showStrengthView(true);
+  if (!chart_->strengthView()->open(project_, prompt_)) {
+    openPileGrouping();
+    return;
+  }
+  chart_->focusScrollBar();
 }
 
 void MainWindow::chartView() {
@@ -518,7 +572,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   // Closing the window is "退出": it may be refused. A box still being typed in counts as
   // a change, so its text is not lost without the question.
   commitTypedBox();
-  if (lifecycle_.exit()) e->accept();
+  if (reports_->closeAll() && closePileGrouping() && lifecycle_.exit()) e->accept();
   else e->ignore();
 }
 

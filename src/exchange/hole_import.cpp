@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "common/app_paths.h"
 #include "common/numbers.h"
@@ -77,17 +78,18 @@ std::string placeholders(std::size_t n) {
   return s;
 }
 
+// Whole tables in one pass each, the hole number first: reading hole by hole would scan a
+// file without an index on the hole number (files of other builds) once per hole.
 std::string holeSelect() {
-  return "select " + columnList(holeColumns()) + " from " + schema::kHoles +
-         " where 孔号=? order by id limit 1";
+  return "select 孔号, " + columnList(holeColumns()) + " from " + schema::kHoles + " order by id";
 }
 std::string layerSelect() {
-  return "select " + columnList(layerColumns()) + " from " + schema::kLayers +
-         " where 孔号=? order by 层底深度, id";
+  return "select 孔号, " + columnList(layerColumns()) + " from " + schema::kLayers +
+         " order by 层底深度, id";
 }
 std::string sampleSelect() {
-  return "select " + columnList(sampleColumns()) + " from " + schema::kSamples +
-         " where 孔号=? order by 顶深度, id";
+  return "select 孔号, " + columnList(sampleColumns()) + " from " + schema::kSamples +
+         " order by 顶深度, id";
 }
 
 std::string holeInsert() {
@@ -135,46 +137,59 @@ BindValue copied(const SqlRecordset& rs, int index, Kind kind) {
   return text;
 }
 
+// The values of a row read after the hole number, in the order of the columns.
 std::vector<BindValue> rowValues(const SqlRecordset& rs, const std::vector<Column>& columns) {
   std::vector<BindValue> values;
   values.reserve(columns.size() + 3);
   for (std::size_t i = 0; i < columns.size(); ++i)
-    values.push_back(copied(rs, static_cast<int>(i), columns[i].kind));
+    values.push_back(copied(rs, static_cast<int>(i) + 1, columns[i].kind));
   return values;
 }
 
-// The rows of one read, each as values in the order of the columns; false when a step
-// failed (the other file is damaged there).
-bool readRows(SqlDatabase& source, const std::string& sql, const std::string& number,
-              const std::vector<Column>& columns, std::vector<std::vector<BindValue>>& rows) {
-  bool prepared = false;
-  SqlRecordset rs = source.prepare(sql, {number}, &prepared);
-  if (!prepared) return false;
-  while (rs.next()) rows.push_back(rowValues(rs, columns));
-  return !rs.failed();
+using Rows = std::vector<std::vector<BindValue>>;
+
+struct SourceHole {
+  bool found = false;
+  std::vector<BindValue> header;  // the first row of that number
+  Rows layers;                    // by depth
+  Rows samples;                   // samples and tests by top
+};
+using SourceHoles = std::unordered_map<std::string, SourceHole>;
+
+// The chosen holes of the other file with their rows. False when a step failed (the file
+// is damaged there); nothing has been written then.
+bool readChosen(SqlDatabase& source, const std::vector<std::string>& numbers, SourceHoles& holes) {
+  for (const std::string& n : numbers) holes[n];
+  const auto pass = [&](const std::string& sql, const std::vector<Column>& columns,
+                        auto keep) {
+    bool prepared = false;
+    SqlRecordset rs = source.prepare(sql, &prepared);
+    if (!prepared) return false;
+    while (rs.next()) {
+      const auto it = holes.find(rs.text(0));
+      if (it != holes.end()) keep(it->second, rowValues(rs, columns));
+    }
+    return !rs.failed();
+  };
+  return pass(holeSelect(), holeColumns(),
+              [](SourceHole& h, std::vector<BindValue> v) {
+                if (h.found) return;
+                h.found = true;
+                h.header = std::move(v);
+              }) &&
+         pass(layerSelect(), layerColumns(),
+              [](SourceHole& h, std::vector<BindValue> v) { h.layers.push_back(std::move(v)); }) &&
+         pass(sampleSelect(), sampleColumns(),
+              [](SourceHole& h, std::vector<BindValue> v) { h.samples.push_back(std::move(v)); });
 }
 
-std::string sourceFailedText(const std::string& number) {
-  return "读取源工程中的钻孔“" + number + "”失败，该孔及其后的钻孔未导入。";
-}
-
-enum class HoleOutcome { Imported, SourceFailed, WriteFailed, NotFound };
-
-// One hole, read whole first, then written under its number in the open project, whole or
-// not at all.
-HoleOutcome importHole(ProjectDatabase& target, SqlDatabase& source, const std::string& from,
-                       HoleRenamer& renamer, std::string& to) {
-  std::vector<std::vector<BindValue>> header, layers, samples;
-  if (!readRows(source, holeSelect(), from, holeColumns(), header) ||
-      !readRows(source, layerSelect(), from, layerColumns(), layers) ||
-      !readRows(source, sampleSelect(), from, sampleColumns(), samples))
-    return HoleOutcome::SourceFailed;
-  if (header.empty()) return HoleOutcome::NotFound;
-  to = renamer.numberFor(from);
-
+// One hole written under its number in the open project, whole or not at all.
+bool importHole(ProjectDatabase& target, const SourceHole& from, const std::string& to) {
   std::vector<BindValue> hole{to, ""};
-  hole.insert(hole.end(), header.front().begin(), header.front().end());
+  hole.insert(hole.end(), from.header.begin(), from.header.end());
+  Rows layers = from.layers;
   for (auto& layer : layers) layer.push_back(to);
+  Rows samples = from.samples;
   for (auto& record : samples) {
     const bool test = record[sample_at::类型].kind == BindValue::Text &&
                       record[sample_at::类型].bytes == "标贯";
@@ -199,7 +214,7 @@ HoleOutcome importHole(ProjectDatabase& target, SqlDatabase& source, const std::
   storeSampleCounts(target, to);
   assignSampleLayers(target, to);
   recomputePageCount(target, to);
-  return edit.commit() ? HoleOutcome::Imported : HoleOutcome::WriteFailed;
+  return edit.commit();
 }
 
 }  // namespace
@@ -228,7 +243,7 @@ bool openImportSource(SqlDatabase& source, const std::string& path, ProjectDatab
   // Every read of the import must prepare: a file of another build may lack a column.
   for (const std::string& sql : {holeSelect(), layerSelect(), sampleSelect()}) {
     bool prepared = false;
-    if (whole) source.prepare(sql, {""}, &prepared);
+    if (whole) source.prepare(sql, &prepared);
     whole = whole && prepared;
   }
   if (!whole) source.close();
@@ -261,31 +276,36 @@ ImportResult importHoles(ProjectDatabase& target, SqlDatabase& source,
                          const std::vector<std::string>& sourceNumbers,
                          const ImportProgress& progress) {
   ImportResult result;
-  HoleRenamer renamer(target);
   const int total = static_cast<int>(sourceNumbers.size());
+  if (progress && !progress(0, total)) {
+    result.stop = ImportStop::Cancelled;
+    return result;
+  }
+  SourceHoles holes;
+  if (!readChosen(source, sourceNumbers, holes)) {
+    target.prompt().error(import_text::kSourceFailed);
+    result.stop = ImportStop::SourceFailed;
+    return result;
+  }
+  HoleRenamer renamer(target);
   for (int i = 0; i < total; ++i) {
-    if (progress && !progress(i, total)) {
+    if (i > 0 && progress && !progress(i, total)) {
       result.stop = ImportStop::Cancelled;
       return result;
     }
     const std::string& from = sourceNumbers[i];
-    std::string to;
-    switch (importHole(target, source, from, renamer, to)) {
-      case HoleOutcome::Imported:
-        result.imported.push_back({from, to});
-        break;
-      case HoleOutcome::SourceFailed:
-        target.prompt().error(sourceFailedText(from));
-        result.stop = ImportStop::SourceFailed;
-        return result;
-      case HoleOutcome::NotFound:
-        target.prompt().error("源工程中没有钻孔“" + from + "”，该孔及其后的钻孔未导入。");
-        result.stop = ImportStop::NotFound;
-        return result;
-      case HoleOutcome::WriteFailed:
-        result.stop = ImportStop::WriteFailed;
-        return result;
+    const SourceHole& hole = holes[from];
+    if (!hole.found) {
+      target.prompt().error("源工程中没有钻孔“" + from + "”，该孔及其后的钻孔未导入。");
+      result.stop = ImportStop::NotFound;
+      return result;
     }
+    const std::string to = renamer.numberFor(from);
+    if (!importHole(target, hole, to)) {
+      result.stop = ImportStop::WriteFailed;
+      return result;
+    }
+    result.imported.push_back({from, to});
   }
   if (progress) progress(total, total);
   return result;

@@ -22,6 +22,7 @@ inline constexpr const char* kDialogTitle = "导入柱状图";
 inline constexpr const char* kCannotOpen = "无法打开数据库!";
 inline constexpr const char* kNoticeTitle = "注意";
 inline constexpr const char* kRenameMark = "重复";
+inline constexpr const char* kSourceFailed = "读取源工程失败，文件可能已损坏，未导入任何钻孔。";
 }  // namespace import_text
 
 // The open dialog of the import: "导入柱状图", project files first.
@@ -62,7 +63,7 @@ struct ImportedHole {
 enum class ImportStop {
   None,          // every chosen hole arrived
   Cancelled,     // the user stopped it between two holes
-  SourceFailed,  // a hole of the other file could not be read (told)
+  SourceFailed,  // the other file could not be read (told); nothing imported
   WriteFailed,   // the open project refused a write (told once by the edit)
   NotFound,      // a chosen hole is no longer in the other file (told)
 };
@@ -77,9 +78,10 @@ struct ImportResult {
 // import there (the holes done stay).
 using ImportProgress = std::function<bool(int done, int total)>;
 
-// Imports the holes of the other project, in the given order. Each hole is one edit: its
-// row, layers, samples and tests all arrive, with derived values, counts, page count and
-// layer numbers of its samples, or none of it does. The first failure stops the import.
+// Imports the holes of the other project, in the given order. The other file is read
+// first; then each hole is one edit: its row, layers, samples and tests all arrive, with
+// derived values, counts, page count and layer numbers of its samples, or none of it does.
+// The first failure stops the import.
 // The hole set is marked changed; the caller refreshes the order.
 ImportResult importHoles(ProjectDatabase& target, SqlDatabase& source,
                          const std::vector<std::string>& sourceNumbers,

@@ -190,7 +190,7 @@ TEST_F(HoleImport, EmptyNumberColumnsArriveEmptyAndTheHoleIsWhole) {
   EXPECT_EQ(rowsOf("取样标贯表", "typeof(抗压强度), 层号", "ZK7"), "null|1|\n");
 }
 
-TEST_F(HoleImport, QuotesLineBreaksAndEmojiRoundTrip) {
+TEST_F(HoleImport, HoleNumbersAndTextsArriveUnchanged) {
   const std::string number = "ZK'1\"\n😀";
   const std::string odd = "它's \"引号\"\r\n第二行 😀 ' OR 1=1 --";
   ASSERT_TRUE(other.db().execute(
@@ -200,12 +200,16 @@ TEST_F(HoleImport, QuotesLineBreaksAndEmojiRoundTrip) {
   ASSERT_TRUE(other.db().execute(
       "INSERT INTO 取样标贯表 (孔号, 类型, 顶深度, 底深度, 样号) VALUES (?, '砼样', 1, 1.3, ?)",
       {number, odd}));
+  // A file of another build may hold a hole number as a number, in every table.
+  ASSERT_TRUE(other.db().execute("INSERT INTO 桩号孔号表 (孔号, 比例) VALUES (12, 100)"));
+  ASSERT_TRUE(other.db().execute("INSERT INTO 分层表 (层号, 层底深度, 孔号) VALUES (1, 5, 12)"));
   saveSource();
-  ASSERT_TRUE(run({number}).complete());
+  ASSERT_TRUE(run({number, "12"}).complete());
   EXPECT_EQ(text("select 工程名称 from 桩号孔号表 where 孔号=?", {number}), odd);
   EXPECT_EQ(text("select 描述 from 分层表 where 孔号=?", {number}), odd);
   EXPECT_EQ(text("select 样号 from 取样标贯表 where 孔号=?", {number}), odd);
   EXPECT_EQ(text("select 层号 from 取样标贯表 where 孔号=?", {number}), odd);
+  EXPECT_EQ(text("select 终孔深度 from 桩号孔号表 where 孔号='12'"), "5.0");
 }
 
 TEST_F(HoleImport, AFailureInsideAHoleLeavesNoneOfItAndStopsTheImport) {
