@@ -23,6 +23,8 @@
 #include "records/hole_edit.h"
 #include "records/hole_list.h"
 #include "records/hole_order.h"
+#include "report/report_export.h"
+#include "report/report_tables.h"
 #include "report/strength_statistics.h"
 #include "report/tested_piles.h"
 #include "store/project_database.h"
@@ -403,6 +405,79 @@ int commandStrength(const std::vector<std::string>& a, std::ostream& out, std::o
   return out.good() ? 0 : 1;
 }
 
+std::optional<ReportTable> reportTableNamed(const std::string& name) {
+  if (name == "construction") return ReportTable::Construction;
+  if (name == "conclusions") return ReportTable::Conclusions;
+  return std::nullopt;
+}
+
+// --import-table FILE construction|conclusions SHEET: the sheet's rows appended as the
+// editor's import appends them, then saved (the command line keeps nothing unsaved).
+int commandImportTable(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+  const auto table = a.size() == 3 ? reportTableNamed(a[1]) : std::nullopt;
+  if (!table) {
+    err << "corvane: --import-table needs a project file, construction or conclusions, and "
+           "a spreadsheet file\n";
+    return 2;
+  }
+  const SheetRows sheet = readSheetRows(a[2], *table);
+  if (!sheet.readable) {
+    err << "corvane: " << report_text::kUnreadable << " [" << a[2] << "]\n";
+    return 1;
+  }
+  StreamPrompt prompt(err);
+  ProjectDatabase project(prompt);
+  const OpenError e = project.openFile(a[0]);
+  if (e != OpenError::None) {
+    err << "corvane: " << ProjectDatabase::openErrorText(e, a[0]) << "\n";
+    return 1;
+  }
+  const std::optional<int> added = appendReportRows(project, *table, sheet.rows);
+  if (!added || (project.isChanged() && !project.save())) {
+    err << "corvane: nothing imported into " << a[0] << "\n";
+    project.closeProject();
+    return 1;
+  }
+  project.closeProject();
+  out << *added << " rows added to " << reportTableName(*table) << "\n";
+  return 0;
+}
+
+// --export-table FILE TABLE OUT: one table as .csv or .xlsx; the project is only read.
+int commandExportTable(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+  const auto& names = exportTableNames();
+  if (a.size() != 3 || std::find(names.begin(), names.end(), a[1]) == names.end()) {
+    err << "corvane: --export-table needs a project file, one of";
+    for (const std::string& n : names) err << " " << n;
+    err << ", and a .csv or .xlsx file\n";
+    return 2;
+  }
+  if (tableFormatOf(a[2]) == TableFormat::Unknown) {
+    err << "corvane: the table file must end in .csv or .xlsx: " << a[2] << "\n";
+    return 2;
+  }
+  StreamPrompt prompt(err);
+  ProjectDatabase project(prompt);
+  const OpenError e = project.openFile(a[0], true);
+  if (e != OpenError::None) {
+    err << "corvane: " << ProjectDatabase::openErrorText(e, a[0]) << "\n";
+    return 1;
+  }
+  const std::optional<TextTable> table = exportTable(project, a[1]);
+  project.closeProject();
+  if (!table) {
+    err << "corvane: cannot read " << a[1] << " from " << a[0] << "\n";
+    return 1;
+  }
+  std::string error;
+  if (!writeTable(a[2], *table, error)) {
+    err << "corvane: " << error << "\n";
+    return 1;
+  }
+  out << a[2] << ": " << table->rows.size() << " rows\n";
+  return 0;
+}
+
 const std::map<std::string, Command>& commands() {
   static const std::map<std::string, Command> table = {
       {"--new", {"--new FILE [HOLE...]",
@@ -440,6 +515,15 @@ const std::map<std::string, Command>& commands() {
       {"--make-demo", {"--make-demo FILE",
                        "create an example project with a dozen holes (refuses to overwrite)",
                        commandMakeDemo}},
+      {"--import-table",
+       {"--import-table FILE construction|conclusions SHEET",
+        "append the rows of a .xls, .xlsx or .csv sheet to the construction data or the "
+        "conclusions and save",
+        commandImportTable}},
+      {"--export-table",
+       {"--export-table FILE construction|conclusions|overview|holes|layers|samples OUT",
+        "write the table as OUT, .csv (UTF-8) or .xlsx by its extension (read only)",
+        commandExportTable}},
   };
   return table;
 }

@@ -38,6 +38,7 @@
 #include "records/hole_order.h"
 #include "records/navigation.h"
 #include "report/gui/pile_grouping_window.h"
+#include "report/gui/report_windows.h"
 #include "report/gui/strength_view.h"
 #include "ui/chart_canvas.h"
 #include "ui/desktop_browser.h"
@@ -135,6 +136,7 @@ MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
                        chartViewShown_ = false;
                      },
                      [this] { setCaption(lifecycle_.caption()); }});
+  reports_ = new ReportWindows(project_, this);
   connectCommands();
 }
 
@@ -153,15 +155,27 @@ void MainWindow::connectCommands() {
       run();
     };
   };
-  c.setHandler(Command::NewProject, committed([this] {
+  // The report windows are closed first, with their own save questions; a cancelled
+  // question stops the command.
+  const auto settled = [this, committed](std::function<void()> run) {
+    return committed([this, run] {
+      if (reports_->closeAll()) run();
+    });
+  };
+  c.setHandler(Command::NewProject, settled([this] {
     if (closePileGrouping()) lifecycle_.newProject();
   }));
-  c.setHandler(Command::OpenProject, committed([this] {
+  c.setHandler(Command::OpenProject, settled([this] {
     if (closePileGrouping()) lifecycle_.openProjectFromMenu();
   }));
-  c.setHandler(Command::Save, [this] { lifecycle_.save(); });
-  c.setHandler(Command::Backup, committed([this] { lifecycle_.backup(); }));
+  c.setHandler(Command::Save, settled([this] { lifecycle_.save(); }));
+  c.setHandler(Command::Backup, settled([this] { lifecycle_.backup(); }));
   c.setHandler(Command::ImportHoles, committed([this] { runImportHoles(); }));
+  c.setHandler(Command::ProjectOverview, [this] { reports_->openOverview(); });
+  c.setHandler(Command::ConstructionData,
+               committed([this] { reports_->runCommand(ReportTable::Construction); }));
+  c.setHandler(Command::CustomConclusions,
+               committed([this] { reports_->runCommand(ReportTable::Conclusions); }));
   c.setHandler(Command::Exit, [this] { close(); });
   c.setHandler(Command::Print, committed([this] { openPrintWindow(); }));
   c.setHandler(Command::AddHole, committed([this] { runAddHole(); }));
@@ -338,9 +352,13 @@ void MainWindow::setProjectCommandsEnabled(bool enabled) {
   // Without a project the page is a blank sheet with nothing to edit on it.
   if (!enabled)
     for (auto& [name, box] : chart_->page()->boxes()) box->hide();
-  commands_->setCustomConclusions(enabled && project_.isOpen() &&
-                                  project_.setting("结论") == "1");
+  if (!enabled) reports_->closeAll();
+  applyConclusionMode();
   commands_->setProjectOpen(enabled);
+}
+
+void MainWindow::applyConclusionMode() {
+  commands_->setCustomConclusions(project_.isOpen() && project_.setting("结论") == "1");
 }
 
 void MainWindow::setCaption(const std::string& caption) {
@@ -565,7 +583,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   // Closing the window is "退出": it may be refused. A box still being typed in counts as
   // a change, so its text is not lost without the question.
   commitTypedBox();
-  if (closePileGrouping() && lifecycle_.exit()) e->accept();
+  if (reports_->closeAll() && closePileGrouping() && lifecycle_.exit()) e->accept();
   else e->ignore();
 }
 
