@@ -12,6 +12,7 @@
 
 #include "chart/chart_layout.h"
 #include "chart/view_geometry.h"
+#include "report/gui/strength_view.h"
 #include "ui/qt_text.h"
 
 namespace corvane {
@@ -78,8 +79,6 @@ PageCanvas::PageCanvas(QWidget* parent) : ChartCanvas(parent) {
       box->setFocusPolicy(Qt::NoFocus);
       box->setContextMenuPolicy(Qt::NoContextMenu);
     }
-    box->setStyleSheet(QStringLiteral(
-        "QLineEdit { border: none; padding: 0px; margin: 0px; background: white; color: black; }"));
     // A box not being typed in shows its text from the start, as the page prints it.
     // (setText puts the cursor at the end, and the view follows the cursor.)
     connect(box, &QLineEdit::cursorPositionChanged, box, [box](int, int now) {
@@ -127,6 +126,14 @@ void PageCanvas::placeBoxes() {
     box->setGeometry(z(p.x), z(p.y), std::max(1, z(p.width)), std::max(1, z(p.height)));
     font.setPixelSize(std::max(1, z(p.charHeight)));
     box->setFont(font);
+    // The style sheet names the face too: a style sheet is applied again when the box
+    // gains or loses the focus, and without a font of its own it would bring back the
+    // interface font there.
+    box->setStyleSheet(QStringLiteral("QLineEdit { border: none; padding: 0px; margin: 0px; "
+                                      "background: white; color: black; "
+                                      "font-family: \"%1\"; font-size: %2px; }")
+                           .arg(font.family())
+                           .arg(font.pixelSize()));
   }
 }
 
@@ -168,6 +175,10 @@ ChartArea::ChartArea(QWidget* parent) : QWidget(parent) {
   setPalette(pal);
 
   page_ = new PageCanvas(this);
+  strength_ = new StrengthView(this);
+  strength_->hide();
+  strength_->installEventFilter(this);
+  connect(strength_, &StrengthView::drawn, this, [this] { focusScrollBar(); });
   scroll_ = new QScrollBar(Qt::Vertical, this);
   scroll_->setObjectName(QStringLiteral("ZXGDT"));
   scroll_->setRange(0, view::kScrollMax);
@@ -193,8 +204,21 @@ double ChartArea::zoom() const { return page_->zoom(); }
 
 void ChartArea::setZoom(double zoom) {
   page_->setZoom(zoom);
+  strength_->setZoom(zoom);
   placePage();
 }
+
+void ChartArea::showStrengthView(bool show) {
+  strength_->setVisible(show);
+  if (show) {
+    strength_->raise();
+    scroll_->raise();
+    hscroll_->raise();
+  }
+  placePage();
+}
+
+bool ChartArea::strengthViewShown() const { return strength_->isVisible(); }
 
 void ChartArea::placePage() {
   const int barWidth = scroll_->sizeHint().width();
@@ -218,6 +242,10 @@ void ChartArea::placePage() {
     hscroll_->hide();
   }
   page_->move(left, view::pageTop(scroll_->value(), visible, page_->zoom()));
+  // HB2 lies over the page, 8 units down and right of it, and scrolls with it.
+  const int offset = static_cast<int>(std::lround(8 * page_->zoom()));
+  strength_->move(page_->pos() + QPoint(offset, offset));
+  if (hscroll_->isVisible()) hscroll_->raise();
 }
 
 void ChartArea::resizeEvent(QResizeEvent* e) {
@@ -247,7 +275,7 @@ bool ChartArea::wheel(QWheelEvent* e) {
 void ChartArea::wheelEvent(QWheelEvent* e) { wheel(e); }
 
 bool ChartArea::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::Wheel && (watched == scroll_ || watched == page_))
+  if (e->type() == QEvent::Wheel && (watched == scroll_ || watched == page_ || watched == strength_))
     return wheel(static_cast<QWheelEvent*>(e));
   return QWidget::eventFilter(watched, e);
 }

@@ -17,6 +17,8 @@ class QScrollBar;
 
 namespace corvane {
 
+class StrengthView;
+
 // An edit box on the page: selects all on focus, has no context menu, and reports when it
 // is left so its value can be checked and written.
 class HeaderBox : public QLineEdit {
@@ -74,6 +76,10 @@ class ChartArea : public QWidget {
   explicit ChartArea(QWidget* parent);
 
   PageCanvas* page() const { return page_; }
+  // HB2, the strength statistics over the page; hidden unless shown.
+  StrengthView* strengthView() const { return strength_; }
+  void showStrengthView(bool show);
+  bool strengthViewShown() const;
   QScrollBar* scrollBar() const { return scroll_; }
   // Shown only while a zoomed page is wider than the view.
   QScrollBar* horizontalBar() const { return hscroll_; }
@@ -97,6 +103,7 @@ class ChartArea : public QWidget {
   bool wheel(QWheelEvent* e);
 
   PageCanvas* page_;
+  StrengthView* strength_;
   QScrollBar* scroll_;
   QScrollBar* hscroll_;
   int wheelRemainder_ = 0;

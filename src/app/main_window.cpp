@@ -20,6 +20,7 @@
 #include "app/chart_area.h"
 #include "app/hole_navigator.h"
 #include "chart/chart_page.h"
+#include "chart/gui/print_window.h"
 #include "chart/scale_box.h"
 #include "chart/view_geometry.h"
 #include "common/app_settings.h"
@@ -36,6 +37,9 @@
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
 #include "records/navigation.h"
+#include "report/gui/pile_grouping_window.h"
+#include "report/gui/report_windows.h"
+#include "report/gui/strength_view.h"
 #include "ui/chart_canvas.h"
 #include "ui/desktop_browser.h"
 #include "ui/qt_painter_surface.h"
@@ -132,6 +136,7 @@ MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
                        chartViewShown_ = false;
                      },
                      [this] { setCaption(lifecycle_.caption()); }});
+  reports_ = new ReportWindows(project_, this);
   connectCommands();
 }
 
@@ -150,12 +155,29 @@ void MainWindow::connectCommands() {
       run();
     };
   };
-  c.setHandler(Command::NewProject, committed([this] { lifecycle_.newProject(); }));
-  c.setHandler(Command::OpenProject, committed([this] { lifecycle_.openProjectFromMenu(); }));
-  c.setHandler(Command::Save, [this] { lifecycle_.save(); });
-  c.setHandler(Command::Backup, committed([this] { lifecycle_.backup(); }));
+  // The report windows are closed first, with their own save questions; a cancelled
+  // question stops the command.
+  const auto settled = [this, committed](std::function<void()> run) {
+    return committed([this, run] {
+      if (reports_->closeAll()) run();
+    });
+  };
+  c.setHandler(Command::NewProject, settled([this] {
+    if (closePileGrouping()) lifecycle_.newProject();
+  }));
+  c.setHandler(Command::OpenProject, settled([this] {
+    if (closePileGrouping()) lifecycle_.openProjectFromMenu();
+  }));
+  c.setHandler(Command::Save, settled([this] { lifecycle_.save(); }));
+  c.setHandler(Command::Backup, settled([this] { lifecycle_.backup(); }));
   c.setHandler(Command::ImportHoles, committed([this] { runImportHoles(); }));
+  c.setHandler(Command::ProjectOverview, [this] { reports_->openOverview(); });
+  c.setHandler(Command::ConstructionData,
+               committed([this] { reports_->runCommand(ReportTable::Construction); }));
+  c.setHandler(Command::CustomConclusions,
+               committed([this] { reports_->runCommand(ReportTable::Conclusions); }));
   c.setHandler(Command::Exit, [this] { close(); });
+  c.setHandler(Command::Print, committed([this] { openPrintWindow(); }));
   c.setHandler(Command::AddHole, committed([this] { runAddHole(); }));
   c.setHandler(Command::DeleteHole, committed([this] { runDeleteHole(); }));
   c.setHandler(Command::PreviousHole, committed([this] { navigator_->previousHole(); }));
@@ -208,6 +230,8 @@ void MainWindow::connectCommands() {
   c.setHandler(Command::TestInsert, fromPopup(test(EditorMode::Add)));
   c.setHandler(Command::TestEdit, fromPopup(test(EditorMode::EditAtPoint)));
   c.setHandler(Command::TestDelete, fromPopup([this] { deletePenetrationTestAtPoint(editorContext()); }));
+  c.setHandler(Command::HoleGrouping, committed([this] { openPileGrouping(); }));
+  c.setHandler(Command::Strength, committed([this] { showStrengthStatistics(); }));
   c.setHandler(Command::Patterns, [this] {
     if (patterns_) PatternManager::openPatternManager(*patterns_, this);
   });
@@ -271,6 +295,7 @@ void MainWindow::switchToChartView() {
   dataView_->closeAllListWindows();
   dataView_->setTreesShown(false);
   views_->setCurrentWidget(chart_);
+  chart_->showStrengthView(false);
   chartViewShown_ = true;
 }
 
@@ -283,6 +308,8 @@ void MainWindow::clearCurrentHole() {
   dataView_->reset();
   current_.clear();
   currentPage_ = 1;
+  chart_->showStrengthView(false);
+  chart_->strengthView()->forget();
 }
 
 void MainWindow::drawEmptyPage() {
@@ -325,9 +352,13 @@ void MainWindow::setProjectCommandsEnabled(bool enabled) {
   // Without a project the page is a blank sheet with nothing to edit on it.
   if (!enabled)
     for (auto& [name, box] : chart_->page()->boxes()) box->hide();
-  commands_->setCustomConclusions(enabled && project_.isOpen() &&
-                                  project_.setting("结论") == "1");
+  if (!enabled) reports_->closeAll();
+  applyConclusionMode();
   commands_->setProjectOpen(enabled);
+}
+
+void MainWindow::applyConclusionMode() {
+  commands_->setCustomConclusions(project_.isOpen() && project_.setting("结论") == "1");
 }
 
 void MainWindow::setCaption(const std::string& caption) {
@@ -419,6 +450,31 @@ void MainWindow::applyScaleBox() {
   if (r.changed) redrawChart();
 }
 
+PileGroupingWindow* MainWindow::openPileGrouping() {
+  if (!pileGrouping_) {
+    pileGrouping_ = new PileGroupingWindow(project_, order_, prompt_, this);
+    // Over the main window, at its centre.
+    pileGrouping_->move(geometry().center() - QPoint(pileGrouping_->width() / 2, pileGrouping_->height() / 2));
+  }
+  pileGrouping_->show();
+  pileGrouping_->raise();
+  pileGrouping_->activateWindow();
+  return pileGrouping_;
+}
+
+bool MainWindow::closePileGrouping() { return !pileGrouping_ || pileGrouping_->close(); }
+
+void MainWindow::showStrengthStatistics() {
+  // The chart panel alone, out of every list view and edit.
+  switchToChartView();
+  chart_->showStrengthView(true);
+  if (!chart_->strengthView()->open(project_, prompt_)) {
+    openPileGrouping();
+    return;
+  }
+  chart_->focusScrollBar();
+}
+
 void MainWindow::chartView() {
   switchToChartView();
   setCaption(lifecycle_.caption());
@@ -457,6 +513,15 @@ void MainWindow::showHelp() {
   if (!desktopCanShowWebPages() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
     prompt_.error("无法打开帮助文件 [" + ss(path) + "]：没有找到可以显示网页的浏览器，"
                   "请安装网页浏览器，或直接用浏览器打开该文件。");
+}
+
+void MainWindow::openPrintWindow() {
+  if (!project_.isOpen()) return;
+  PrintWindowContext context{project_, order_, current_.孔号, patterns_.get(), &codec_};
+  auto* window = new PrintWindow(std::move(context), this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setModal(true);
+  window->show();
 }
 
 void MainWindow::showAbout() {
@@ -518,7 +583,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   // Closing the window is "退出": it may be refused. A box still being typed in counts as
   // a change, so its text is not lost without the question.
   commitTypedBox();
-  if (lifecycle_.exit()) e->accept();
+  if (reports_->closeAll() && closePileGrouping() && lifecycle_.exit()) e->accept();
   else e->ignore();
 }
 

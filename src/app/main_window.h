@@ -4,12 +4,15 @@
 // hands them to the code that needs them; the rules live in that code.
 #include <QMainWindow>
 
+#include <QPointer>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
 #include "records/gui/record_editor_context.h"
+#include "report/gui/pile_grouping_window.h"
 #include "store/project_database.h"
 #include "store/project_lifecycle.h"
 #include "ui/qt_image_codec.h"
@@ -26,6 +29,7 @@ class HeaderBox;
 class HoleNavigator;
 class MessageBoxPrompt;
 class PatternLibrary;
+class ReportWindows;
 struct ChartPage;
 class HoleOrder;
 struct CurrentHole;
@@ -63,6 +67,16 @@ class MainWindow : public QMainWindow, public LifecycleView {
   void redrawChart();
   // Shows a hole from its first page.
   void showHole(std::int64_t rowId);
+  // The overview, construction data and conclusions windows.
+  ReportWindows& reportWindows() { return *reports_; }
+  // "自定义结论" is enabled exactly when the setting 结论 is "1"; called at every opening of
+  // a project and after the settings window.
+  void applyConclusionMode();
+  // The window "钻孔整合", opened (or brought up) on demand.
+  PileGroupingWindow* openPileGrouping();
+  PileGroupingWindow* pileGrouping() const { return pileGrouping_; }
+  // "抗压强度": the strength statistics over the chart.
+  void showStrengthStatistics();
   // Where the help page is looked for; empty when it is not installed.
   static QString helpPagePath();
 
@@ -93,7 +107,11 @@ class MainWindow : public QMainWindow, public LifecycleView {
   void applyScaleBox();
   void showHelp();
   void showAbout();
+  // "打印": the print window over this one.
+  void openPrintWindow();
   void chartView();
+  // Closes "钻孔整合" before the project changes; false when the user kept it open.
+  bool closePileGrouping();
   // "数据列表": the trees and the list windows in place of the chart.
   void showDataListView();
   // "数据检索": layer numbers of samples and tests and page counts of every hole.
@@ -114,6 +132,8 @@ class MainWindow : public QMainWindow, public LifecycleView {
   QMdiArea* childArea_ = nullptr;
   DataListView* dataView_ = nullptr;
   HoleNavigator* navigator_ = nullptr;
+  ReportWindows* reports_ = nullptr;
+  QPointer<PileGroupingWindow> pileGrouping_;
   QLabel* statusParts_[3] = {};
   bool chartViewShown_ = true;
   double clickY_ = 0;

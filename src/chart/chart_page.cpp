@@ -94,10 +94,10 @@ ChartPage drawChart(DrawingSurface& surface, const ChartPageData& data, bool hol
   page.holeFound = holeFound;
   page.hole = data.hole;
 
-  drawFrame(surface);
   bool hasTests = false;
   for (const auto& s : data.samples)
     if (s.类型 == "标贯") hasTests = true;
+  drawFrame(surface, screenProfile(), hasTests);
   const std::string bq21 = sampleCaption(hasTests);
 
   if (holeFound) page.values = headerValues(data.hole);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chart/chart_images.h"
+#include "chart/chart_profile.h"
 #include "chart/drawing_surface.h"
 #include "records/records.h"
 
@@ -41,8 +42,10 @@ enum class PageDraw {
 
 // Draws the layers of the hole on currentPage, then (when the page is final) the page
 // label and the samples. On SteppedBack nothing was drawn and the caller draws again.
-// label receives the page label of a final page.
+// label receives the page label of a final page. The profile says where and how large
+// (screen or paper).
 PageDraw drawChartPage(DrawingSurface& surface, const ChartPageData& data, ChartImages& images,
-                       int& currentPage, std::string* label = nullptr);
+                       int& currentPage, std::string* label = nullptr,
+                       const ChartProfile& profile = screenProfile());
 
 }  // namespace corvane

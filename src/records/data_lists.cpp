@@ -75,9 +75,9 @@ bool deleteLayerAsked(ProjectDatabase& project, Prompt& prompt, std::int64_t id)
 
 }  // namespace
 
-const ListSpec& listSpec(ListType type) {
+const ListDefinition& listDefinition(ListType type) {
   using A = ColumnAlign;
-  static const ListSpec layers{"分层", " 分层列表", "FCLBK",
+  static const ListDefinition layers{"分层", " 分层列表", "FCLBK",
                                {{"id", A::Left, 0},
                                 {"孔号", A::Centre, 90},
                                 {"层号", A::Centre, 50},
@@ -86,7 +86,7 @@ const ListSpec& listSpec(ListType type) {
                                 {"采取率", A::Centre, 60},
                                 {"岩性花纹", A::Centre, 70},
                                 {"属性", A::Centre, 70}}};
-  static const ListSpec samples{"取样", " 取样列表", "QYLBK",
+  static const ListDefinition samples{"取样", " 取样列表", "QYLBK",
                                 {{"id", A::Left, 0},
                                  {"孔号", A::Left, 90},
                                  {"层号", A::Centre, 60},
@@ -95,7 +95,7 @@ const ListSpec& listSpec(ListType type) {
                                  {"取样底深度", A::Centre, 90},
                                  {"抗压强度", A::Centre, 70},
                                  {"取样类型", A::Centre, 70}}};
-  static const ListSpec tests{"标贯", " 标贯列表", "BGLBK",
+  static const ListDefinition tests{"标贯", " 标贯列表", "BGLBK",
                               {{"id", A::Left, 0},
                                {"孔号", A::Left, 90},
                                {"层号", A::Centre, 60},
@@ -112,7 +112,7 @@ const ListSpec& listSpec(ListType type) {
 }
 
 std::string listTitle(ListType type, const std::string& key) {
-  return key + listSpec(type).titleSuffix;
+  return key + listDefinition(type).titleSuffix;
 }
 
 std::vector<std::string> layerCells(const LayerRecord& l) {

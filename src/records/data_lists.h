@@ -43,7 +43,7 @@ struct ListColumn {
   int width;  // pixels; 0 hides the column
 };
 
-struct ListSpec {
+struct ListDefinition {
   const char* tag;          // by which the window is found again
   const char* titleSuffix;  // after the key in the window's title
   const char* listName;     // name of the list control
@@ -51,7 +51,7 @@ struct ListSpec {
 };
 
 // Column 0 of every list is the hidden record id.
-const ListSpec& listSpec(ListType type);
+const ListDefinition& listDefinition(ListType type);
 // The window's title: the key followed by the list's suffix ("ZK1 分层列表").
 std::string listTitle(ListType type, const std::string& key);
 

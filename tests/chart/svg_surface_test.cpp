@@ -34,6 +34,13 @@ TEST(SvgSurface, OneElementPerCallInPageUnits) {
             std::string::npos);
   EXPECT_NE(doc.find("font-size=\"35\" font-weight=\"bold\">钻芯检测综合柱状图</text>"),
             std::string::npos);
+  // A coloured ink strokes the lines and fills the texts after it.
+  svg.setInkColor(kBlueInk);
+  svg.drawLine(10, 20, 30, 20);
+  svg.writeAt(10, 5, "4-1");
+  const std::string blue = svg.document();
+  EXPECT_NE(blue.find("<line x1=\"10\" y1=\"20\" x2=\"30\" y2=\"20\" stroke=\"#0000ff\""), std::string::npos);
+  EXPECT_NE(blue.find("fill=\"#0000ff\">4-1</text>"), std::string::npos);
   // Runs of blanks in texts are not collapsed.
   EXPECT_NE(doc.find("xml:space=\"preserve\""), std::string::npos);
 }

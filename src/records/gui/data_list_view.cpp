@@ -45,17 +45,17 @@ QTreeWidget* makeTree(const char* name, QWidget* parent) {
 // ListWindow
 
 ListWindow::ListWindow(ListType type, QWidget* parent) : QMdiSubWindow(parent), type_(type) {
-  const ListSpec& spec = listSpec(type);
+  const ListDefinition& def = listDefinition(type);
   setAttribute(Qt::WA_DeleteOnClose);
-  setProperty("tag", QString::fromUtf8(spec.tag));
-  setObjectName(QString::fromUtf8(spec.tag));
+  setProperty("tag", QString::fromUtf8(def.tag));
+  setObjectName(QString::fromUtf8(def.tag));
   // No toolkit logo in the title bar.
   QPixmap blank(16, 16);
   blank.fill(Qt::transparent);
   setWindowIcon(QIcon(blank));
 
   list_ = new QTreeWidget;
-  list_->setObjectName(QString::fromUtf8(spec.listName));
+  list_->setObjectName(QString::fromUtf8(def.listName));
   list_->setRootIsDecorated(false);
   list_->setUniformRowHeights(true);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -64,20 +64,20 @@ ListWindow::ListWindow(ListType type, QWidget* parent) : QMdiSubWindow(parent), 
   list_->setSortingEnabled(false);
   // The lists have no context menu.
   list_->setContextMenuPolicy(Qt::NoContextMenu);
-  list_->setColumnCount(static_cast<int>(spec.columns.size()));
+  list_->setColumnCount(static_cast<int>(def.columns.size()));
   auto* header = new QTreeWidgetItem;
-  for (int i = 0; i < static_cast<int>(spec.columns.size()); ++i) {
-    header->setText(i, qs(spec.columns[i].heading));
-    header->setTextAlignment(i, alignmentOf(spec.columns[i].align));
+  for (int i = 0; i < static_cast<int>(def.columns.size()); ++i) {
+    header->setText(i, qs(def.columns[i].heading));
+    header->setTextAlignment(i, alignmentOf(def.columns[i].align));
   }
   list_->setHeaderItem(header);
   list_->header()->setStretchLastSection(false);
   list_->header()->setSectionsMovable(false);
   const QFontMetrics metrics = list_->header()->fontMetrics();
-  for (int i = 0; i < static_cast<int>(spec.columns.size()); ++i) {
+  for (int i = 0; i < static_cast<int>(def.columns.size()); ++i) {
     // The heading must stay readable in the fonts of this desktop.
-    const int needed = metrics.horizontalAdvance(qs(spec.columns[i].heading)) + 16;
-    list_->setColumnWidth(i, std::max(spec.columns[i].width, needed));
+    const int needed = metrics.horizontalAdvance(qs(def.columns[i].heading)) + 16;
+    list_->setColumnWidth(i, std::max(def.columns[i].width, needed));
   }
   list_->setColumnHidden(0, true);
   setWidget(list_);
@@ -89,7 +89,7 @@ ListWindow::ListWindow(ListType type, QWidget* parent) : QMdiSubWindow(parent), 
 
 void ListWindow::fill(const std::vector<ListRow>& rows) {
   const std::int64_t selected = selectedId();
-  const ListSpec& spec = listSpec(type_);
+  const ListDefinition& def = listDefinition(type_);
   list_->clear();
   QList<QTreeWidgetItem*> items;
   items.reserve(static_cast<qsizetype>(rows.size()));
@@ -98,10 +98,10 @@ void ListWindow::fill(const std::vector<ListRow>& rows) {
     auto* item = new QTreeWidgetItem;
     for (int i = 0; i < static_cast<int>(row.cells.size()); ++i) {
       item->setText(i, qs(row.cells[i]));
-      if (i >= static_cast<int>(spec.columns.size())) continue;
-      item->setTextAlignment(i, alignmentOf(spec.columns[i].align));
+      if (i >= static_cast<int>(def.columns.size())) continue;
+      item->setTextAlignment(i, alignmentOf(def.columns[i].align));
       // Left-aligned columns hold free text (descriptions) that a column may cut short.
-      if (spec.columns[i].align == ColumnAlign::Left) item->setToolTip(i, item->text(i));
+      if (def.columns[i].align == ColumnAlign::Left) item->setToolTip(i, item->text(i));
     }
     if (row.id == selected && selected != 0) keep = item;
     items << item;

@@ -115,10 +115,10 @@ class DataListViewTest : public QObject {
     // Every heading fits its column.
     for (ListWindow* w : shown) {
       QHeaderView* header = w->list()->header();
-      const ListSpec& spec = listSpec(w->type());
-      for (int i = 1; i < int(spec.columns.size()); ++i) {
-        QVERIFY(header->sectionSize(i) >= spec.columns[i].width);
-        QVERIFY(header->sectionSize(i) > header->fontMetrics().horizontalAdvance(u(spec.columns[i].heading)));
+      const ListDefinition& def = listDefinition(w->type());
+      for (int i = 1; i < int(def.columns.size()); ++i) {
+        QVERIFY(header->sectionSize(i) >= def.columns[i].width);
+        QVERIFY(header->sectionSize(i) > header->fontMetrics().horizontalAdvance(u(def.columns[i].heading)));
       }
       QVERIFY(w->list()->isColumnHidden(0));
     }

@@ -1,0 +1,144 @@
+// "抗压强度" and "钻孔整合" from the main window: the statistics view over the chart of the
+// example project, the way back to the log, and the pile window around project changes.
+#include <QAction>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/chart_area.h"
+#include "app/commands.h"
+#include "app/main_window.h"
+#include "main_window_test_support.h"
+#include "qt_test_support.h"
+#include "ui/qt_text.h"
+#include "report/gui/pile_grouping_window.h"
+#include "report/gui/strength_view.h"
+#ifndef Q_MOC_RUN  // moc cannot read the Chinese identifiers of the core headers
+#include "records/demo_project.h"
+#include "report/strength_statistics.h"
+#include "report/tested_piles.h"
+#endif
+
+using namespace corvane;
+
+class StrengthStatisticsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir;
+  QString demo;
+
+ private slots:
+  void initTestCase() {
+    demo = dir.filePath(QStringLiteral("demo.gcs"));
+    test::ScriptedAnswers prompt;
+    ProjectDatabase project(prompt);
+    std::string error;
+    QVERIFY2(makeDemoProject(demo.toStdString(), project, error), error.c_str());
+  }
+
+  void piecesOfTheExampleAndBackToTheLog() {
+    test::ScriptedAnswers prompt(Answer::No);
+    MainWindow w(&prompt);
+    w.resize(1100, 900);
+    w.show();
+    QVERIFY(w.lifecycle().openProject(demo.toStdString()));
+    StrengthView* view = w.chartArea()->strengthView();
+    QVERIFY(!view->isVisible());
+    w.commands().toolbarAction(17)->trigger();
+    QVERIFY(view->isVisible());
+    QCOMPARE(view->scaleBox()->currentText(), QStringLiteral("1:200"));
+    QCOMPARE(view->scaleBox()->count(), 7);
+    QCOMPARE(view->pileBox()->count(), 8);
+    QCOMPARE(view->pileBox()->currentText(), QStringLiteral("1#"));
+    QCOMPARE(view->statistics().holes.size(), std::size_t(2));
+    QVERIFY(w.chartArea()->scrollBar()->hasFocus() || !w.isActiveWindow());
+
+    // 12#: three holes whose samples meet in depth groups; the averages stand at 668.
+    view->pileBox()->setCurrentText(QStringLiteral("12#"));
+    const PileStatistics& p = view->statistics();
+    QCOMPARE(p.holes.size(), std::size_t(3));
+    QVERIFY(std::any_of(p.groups.begin(), p.groups.end(), [](const DepthGroup& g) { return g.count >= 2; }));
+    QVERIFY(!p.representative.empty());
+    const QImage at200 = view->image();
+    // The image shows ink where the averages are written.
+    auto inkIn = [](const QImage& img, QRect r) {
+      int n = 0;
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) n += qGray(img.pixel(x, y)) < 128;
+      return n;
+    };
+    const int firstY = strength_layout::depthY(p.groups.front().depthSum, 200);
+    QVERIFY(inkIn(at200, QRect(668, firstY - 6, 40, 12)) > 0);
+    view->scaleBox()->setCurrentText(QStringLiteral("1:100"));
+    QVERIFY(view->image() != at200);
+    const int firstY100 = strength_layout::depthY(p.groups.front().depthSum, 100);
+    QVERIFY(inkIn(view->image(), QRect(668, firstY100 - 6, 40, 12)) > 0);
+
+    const QString shot = qEnvironmentVariable("CORVANE_SCREENSHOT");
+    if (!shot.isEmpty()) {
+      // The whole pile, and its top at the largest scale.
+      view->scaleBox()->setCurrentText(QStringLiteral("1:600"));
+      QVERIFY(w.grab().save(shot));
+      view->scaleBox()->setCurrentText(QStringLiteral("1:50"));
+      QVERIFY(w.grab().save(QString(shot).replace(QStringLiteral(".png"), QStringLiteral("-1-50.png"))));
+    }
+
+    // A table changed behind the view: the pile is no longer found, the drawing stays.
+    PileRow renamed;
+    renamed.桩号 = "99#";
+    renamed.holes[0] = "2#";
+    QVERIFY(saveTestedPiles(w.project(), {renamed}));
+    const QImage before = view->image();
+    view->pileBox()->setCurrentText(QStringLiteral("2#"));
+    QCOMPARE(prompt.last(), std::string("未找到2#钻孔。"));
+    QCOMPARE(view->image(), before);
+
+    // "编辑预览" brings the log back.
+    w.commands().action(Command::ChartView)->trigger();
+    QVERIFY(!view->isVisible());
+    QVERIFY(w.chartArea()->page()->isVisible());
+  }
+
+  void unsetPilesOpenThePileWindowWhichIsSettledBeforeANewProject() {
+    test::ScriptedAnswers prompt(Answer::No);
+    MainWindow w(&prompt);
+    w.show();
+    w.startUp({});
+    test::newProjectWithHole(w, prompt, ss(dir.filePath(QStringLiteral("new.gcs"))));
+    w.commands().action(Command::Strength)->trigger();
+    QCOMPARE(prompt.last(), std::string("请先把全部钻孔划归相应桩号。"));
+    PileGroupingWindow* piles = w.pileGrouping();
+    QVERIFY(piles && piles->isVisible());
+    QCOMPARE(piles->list()->topLevelItemCount(), 1);
+    QCOMPARE(piles->list()->topLevelItem(0)->text(1), QStringLiteral("ZK1"));
+
+    // An unsaved grouping is asked about before the project changes; Cancel keeps both.
+    piles->list()->topLevelItem(0)->setSelected(true);
+    piles->setPileNumberSource([](const std::string&) { return std::optional<std::string>("1#"); });
+    piles->mergeButton()->click();
+    prompt.answers = {Answer::Cancel};
+    const std::string path = w.project().path();
+    const std::size_t fileRequests = prompt.requests.size();
+    w.commands().action(Command::NewProject)->trigger();
+    QCOMPARE(prompt.last(), std::string("钻孔整合已修改，是否保存？"));
+    QVERIFY(piles->isVisible());
+    QCOMPARE(prompt.requests.size(), fileRequests);
+    QCOMPARE(w.project().path(), path);
+
+    // Yes saves it into this project before anything else happens; the window is gone.
+    // (Cancel then keeps the project when asked about its unsaved changes.)
+    prompt.answers = {Answer::Yes, Answer::Cancel};
+    w.commands().action(Command::NewProject)->trigger();
+    QTRY_VERIFY(!w.pileGrouping());
+    QCOMPARE(w.project().path(), path);  // no file was chosen for the new project
+    const auto rows = loadTestedPiles(w.project());
+    QVERIFY(rows && rows->size() == 1);
+    QCOMPARE(rows->front().桩号, std::string("1#"));
+  }
+};
+
+QTEST_MAIN(StrengthStatisticsTest)
+#include "strength_statistics_test.moc"
