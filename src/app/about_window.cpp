@@ -25,7 +25,7 @@ void AboutWindow::paintEvent(QPaintEvent*) {
   p.setPen(QPen(QColor(60, 60, 60), 2));
   p.drawRect(rect().adjusted(1, 1, -1, -1));
   p.fillRect(QRect(2, 2, width() - 4, 70), QColor(40, 90, 170));
-  toolbarIcon(7).paint(&p, QRect(24, 17, 36, 36));
+  toolbarIcon(Command::AddHole).paint(&p, QRect(24, 17, 36, 36));
 
   QFont title(QStringLiteral("Noto Serif CJK SC"));
   title.setPixelSize(30);

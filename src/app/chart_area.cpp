@@ -79,8 +79,6 @@ PageCanvas::PageCanvas(QWidget* parent) : ChartCanvas(parent) {
       box->setFocusPolicy(Qt::NoFocus);
       box->setContextMenuPolicy(Qt::NoContextMenu);
     }
-    box->setStyleSheet(QStringLiteral(
-        "QLineEdit { border: none; padding: 0px; margin: 0px; background: white; color: black; }"));
     // A box not being typed in shows its text from the start, as the page prints it.
     // (setText puts the cursor at the end, and the view follows the cursor.)
     connect(box, &QLineEdit::cursorPositionChanged, box, [box](int, int now) {
@@ -128,6 +126,14 @@ void PageCanvas::placeBoxes() {
     box->setGeometry(z(p.x), z(p.y), std::max(1, z(p.width)), std::max(1, z(p.height)));
     font.setPixelSize(std::max(1, z(p.charHeight)));
     box->setFont(font);
+    // The style sheet names the face too: a style sheet is applied again when the box
+    // gains or loses the focus, and without a font of its own it would bring back the
+    // interface font there.
+    box->setStyleSheet(QStringLiteral("QLineEdit { border: none; padding: 0px; margin: 0px; "
+                                      "background: white; color: black; "
+                                      "font-family: \"%1\"; font-size: %2px; }")
+                           .arg(font.family())
+                           .arg(font.pixelSize()));
   }
 }
 

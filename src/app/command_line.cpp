@@ -24,12 +24,15 @@
 #include "records/hole_list.h"
 #include "records/hole_order.h"
 #include "report/proofreading.h"
+#include "report/report_export.h"
+#include "report/report_tables.h"
 #include "report/strength_statistics.h"
 #include "report/tested_piles.h"
 #include "store/project_database.h"
 #include "store/settings_defaults.h"
 #include "ui/chart_render.h"
 #include "ui/qt_image_codec.h"
+#include "ui/sheet_printing.h"
 
 namespace corvane {
 
@@ -231,6 +234,64 @@ int exportCommand(const std::vector<std::string>& a, std::ostream& out, std::ost
   return 0;
 }
 
+// --export-pdf OUT.pdf FILE [HOLE...]: the printed sheets of the holes (all holes in hole
+// order when none is named), one copy, as one A4 PDF with the page numbers the project's
+// settings ask for. The project file is opened read-only and never changed.
+int commandExportPdf(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+  if (a.size() < 2) {
+    err << "corvane: --export-pdf needs an output file and a project file\n";
+    return 2;
+  }
+  const std::string& target = a[0];
+  const std::string& file = a[1];
+  const std::vector<std::string> holeNames(a.begin() + 2, a.end());
+  StreamPrompt prompt(err);
+  ProjectDatabase project(prompt);
+  const OpenError opened = project.openFile(file, true);
+  if (opened != OpenError::None) {
+    err << "corvane: " << ProjectDatabase::openErrorText(opened, file) << "\n";
+    return 1;
+  }
+  std::vector<ExportHole> holes;
+  std::string error;
+  if (!exportHoleList(project, holeNames, holes, error)) {
+    err << "corvane: " << error << " in " << file << "\n";
+    return 1;
+  }
+  std::vector<std::string> numbers;
+  for (const ExportHole& h : holes) numbers.push_back(h.number);
+  SheetJob job;
+  std::string missing;
+  const PrintPreparation prepared = preparePrint(project, numbers, job.holes, &missing);
+  if (prepared == PrintPreparation::UnknownHole) {
+    err << "corvane: no hole " << missing << " in " << file << "\n";
+    return 1;
+  }
+  if (prepared == PrintPreparation::ReadFailed) {
+    err << "corvane: cannot read the holes of " << file << "\n";
+    return 1;
+  }
+  if (prepared == PrintPreparation::NothingToPrint) {
+    err << "corvane: the holes have no pages to print; " << target << " not written\n";
+    return 1;
+  }
+  job.numbering = readPageNumbering(project);
+  project.closeProject();
+  auto app = offscreenApplication();
+  QtImageCodec codec;
+  std::error_code cwdError;
+  PatternLibrary patterns(PatternPaths::standard(std::filesystem::current_path(cwdError).string()));
+  patterns.loadPatternLibrary();
+  job.patterns = &patterns;
+  job.codec = &codec;
+  if (!writeSheetsPdf(QString::fromStdString(target), job, error)) {
+    err << "corvane: " << error << "\n";
+    return 1;
+  }
+  out << target << ": " << sheetCount(job.holes, 1) << " pages\n";
+  return 0;
+}
+
 int commandMakeDemo(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
   if (a.size() != 1) {
     err << "corvane: --make-demo needs exactly one file name\n";
@@ -370,6 +431,79 @@ int commandStrength(const std::vector<std::string>& a, std::ostream& out, std::o
   return out.good() ? 0 : 1;
 }
 
+std::optional<ReportTable> reportTableNamed(const std::string& name) {
+  if (name == "construction") return ReportTable::Construction;
+  if (name == "conclusions") return ReportTable::Conclusions;
+  return std::nullopt;
+}
+
+// --import-table FILE construction|conclusions SHEET: the sheet's rows appended as the
+// editor's import appends them, then saved (the command line keeps nothing unsaved).
+int commandImportTable(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+  const auto table = a.size() == 3 ? reportTableNamed(a[1]) : std::nullopt;
+  if (!table) {
+    err << "corvane: --import-table needs a project file, construction or conclusions, and "
+           "a spreadsheet file\n";
+    return 2;
+  }
+  const SheetRows sheet = readSheetRows(a[2], *table);
+  if (!sheet.readable) {
+    err << "corvane: " << report_text::kUnreadable << " [" << a[2] << "]\n";
+    return 1;
+  }
+  StreamPrompt prompt(err);
+  ProjectDatabase project(prompt);
+  const OpenError e = project.openFile(a[0]);
+  if (e != OpenError::None) {
+    err << "corvane: " << ProjectDatabase::openErrorText(e, a[0]) << "\n";
+    return 1;
+  }
+  const std::optional<int> added = appendReportRows(project, *table, sheet.rows);
+  if (!added || (project.isChanged() && !project.save())) {
+    err << "corvane: nothing imported into " << a[0] << "\n";
+    project.closeProject();
+    return 1;
+  }
+  project.closeProject();
+  out << *added << " rows added to " << reportTableName(*table) << "\n";
+  return 0;
+}
+
+// --export-table FILE TABLE OUT: one table as .csv or .xlsx; the project is only read.
+int commandExportTable(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+  const auto& names = exportTableNames();
+  if (a.size() != 3 || std::find(names.begin(), names.end(), a[1]) == names.end()) {
+    err << "corvane: --export-table needs a project file, one of";
+    for (const std::string& n : names) err << " " << n;
+    err << ", and a .csv or .xlsx file\n";
+    return 2;
+  }
+  if (tableFormatOf(a[2]) == TableFormat::Unknown) {
+    err << "corvane: the table file must end in .csv or .xlsx: " << a[2] << "\n";
+    return 2;
+  }
+  StreamPrompt prompt(err);
+  ProjectDatabase project(prompt);
+  const OpenError e = project.openFile(a[0], true);
+  if (e != OpenError::None) {
+    err << "corvane: " << ProjectDatabase::openErrorText(e, a[0]) << "\n";
+    return 1;
+  }
+  const std::optional<TextTable> table = exportTable(project, a[1]);
+  project.closeProject();
+  if (!table) {
+    err << "corvane: cannot read " << a[1] << " from " << a[0] << "\n";
+    return 1;
+  }
+  std::string error;
+  if (!writeTable(a[2], *table, error)) {
+    err << "corvane: " << error << "\n";
+    return 1;
+  }
+  out << a[2] << ": " << table->rows.size() << " rows\n";
+  return 0;
+}
+
 const std::map<std::string, Command>& commands() {
   static const std::map<std::string, Command> table = {
       {"--new", {"--new FILE [HOLE...]",
@@ -398,6 +532,11 @@ const std::map<std::string, Command>& commands() {
         [](const std::vector<std::string>& a, std::ostream& o, std::ostream& e) {
           return exportCommand(a, o, e, true);
         }}},
+      {"--export-pdf",
+       {"--export-pdf OUT.pdf FILE [HOLE...]",
+        "write the printed A4 sheets of the holes (all holes in hole order when none is "
+        "named) as one PDF file",
+        commandExportPdf}},
       {"--strength",
        {"--strength FILE [PILE...]",
         "print the depth groups, their average core strengths and the representative value "
@@ -406,6 +545,15 @@ const std::map<std::string, Command>& commands() {
       {"--make-demo", {"--make-demo FILE",
                        "create an example project with a dozen holes (refuses to overwrite)",
                        commandMakeDemo}},
+      {"--import-table",
+       {"--import-table FILE construction|conclusions SHEET",
+        "append the rows of a .xls, .xlsx or .csv sheet to the construction data or the "
+        "conclusions and save",
+        commandImportTable}},
+      {"--export-table",
+       {"--export-table FILE construction|conclusions|overview|holes|layers|samples OUT",
+        "write the table as OUT, .csv (UTF-8) or .xlsx by its extension (read only)",
+        commandExportTable}},
   };
   return table;
 }

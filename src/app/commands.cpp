@@ -6,6 +6,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <optional>
+
 #include "app/toolbar_icons.h"
 
 namespace corvane {
@@ -140,21 +142,20 @@ CommandMap::CommandMap(QMainWindow* window) : QObject(window), window_(window) {
   toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   toolbar_->toggleViewAction()->setVisible(false);
   window->addToolBar(Qt::TopToolBarArea, toolbar_);
-  const std::map<int, Command> buttons = {
-      {0, Command::NewProject}, {1, Command::OpenProject}, {2, Command::Save},
-      {3, Command::Backup},     {5, Command::Print},       {7, Command::AddHole},
-      {8, Command::PreviousHole}, {9, Command::NextHole},  {10, Command::OtherHole},
-      {11, Command::DeleteHole}, {13, Command::RefreshChartView}, {14, Command::HoleList},
-      {15, Command::DataList},  {17, Command::Strength},   {19, Command::Settings},
-      {21, Command::Help}};
+  // The buttons left to right; an empty place is a separator.
+  using C = Command;
+  const std::array<std::optional<Command>, kToolbarPositions> buttons = {
+      C::NewProject, C::OpenProject, C::Save, C::Backup, {}, C::Print, {},
+      C::AddHole, C::PreviousHole, C::NextHole, C::OtherHole, C::DeleteHole, {},
+      C::RefreshChartView, C::HoleList, C::DataList, {}, C::Strength, {}, C::Settings, {},
+      C::Help};
   for (int pos = 0; pos < kToolbarPositions; ++pos) {
-    auto it = buttons.find(pos);
-    if (it == buttons.end()) {
+    if (!buttons[pos]) {
       toolbar_->addSeparator();
       continue;
     }
-    QAction* a = action(it->second);
-    a->setIcon(toolbarIcon(pos));
+    QAction* a = action(*buttons[pos]);
+    a->setIcon(toolbarIcon(*buttons[pos]));
     toolbar_->addAction(a);
     toolbarActions_[pos] = a;
   }

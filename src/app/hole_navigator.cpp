@@ -54,31 +54,24 @@ void HoleNavigator::otherHole() {
   showHoleSelection();
 }
 
-void HoleNavigator::showHoleSelection() {
+void HoleNavigator::showHoleSelection(SelectionMode mode) {
   if (!project_.isOpen()) return;
-  if (dialog_) {
-    // Closing sets the mode back; the caller's mode holds for the new dialog.
-    const int mode = selectionMode_;
-    dialog_->close();
-    selectionMode_ = mode;
-  }
-  HoleSelectionContext context{project_, order_, selectionMode_, printHoles_,
+  if (dialog_) dialog_->close();
+  HoleSelectionContext context{project_, order_, printHoles_,
                                [this](const SelectionRow& row) { goTo(row.id, row.serial); },
                                hooks_.refreshCaption};
   context.currentHole = current_.孔号;
   dialog_ = new HoleSelectionDialog(std::move(context), window_);
-  dialog_->open();
+  dialog_->open(mode);
 }
 
 void HoleNavigator::chooseHolesToImport(
     SqlDatabase& source, std::function<void(const std::vector<SelectionRow>&)> import) {
   if (!project_.isOpen()) return;
   if (dialog_) dialog_->close();
-  selectionMode_ = selection_mode::kImport;
-  HoleSelectionContext context{project_, order_, selectionMode_,    printHoles_, {},
-                               {},       &source, std::move(import), {}};
+  HoleSelectionContext context{project_, order_, printHoles_, {}, {}, &source, std::move(import)};
   dialog_ = new HoleSelectionDialog(std::move(context), window_);
-  dialog_->open();
+  dialog_->open(SelectionMode::Import);
 }
 
 void HoleNavigator::closeHoleSelection() {

@@ -49,9 +49,9 @@ class HoleNavigator : public QObject {
   void nextHole();
   // "另一孔": the chart view, then the dialog in the go-to mode.
   void otherHole();
-  // Opens the dialog in the mode set before (go-to unless 11 or 12 was set); a dialog
-  // already open is closed first, so there is one at a time.
-  void showHoleSelection();
+  // Opens the dialog in the mode; a dialog already open is closed first, so there is one
+  // at a time.
+  void showHoleSelection(SelectionMode mode = SelectionMode::GoTo);
   // The dialog in the import mode over the holes of another project, modal: returns when
   // it closed. "确 定" hands the chosen rows to import while the dialog is still open.
   void chooseHolesToImport(SqlDatabase& source,
@@ -63,7 +63,6 @@ class HoleNavigator : public QObject {
   // Closes the hole list windows (when the chart view comes back).
   void closeHoleLists();
 
-  int& selectionMode() { return selectionMode_; }
   std::vector<PrintHole>& printHoles() { return printHoles_; }
   HoleSelectionDialog* selectionDialog() const;
   HoleListView* holeList() const;
@@ -82,7 +81,6 @@ class HoleNavigator : public QObject {
   QWidget* window_;
   QMdiArea* childArea_;
   NavigatorHooks hooks_;
-  int selectionMode_ = selection_mode::kGoTo;
   std::vector<PrintHole> printHoles_;
   QPointer<HoleSelectionDialog> dialog_;
   bool closingLists_ = false;

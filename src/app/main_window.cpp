@@ -20,6 +20,7 @@
 #include "app/chart_area.h"
 #include "app/hole_navigator.h"
 #include "chart/chart_page.h"
+#include "chart/gui/print_window.h"
 #include "chart/scale_box.h"
 #include "chart/view_geometry.h"
 #include "common/app_settings.h"
@@ -41,6 +42,7 @@
 #include "store/settings_defaults.h"
 #include "records/navigation.h"
 #include "report/gui/pile_grouping_window.h"
+#include "report/gui/report_windows.h"
 #include "report/gui/strength_view.h"
 #include "ui/chart_canvas.h"
 #include "ui/desktop_browser.h"
@@ -140,6 +142,7 @@ MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
                        chartViewShown_ = false;
                      },
                      [this] { setCaption(lifecycle_.caption()); }});
+  reports_ = new ReportWindows(project_, this);
   connectCommands();
 }
 
@@ -158,16 +161,29 @@ void MainWindow::connectCommands() {
       run();
     };
   };
-  c.setHandler(Command::NewProject, committed([this] {
+  // The report windows are closed first, with their own save questions; a cancelled
+  // question stops the command.
+  const auto settled = [this, committed](std::function<void()> run) {
+    return committed([this, run] {
+      if (reports_->closeAll()) run();
+    });
+  };
+  c.setHandler(Command::NewProject, settled([this] {
     if (closePileGrouping()) lifecycle_.newProject();
   }));
-  c.setHandler(Command::OpenProject, committed([this] {
+  c.setHandler(Command::OpenProject, settled([this] {
     if (closePileGrouping()) lifecycle_.openProjectFromMenu();
   }));
-  c.setHandler(Command::Save, [this] { lifecycle_.save(); });
-  c.setHandler(Command::Backup, committed([this] { lifecycle_.backup(); }));
+  c.setHandler(Command::Save, settled([this] { lifecycle_.save(); }));
+  c.setHandler(Command::Backup, settled([this] { lifecycle_.backup(); }));
   c.setHandler(Command::ImportHoles, committed([this] { runImportHoles(); }));
+  c.setHandler(Command::ProjectOverview, [this] { reports_->openOverview(); });
+  c.setHandler(Command::ConstructionData,
+               committed([this] { reports_->runCommand(ReportTable::Construction); }));
+  c.setHandler(Command::CustomConclusions,
+               committed([this] { reports_->runCommand(ReportTable::Conclusions); }));
   c.setHandler(Command::Exit, [this] { close(); });
+  c.setHandler(Command::Print, committed([this] { openPrintWindow(); }));
   c.setHandler(Command::AddHole, committed([this] { runAddHole(); }));
   c.setHandler(Command::DeleteHole, committed([this] { runDeleteHole(); }));
   c.setHandler(Command::PreviousHole, committed([this] { navigator_->previousHole(); }));
@@ -345,8 +361,8 @@ void MainWindow::setProjectCommandsEnabled(bool enabled) {
   // Without a project the page is a blank sheet with nothing to edit on it.
   if (!enabled)
     for (auto& [name, box] : chart_->page()->boxes()) box->hide();
-  if (enabled) applyConclusionMode();
-  else commands_->setCustomConclusions(false);
+  if (!enabled) reports_->closeAll();
+  applyConclusionMode();
   commands_->setProjectOpen(enabled);
 }
 
@@ -513,6 +529,15 @@ void MainWindow::showHelp() {
                   "请安装网页浏览器，或直接用浏览器打开该文件。");
 }
 
+void MainWindow::openPrintWindow() {
+  if (!project_.isOpen()) return;
+  PrintWindowContext context{project_, order_, current_.孔号, patterns_.get(), &codec_};
+  auto* window = new PrintWindow(std::move(context), this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setModal(true);
+  window->show();
+}
+
 void MainWindow::showAbout() {
   auto* about = new AboutWindow(this);
   about->show();
@@ -572,7 +597,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   // Closing the window is "退出": it may be refused. A box still being typed in counts as
   // a change, so its text is not lost without the question.
   commitTypedBox();
-  if (closePileGrouping() && lifecycle_.exit()) e->accept();
+  if (reports_->closeAll() && closePileGrouping() && lifecycle_.exit()) e->accept();
   else e->ignore();
 }
 

@@ -29,6 +29,7 @@ class HeaderBox;
 class HoleNavigator;
 class MessageBoxPrompt;
 class PatternLibrary;
+class ReportWindows;
 struct ChartPage;
 class HoleOrder;
 struct CurrentHole;
@@ -66,7 +67,10 @@ class MainWindow : public QMainWindow, public LifecycleView {
   void redrawChart();
   // Shows a hole from its first page.
   void showHole(std::int64_t rowId);
-  // "自定义结论" is offered exactly when the project's conclusions are written by hand.
+  // The overview, construction data and conclusions windows.
+  ReportWindows& reportWindows() { return *reports_; }
+  // "自定义结论" is enabled exactly when the setting 结论 is "1"; called at every opening of
+  // a project and after the settings window.
   void applyConclusionMode();
   // The window "钻孔整合", opened (or brought up) on demand.
   PileGroupingWindow* openPileGrouping();
@@ -105,6 +109,8 @@ class MainWindow : public QMainWindow, public LifecycleView {
   void showAbout();
   // "柱状图样式" and toolbar 19: the settings window "设置".
   void openSettings();
+  // "打印": the print window over this one.
+  void openPrintWindow();
   void chartView();
   // Closes "钻孔整合" before the project changes; false when the user kept it open.
   bool closePileGrouping();
@@ -128,6 +134,7 @@ class MainWindow : public QMainWindow, public LifecycleView {
   QMdiArea* childArea_ = nullptr;
   DataListView* dataView_ = nullptr;
   HoleNavigator* navigator_ = nullptr;
+  ReportWindows* reports_ = nullptr;
   QPointer<PileGroupingWindow> pileGrouping_;
   QLabel* statusParts_[3] = {};
   bool chartViewShown_ = true;

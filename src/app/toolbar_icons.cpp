@@ -71,13 +71,13 @@ void listLines(QPainter& p) {
   }
 }
 
-void draw(QPainter& p, int position) {
-  switch (position) {
-    case 0:  // new project
+void draw(QPainter& p, Command command) {
+  switch (command) {
+    case Command::NewProject:  // new project
       sheet(p, QRectF(4.5, 2.5, 14, 19));
       plus(p, QPointF(17, 17), kGreen);
       break;
-    case 1: {  // open project
+    case Command::OpenProject: {  // open project
       p.setPen(QPen(kYellow.darker(150), 1));
       p.setBrush(kYellow.darker(115));
       p.drawRect(QRectF(2.5, 5.5, 8, 3));
@@ -88,7 +88,7 @@ void draw(QPainter& p, int position) {
       p.drawPolygon(front);
       break;
     }
-    case 2:  // save
+    case Command::Save:  // save
       p.setPen(QPen(kBlue.darker(150), 1));
       p.setBrush(kBlue);
       p.drawRect(QRectF(3.5, 3.5, 17, 17));
@@ -97,7 +97,7 @@ void draw(QPainter& p, int position) {
       p.setBrush(QColor(200, 200, 200));
       p.drawRect(QRectF(7.5, 14.5, 9, 6));
       break;
-    case 3:  // backup: a second copy behind the file
+    case Command::Backup:  // backup: a second copy behind the file
       sheet(p, QRectF(8.5, 2.5, 13, 16));
       sheet(p, QRectF(3.5, 6.5, 13, 16));
       p.setPen(QPen(kGreen, 2));
@@ -105,7 +105,7 @@ void draw(QPainter& p, int position) {
       p.drawLine(QPointF(10, 12), QPointF(13, 15));
       p.drawLine(QPointF(10, 18), QPointF(13, 15));
       break;
-    case 5:  // print
+    case Command::Print:  // print
       p.setPen(QPen(kInk, 1));
       p.setBrush(kPaper);
       p.drawRect(QRectF(6.5, 2.5, 11, 8));
@@ -116,30 +116,30 @@ void draw(QPainter& p, int position) {
       p.setPen(QPen(kGreen, 2));
       p.drawPoint(QPointF(18, 12));
       break;
-    case 7:  // add hole
+    case Command::AddHole:  // add hole
       core(p, QRectF(5.5, 2.5, 8, 19));
       plus(p, QPointF(18, 17), kGreen);
       break;
-    case 8:  // previous hole
+    case Command::PreviousHole:  // previous hole
       arrow(p, true);
       break;
-    case 9:  // next hole
+    case Command::NextHole:  // next hole
       arrow(p, false);
       break;
-    case 10:  // other hole: pick one from the list
+    case Command::OtherHole:  // other hole: pick one from the list
       listLines(p);
       p.setPen(QPen(kRed, 2));
       p.setBrush(Qt::NoBrush);
       p.drawEllipse(QRectF(11, 11, 8, 8));
       p.drawLine(QPointF(18, 18), QPointF(22, 22));
       break;
-    case 11:  // delete hole
+    case Command::DeleteHole:  // delete hole
       core(p, QRectF(5.5, 2.5, 8, 19));
       p.setPen(QPen(kRed, 3, Qt::SolidLine, Qt::RoundCap));
       p.drawLine(QPointF(14, 13), QPointF(21, 20));
       p.drawLine(QPointF(21, 13), QPointF(14, 20));
       break;
-    case 13: {  // chart view, order refreshed
+    case Command::RefreshChartView: {  // chart view, order refreshed
       sheet(p, QRectF(3.5, 2.5, 15, 19));
       p.setPen(QPen(kInk, 1));
       for (int y = 7; y <= 18; y += 4) p.drawLine(QPointF(6, y), QPointF(16, y));
@@ -148,10 +148,10 @@ void draw(QPainter& p, int position) {
       p.drawArc(QRectF(12, 12, 9, 9), 30 * 16, 280 * 16);
       break;
     }
-    case 14:  // hole list
+    case Command::HoleList:  // hole list
       listLines(p);
       break;
-    case 15:  // data list: a table
+    case Command::DataList:  // data list: a table
       p.setPen(QPen(kInk, 1));
       p.setBrush(kPaper);
       p.drawRect(QRectF(2.5, 3.5, 19, 17));
@@ -161,7 +161,7 @@ void draw(QPainter& p, int position) {
       p.drawLine(QPointF(8.5, 4), QPointF(8.5, 20));
       p.drawLine(QPointF(15.5, 4), QPointF(15.5, 20));
       break;
-    case 17:  // strength statistics: bars
+    case Command::Strength:  // strength statistics: bars
       p.setPen(QPen(kInk, 1));
       p.drawLine(QPointF(3.5, 3), QPointF(3.5, 20.5));
       p.drawLine(QPointF(3.5, 20.5), QPointF(21, 20.5));
@@ -172,7 +172,7 @@ void draw(QPainter& p, int position) {
       p.setBrush(kRed);
       p.drawRect(QRectF(16.5, 9.5, 3, 11));
       break;
-    case 19: {  // settings: a gear
+    case Command::Settings: {  // settings: a gear
       p.setPen(QPen(kInk, 1));
       p.setBrush(QColor(150, 150, 160));
       QPainterPath gear;
@@ -188,7 +188,7 @@ void draw(QPainter& p, int position) {
       p.drawEllipse(QPointF(12, 12), 3, 3);
       break;
     }
-    case 21: {  // help
+    case Command::Help: {  // help
       p.setPen(QPen(kBlue.darker(140), 1));
       p.setBrush(kBlue);
       p.drawEllipse(QRectF(2.5, 2.5, 19, 19));
@@ -207,13 +207,13 @@ void draw(QPainter& p, int position) {
 
 }  // namespace
 
-QIcon toolbarIcon(int position) {
+QIcon toolbarIcon(Command command) {
   QPixmap pm(24, 24);
   pm.fill(Qt::transparent);
   {
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    draw(p, position);
+    draw(p, command);
   }
   return QIcon(pm);
 }

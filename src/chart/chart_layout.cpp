@@ -7,9 +7,7 @@ namespace corvane {
 int effectiveScale(int scale) { return scale > 0 ? scale : 100; }
 
 float depthPosition(float depth, int scale) {
-  const float units = depth * 100.0f / static_cast<float>(effectiveScale(scale)) *
-                      ChartLayout::kUnitsPerCm;
-  return static_cast<float>(ChartLayout::originY) + units;
+  return profileDepthPosition(screenProfile(), depth, scale);
 }
 
 namespace {
@@ -175,30 +173,33 @@ void drawTextBox(DrawingSurface& surface, const TextBox& box, const std::string&
   }
 }
 
-void drawFrame(DrawingSurface& surface) {
-  surface.setPenWidth(0);
+void drawFrame(DrawingSurface& surface, const ChartProfile& profile, bool hasPenetrationTests) {
+  const int X = static_cast<int>(profile.originX);
+  const int Y = static_cast<int>(profile.originY);
   surface.setBrushColor(BrushColor::White);
-  surface.drawRectangle(0, 0, 840, 1188);
-  surface.setPenWidth(2);
-  surface.drawLine(120, 140, 760, 140);
-  surface.drawLine(120, 1040, 760, 1040);
-  surface.drawLine(120, 220, 760, 220);
-  surface.drawLine(624, 260, 696, 260);
-  surface.drawLine(120, 140, 120, 1040);
-  surface.drawLine(760, 140, 760, 1040);
+  if (profile.borderRectangle) {
+    surface.setPenWidth(0);
+    surface.drawRectangle(0, 0, ChartLayout::kPageWidth, ChartLayout::kPageHeight);
+  }
+  int pen = -1;
+  for (const ProfileLine& l : profile.frame) {
+    if (l.penWidth != pen) surface.setPenWidth(pen = l.penWidth);
+    surface.drawLine(X + l.x1, Y + l.y1, X + l.x2, Y + l.y2);
+  }
+  const int dividerY = Y + profile.dividerY[hasPenetrationTests ? 0 : 1];
+  surface.setPenWidth(profile.dividerPen);
+  surface.drawLine(X + profile.dividerX1, dividerY, X + profile.dividerX2, dividerY);
   surface.setPenWidth(0);
-  for (int y : {160, 180, 200, 300}) surface.drawLine(120, y, 760, y);
-  for (int x : {140, 180, 220, 260, 324, 620, 700}) surface.drawLine(x, 220, x, 1040);
-  surface.drawLine(360, 180, 360, 1040);
-  surface.drawLine(200, 140, 200, 220);
-  for (int x : {280, 420, 500, 560, 640}) surface.drawLine(x, 180, x, 220);
   // Legend: the sample mark and the penetration-test mark.
+  const ProfileLegend& g = profile.legend;
   surface.setBrushColor(BrushColor::Black);
-  surface.drawRectangle(134, 1051, 140, 1059);
-  surface.drawPolygon({{220, 1051}, {226, 1051}, {223, 1059}});
+  surface.drawRectangle(X + g.rect[0], Y + g.rect[1], X + g.rect[2], Y + g.rect[3]);
+  std::vector<SurfacePoint> triangle;
+  for (const SurfacePoint& p : g.triangle) triangle.push_back({X + p.x, Y + p.y});
+  surface.drawPolygon(triangle);
   surface.setBrushColor(BrushColor::White);
-  surface.setFont(9, false);
-  surface.writeAt(144, 1050, "：取样位置     ：标贯位置");
+  surface.setFont(g.points, false);
+  surface.writeAt(X + g.textX, Y + g.textY, "：取样位置     ：标贯位置");
 }
 
 }  // namespace corvane

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_profile.h"
 #include "chart/drawing_surface.h"
 
 namespace corvane {
@@ -61,6 +62,8 @@ std::vector<std::string> boxLines(const TextBox& box, const std::string& text);
 void drawTextBox(DrawingSurface& surface, const TextBox& box, const std::string& text);
 
 // The frame, column rules and the legend of an empty page (after the canvas is cleared).
-void drawFrame(DrawingSurface& surface);
+// The sample caption's divider sits a little higher on paper when the column holds tests.
+void drawFrame(DrawingSurface& surface, const ChartProfile& profile = screenProfile(),
+               bool hasPenetrationTests = false);
 
 }  // namespace corvane

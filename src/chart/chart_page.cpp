@@ -94,10 +94,10 @@ ChartPage drawChart(DrawingSurface& surface, const ChartPageData& data, bool hol
   page.holeFound = holeFound;
   page.hole = data.hole;
 
-  drawFrame(surface);
   bool hasTests = false;
   for (const auto& s : data.samples)
     if (s.类型 == "标贯") hasTests = true;
+  drawFrame(surface, screenProfile(), hasTests);
   const std::string bq21 = sampleCaption(hasTests);
 
   if (holeFound) page.values = headerValues(data.hole);
@@ -126,7 +126,8 @@ ChartPage drawChart(DrawingSurface& surface, const ChartPageData& data, bool hol
   }
 
   if (currentPage < 1) currentPage = 1;
-  while (drawChartPage(surface, data, images, currentPage, &page.pageLabel) == 0) {
+  while (drawChartPage(surface, data, images, currentPage, &page.pageLabel) ==
+         PageDraw::SteppedBack) {
   }
   page.currentPage = currentPage;
   return page;

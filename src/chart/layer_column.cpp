@@ -109,64 +109,90 @@ std::string pageLabel(int pageOfProject, int page, int holePages, int projectPag
 
 namespace {
 
-constexpr float X = ChartLayout::originX;
-constexpr float Y = ChartLayout::originY;
-
-// The hatch of a layer in the rectangle from (X + 1, t + 1), 63 wide and b - t - 1 high:
-// the pattern tiled over twice the resolution and drawn scaled into it.
-void drawHatch(DrawingSurface& s, const Image& pattern, float t, float b) {
-  const int h = trunc(b - t - 1);
+// The hatch of a layer: the pattern tiled over about twice the column's resolution and
+// drawn scaled into the rectangle inside the layer's edges.
+void drawHatch(DrawingSurface& s, const ChartProfile& pr, const Image& pattern, float t, float b) {
+  const LayerColumnProfile& c = pr.layers;
+  const int h = trunc(b - t - c.hatchHeightLoss);
   if (h <= 0) return;
-  const Image tiled = makeTiledImage(pattern, 128, trunc(2 * (b - t - 1)));
-  s.drawImage(tiled, trunc(X + 1), trunc(t + 1), 63, h);
+  const Image tiled =
+      makeTiledImage(pattern, c.tileWidth, trunc(c.tileHeightPer * (b - t - c.tileHeightLoss)));
+  s.drawImage(tiled, trunc(pr.originX + c.hatchInset), trunc(t + c.hatchInset), c.hatchWidth, h);
 }
 
-void drawMarks(DrawingSurface& s, const LayerRecord& layer, ChartImages& images, float t,
-               float b) {
+// The top-left w x h corner of a picture; white where the picture has no pixels.
+Image corner(const Image& image, int w, int h) {
+  Image out;
+  out.width = w;
+  out.height = h;
+  out.pixels.assign(static_cast<std::size_t>(w) * h, 0xFFFFFFFFu);
+  for (int y = 0; y < std::min(h, image.height); ++y)
+    for (int x = 0; x < std::min(w, image.width); ++x)
+      out.pixels[static_cast<std::size_t>(y) * w + x] = image.at(x, y);
+  return out;
+}
+
+void drawMarks(DrawingSurface& s, const ChartProfile& pr, const LayerRecord& layer,
+               ChartImages& images, float t, float b) {
+  const LayerColumnProfile& c = pr.layers;
+  const float X = pr.originX;
   const std::string name = layerNameOf(layer.描述);
+  // Paper and screen mark a cave by the same rule, so both show the same log.
   if (name.find("溶洞") != std::string::npos) {
     s.setBrushColor(BrushColor::Black);
+    const float half = c.caveWidth / 2;
     for (int k = 0; k < 6; ++k) {
-      const float x = X + 2 + 11 * k;
-      s.drawPolygon({{trunc(x), trunc(t)}, {trunc(x + 6), trunc(t)}, {trunc(x + 3), trunc(t + 6)}});
-      s.drawPolygon({{trunc(x), trunc(b)}, {trunc(x + 6), trunc(b)}, {trunc(x + 3), trunc(b - 6)}});
+      const float x = X + 2 + c.caveStep * k;
+      s.drawPolygon({{trunc(x), trunc(t)}, {trunc(x + c.caveWidth), trunc(t)},
+                     {trunc(x + half), trunc(t + c.caveDepth)}});
+      s.drawPolygon({{trunc(x), trunc(b)}, {trunc(x + c.caveWidth), trunc(b)},
+                     {trunc(x + half), trunc(b - c.caveDepth)}});
     }
     s.setBrushColor(BrushColor::White);
   }
   if (gbk::endsWith(name, "砂")) {
     const std::string code = sandCodeOf(name);
-    if (!code.empty()) s.writeAt(trunc(X + 30), trunc((t + b) / 2 - 5), code);
+    if (!code.empty()) s.writeAt(trunc(X + c.sandX), trunc((t + b) / 2 - c.sandDrop), code);
   }
   const std::string grade = weatheringFileOf(layer.风化程度);
   if (!grade.empty()) {
-    // A missing symbol leaves a white patch of the symbol's size.
-    s.copyImageRegion(images.weathering(grade), 0, 0, 9, 15, trunc(X + 28),
-                      trunc((t + b) / 2 - 8));
+    // Only the symbol's 9 x 15 corner is used; a missing symbol leaves a white patch.
+    const int x = trunc(X + c.weatheringX);
+    const int y = trunc((t + b) / 2 - c.weatheringRise);
+    const Image& symbol = images.weathering(grade);
+    if (c.weatheringWidth == 9 && c.weatheringHeight == 15)
+      s.copyImageRegion(symbol, 0, 0, 9, 15, x, y);
+    else
+      s.drawImage(corner(symbol, 9, 15), x, y, c.weatheringWidth, c.weatheringHeight);
   }
 }
 
-int depthX(float base, float value) {
-  if (value < 10.0f - kEps) return trunc(base);
-  if (value < 100.0f - kEps) return trunc(base - 3);
-  return trunc(base - 6);
+// Depths and thicknesses move left as they gain a digit.
+int numberX(float X, const float (&offsets)[3], float value) {
+  if (value < 10.0f - kEps) return trunc(X - offsets[0]);
+  if (value < 100.0f - kEps) return trunc(X - offsets[1]);
+  return trunc(X - offsets[2]);
 }
 
 }  // namespace
 
-int drawChartPage(DrawingSurface& s, const ChartPageData& data, ChartImages& images,
-                  int& currentPage, std::string* label) {
+PageDraw drawChartPage(DrawingSurface& s, const ChartPageData& data, ChartImages& images,
+                       int& currentPage, std::string* label, const ChartProfile& pr) {
+  const LayerColumnProfile& c = pr.layers;
+  const float X = pr.originX;
+  const float Y = pr.originY;
   const int scale = data.hole.比例;
   const int p = currentPage;
-  const float shift = static_cast<float>(p - 1) * ChartLayout::kPageDepthUnits;
+  const float shift = static_cast<float>(p - 1) * pr.pageDepthUnits;
   const float pageTop = Y + shift;
-  const float pageBottom = Y + static_cast<float>(p) * ChartLayout::kPageDepthUnits;
+  const float pageBottom = Y + static_cast<float>(p) * pr.pageDepthUnits;
 
   s.setPenWidth(0);
   s.setFont(9, false);
 
-  int result = 1;
+  PageDraw result = PageDraw::Final;
   float rowBottom = Y;
-  float textY = Y + 4;
+  float textY = Y + c.firstLineDrop;
   bool overflow = false;
   int drawnOnPage = 0;
   float previousDepth = 0;
@@ -174,15 +200,15 @@ int drawChartPage(DrawingSurface& s, const ChartPageData& data, ChartImages& ima
   const std::size_t n = data.layers.size();
   for (std::size_t i = 0; i < n; ++i) {
     const LayerRecord& layer = data.layers[i];
-    float b = depthPosition(layer.层底深度, scale);
-    float t = i == 0 ? Y : depthPosition(previousDepth, scale);
+    float b = profileDepthPosition(pr, layer.层底深度, scale);
+    float t = i == 0 ? Y : profileDepthPosition(pr, previousDepth, scale);
 
     if (!below(b, pageTop)) {
       // The layer lies on earlier pages. A page beyond the last layer steps back; page 1
       // never does (a hole whose layers all lie at depth 0 still has its first page).
       if (i + 1 == n && p > 1) {
         currentPage = p - 1;
-        result = 0;
+        result = PageDraw::SteppedBack;
       }
       previousDepth = layer.层底深度;
       continue;
@@ -190,9 +216,9 @@ int drawChartPage(DrawingSurface& s, const ChartPageData& data, ChartImages& ima
     if (below(b, pageBottom)) {
       // The layer goes on to a later page: only its hatch and marks here.
       const float top = drawnOnPage == 0 ? Y : t - shift;
-      const float bottom = Y + ChartLayout::kPageDepthUnits;
-      drawHatch(s, images.pattern(layer.岩性花纹), top, bottom);
-      drawMarks(s, layer, images, top, bottom);
+      const float bottom = Y + pr.pageDepthUnits;
+      drawHatch(s, pr, images.pattern(layer.岩性花纹), top, bottom);
+      drawMarks(s, pr, layer, images, top, bottom);
       break;
     }
     b -= shift;
@@ -208,62 +234,64 @@ int drawChartPage(DrawingSurface& s, const ChartPageData& data, ChartImages& ima
     // Number row: under the boundary when it fits, else stacked under the previous row
     // with a leader down to the boundary.
     float rowY;
-    if (b - 12 - rowBottom >= -kEps) {
-      rowY = b - 12;
+    if (b - c.rowRise - rowBottom >= -kEps) {
+      rowY = b - c.rowRise;
       rowBottom = b;
-      s.drawLine(trunc(X - 140), trunc(b), trunc(X + 64), trunc(b));
+      s.drawLine(trunc(X - c.boundaryLeft), trunc(b), trunc(X + c.hatchRight), trunc(b));
     } else {
-      rowY = rowBottom + 2;
-      rowBottom += 14;
-      s.drawLine(trunc(X - 140), trunc(rowBottom), trunc(X - 5), trunc(rowBottom));
-      s.drawLine(trunc(X - 5), trunc(rowBottom), trunc(X), trunc(b));
-      s.drawLine(trunc(X), trunc(b), trunc(X + 64), trunc(b));
+      rowY = rowBottom + c.thinRowGap;
+      rowBottom += c.thinRowHeight;
+      s.drawLine(trunc(X - c.boundaryLeft), trunc(rowBottom), trunc(X - c.leaderEnd), trunc(rowBottom));
+      s.drawLine(trunc(X - c.leaderEnd), trunc(rowBottom), trunc(X), trunc(b));
+      s.drawLine(trunc(X), trunc(b), trunc(X + c.hatchRight), trunc(b));
     }
     const int ry = trunc(rowY);
-    s.writeAt(trunc(X - 141 + (4 - gbk::byteLength(layer.层号)) * 3.0f), ry, layer.层号);
-    s.writeAt(trunc(X - 111 + (4 - gbk::byteLength(elevationText)) * 3.0f), ry, elevationText);
-    s.writeAt(depthX(X - 71, layer.层底深度), ry, depthText);
-    s.writeAt(depthX(X - 31, thickness), ry, thicknessText);
+    s.writeAt(trunc(X - c.numberX + (4 - gbk::byteLength(layer.层号)) * c.bytePlace), ry, layer.层号);
+    s.writeAt(trunc(X - c.elevationX + (4 - gbk::byteLength(elevationText)) * c.bytePlace), ry,
+              elevationText);
+    s.writeAt(numberX(X, c.depthX, layer.层底深度), ry, depthText);
+    s.writeAt(numberX(X, c.thicknessX, thickness), ry, thicknessText);
 
     // Description, written on past the layer (and the page) when it is long.
-    if (i == 0) textY = Y + 4;
-    else textY = overflow ? textY + 4 : t + 4;
+    if (i == 0) textY = Y + c.firstLineDrop;
+    else textY = overflow ? textY + c.firstLineDrop : t + c.firstLineDrop;
     const std::vector<std::string> lines = splitDescription(layer.描述);
     if (!lines.empty()) {
       s.setFont(10, false);
       for (const auto& line : lines) {
-        s.writeAt(trunc(X + 112), trunc(textY), line);
-        textY += 15;
+        s.writeAt(trunc(X + c.descriptionX), trunc(textY), line);
+        textY += c.lineStep;
       }
       s.setFont(9, false);
     }
 
-    const int recoveryX = trunc(X + 71 + (4 - gbk::byteLength(layer.采取率)) * 3.0f);
+    const int recoveryX = trunc(X + c.recoveryX + (4 - gbk::byteLength(layer.采取率)) * c.bytePlace);
     if (textY - b >= -kEps) {
-      s.writeAt(recoveryX, trunc(textY - 13), layer.采取率);
-      s.drawLine(trunc(X + 64), trunc(b), trunc(X + 68), trunc(textY));
-      s.drawLine(trunc(X + 68), trunc(textY), trunc(X + 360), trunc(textY));
+      s.writeAt(recoveryX, trunc(textY - c.overflowRecoveryRise), layer.采取率);
+      s.drawLine(trunc(X + c.slantFrom), trunc(b), trunc(X + c.slantTo), trunc(textY));
+      s.drawLine(trunc(X + c.slantTo), trunc(textY), trunc(X + c.descriptionRight), trunc(textY));
       overflow = true;
     } else {
       s.writeAt(recoveryX, ry, layer.采取率);
-      s.drawLine(trunc(X + 64), trunc(b), trunc(X + 360), trunc(b));
+      s.drawLine(trunc(X + c.hatchRight), trunc(b), trunc(X + c.descriptionRight), trunc(b));
       overflow = false;
     }
 
-    drawHatch(s, images.pattern(layer.岩性花纹), t, b);
-    drawMarks(s, layer, images, t, b);
+    drawHatch(s, pr, images.pattern(layer.岩性花纹), t, b);
+    drawMarks(s, pr, layer, images, t, b);
 
     previousDepth = layer.层底深度;
-    if (sameDepth(b, Y + ChartLayout::kPageDepthUnits)) break;
+    if (sameDepth(b, Y + pr.pageDepthUnits)) break;
   }
 
-  if (result == 1) {
+  if (result == PageDraw::Final) {
     const std::string text =
         pageLabel(data.pagesBefore + currentPage, currentPage, data.hole.YS, data.pagesTotal);
-    if (const TextBox* box = headerBox("BQ25")) drawTextBox(s, *box, text);
+    if (pr.pageLabelInBox)
+      if (const TextBox* box = headerBox("BQ25")) drawTextBox(s, *box, text);
     if (label) *label = text;
     s.setFont(9, false);
-    drawSamples(s, data.hole.比例, data.samples, currentPage);
+    drawSamples(s, data.hole.比例, data.samples, currentPage, pr);
   }
   return result;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chart/chart_images.h"
+#include "chart/chart_profile.h"
 #include "chart/drawing_surface.h"
 #include "records/records.h"
 
@@ -34,11 +35,17 @@ std::string weatheringFileOf(const std::string& grade);
 // "第N页(本孔p/P)，共T页".
 std::string pageLabel(int pageOfProject, int page, int holePages, int projectPages);
 
+enum class PageDraw {
+  Final,        // the page is drawn
+  SteppedBack,  // currentPage lay beyond the last layer and was stepped back by one
+};
+
 // Draws the layers of the hole on currentPage, then (when the page is final) the page
-// label and the samples. Returns 1 when the page is final, 0 when currentPage lay beyond
-// the last layer and was stepped back by one (the caller draws again). label receives the
-// page label of a final page.
-int drawChartPage(DrawingSurface& surface, const ChartPageData& data, ChartImages& images,
-                  int& currentPage, std::string* label = nullptr);
+// label and the samples. On SteppedBack nothing was drawn and the caller draws again.
+// label receives the page label of a final page. The profile says where and how large
+// (screen or paper).
+PageDraw drawChartPage(DrawingSurface& surface, const ChartPageData& data, ChartImages& images,
+                       int& currentPage, std::string* label = nullptr,
+                       const ChartProfile& profile = screenProfile());
 
 }  // namespace corvane

@@ -2,6 +2,7 @@
 // The sample and penetration-test marks and labels of one log page.
 #include <vector>
 
+#include "chart/chart_profile.h"
 #include "chart/drawing_surface.h"
 #include "records/records.h"
 
@@ -11,7 +12,8 @@ namespace corvane {
 // lines with sample number or blow count over the depth range, strengths of the core
 // samples. Crowded labels are pushed down and tied to their marks by leaders. Draws in
 // the 9-point font and leaves the brush white.
+// The profile says where and how large (screen or paper).
 void drawSamples(DrawingSurface& surface, int scale, const std::vector<SampleRecord>& samples,
-                 int page);
+                 int page, const ChartProfile& profile = screenProfile());
 
 }  // namespace corvane

@@ -191,7 +191,7 @@ bool importHole(ProjectDatabase& target, const SourceHole& from, const std::stri
   for (auto& layer : layers) layer.push_back(to);
   Rows samples = from.samples;
   for (auto& record : samples) {
-    const bool test = record[sample_at::类型].kind == BindValue::Text &&
+    const bool test = record[sample_at::类型].kind == BindValue::Kind::Text &&
                       record[sample_at::类型].bytes == "标贯";
     if (test) {
       record[sample_at::样号] = BindValue();

@@ -1,6 +1,6 @@
 #pragma once
 // The rows of the dialog "请选择钻芯孔" and what its endings produce: the hole to show
-// (go-to mode) or the print selection (mode 11). The dialog window only shows them.
+// (go-to mode) or the print selection. The dialog window only shows them.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,17 +11,14 @@ class ProjectDatabase;
 class HoleOrder;
 class SqlDatabase;
 
-// The mode value the caller sets before opening the dialog; the dialog sets it back to
-// kGoTo when it closes. Any value other than 11 and 12 means go-to.
-namespace selection_mode {
-inline constexpr int kGoTo = 0;
-inline constexpr int kPrintSelection = 11;
-inline constexpr int kImport = 12;
-}  // namespace selection_mode
+// What the dialog is opened for; each opening names its mode.
+enum class SelectionMode {
+  GoTo,            // one hole, shown by a double click or Enter
+  PrintSelection,  // several holes kept as the print selection by "确 定"
+  Import,          // several holes of another project handed on by "确 定"
+};
 
-inline bool isMultipleSelectionMode(int mode) {
-  return mode == selection_mode::kPrintSelection || mode == selection_mode::kImport;
-}
+inline bool isMultipleSelectionMode(SelectionMode mode) { return mode != SelectionMode::GoTo; }
 
 namespace selection_text {
 inline constexpr const char* kCaption = "请选择钻芯孔";

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
 #include "records/record_edits.h"
+#include "report/project_overview.h"
+#include "report/report_tables.h"
 #include "report/tested_piles.h"
 #include "store/project_database.h"
 #include "store/schema.h"
@@ -234,7 +237,8 @@ HolePlan planHole(const Pile& pile, int holeIndex, std::uint32_t seed) {
 }
 
 bool writeHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
-               const Pile& pile, int holeIndex, std::uint32_t seed, std::string& error) {
+               const Pile& pile, int holeIndex, std::uint32_t seed, HolePlan& plan,
+               std::string& error) {
   const std::string number = pile.holes[holeIndex];
   const AddHoleResult added = addHole(project, order, current, number, false);
   if (!added.added) {
@@ -267,7 +271,7 @@ bool writeHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
     return false;
   }
 
-  const HolePlan plan = planHole(pile, holeIndex, seed);
+  plan = planHole(pile, holeIndex, seed);
   // Entered as the layer, sample and test editors store them, with their checks and the
   // hole's derived values, counts, layer numbers and page count following each record.
   Prompt& prompt = project.prompt();
@@ -297,6 +301,58 @@ bool writeHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
   return true;
 }
 
+const char* bearingStratum(Bearing b) {
+  return b == Bearing::Limestone   ? "微风化灰岩"
+         : b == Bearing::Siltstone ? "中风化泥质粉砂岩"
+                                   : "粉质黏土";
+}
+
+// What the engineer concludes for a pile from its holes: the representative core strength
+// (the smallest of the depth groups, each the mean over the holes of the hole's group
+// mean), the body class (Ⅱ where a hole crossed a flawed stretch), the largest sediment.
+std::vector<std::string> pileConclusion(ProjectDatabase& project, const Pile& p,
+                                        const std::vector<HolePlan>& plans) {
+  double representative = 1e9;
+  for (int group = 1; group <= 3; ++group) {
+    double sum = 0;
+    int holes = 0;
+    for (const HolePlan& plan : plans) {
+      double groupSum = 0;
+      int n = 0;
+      for (const Record& r : plan.records)
+        if (r.type == "砼样" && r.number.rfind(std::to_string(group) + "-", 0) == 0) {
+          groupSum += storedValue(r.strength);
+          ++n;
+        }
+      if (n) {
+        sum += groupSum / n;
+        ++holes;
+      }
+    }
+    if (holes) representative = std::min(representative, sum / holes);
+  }
+  bool flawed = false;
+  for (const HolePlan& plan : plans)
+    for (const Layer& l : plan.layers)
+      flawed = flawed || l.description == kPores || l.description == kHoneycomb;
+  int sediment = 0;
+  for (const char* h : p.holes) sediment = std::max(sediment, computeDerivedValues(project, h).沉渣厚度);
+  const double grade = std::string(p.strength) == "C35" ? 35.0 : 30.0;
+  const bool strong = representative >= grade;
+  const bool thin = sediment <= p.designSediment;
+  const std::string category = flawed ? "Ⅱ类" : "Ⅰ类";
+  std::string verdict = "桩身完整性为" + category + "；芯样试件抗压强度代表值" +
+                        (strong ? "满足" : "不满足") + "设计要求；沉渣厚度" +
+                        (thin ? "满足" : "不满足") + "设计要求；持力层满足设计要求";
+  return {p.number,
+          category,
+          fixed(representative, 1),
+          "与施工记录相符",
+          std::to_string(sediment),
+          bearingStratum(p.bearing),
+          verdict};
+}
+
 // 检测桩表 as the window "钻孔整合" saves it: every pile with its holes in table order.
 bool writeTestedPiles(ProjectDatabase& project) {
   std::vector<PileRow> rows;
@@ -309,45 +365,64 @@ bool writeTestedPiles(ProjectDatabase& project) {
   return saveTestedPiles(project, rows);
 }
 
-bool writeReportTables(ProjectDatabase& project, std::string& error) {
+bool writeReportTables(ProjectDatabase& project,
+                       const std::vector<std::vector<HolePlan>>& plans, std::string& error) {
   if (!writeTestedPiles(project)) {
     error = "tested piles not written";
     return false;
   }
-  for (const Pile& p : piles()) {
-    const char* stratum = p.bearing == Bearing::Limestone   ? "微风化灰岩"
-                          : p.bearing == Bearing::Siltstone ? "中风化泥质粉砂岩"
-                                                            : "粉质黏土";
-    if (!project.write(
-            std::string("INSERT INTO ") + schema::kConstruction +
-                " (资料_桩号, 资料_桩径, 资料_施工桩长, 资料_设计顶标高, 资料_检测顶标高, "
-                "资料_施工底标高, 资料_浇灌日期, 资料_设计强度, 资料_设计沉渣厚度, "
-                "资料_设计持力层岩性) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {p.number, p.diameter, fixed(p.length, 2), fixed(p.topElevation + 0.05, 2),
-             fixed(p.topElevation, 2), fixed(p.topElevation - p.length, 2), p.castDate,
-             p.strength, std::to_string(p.designSediment), stratum})) {
+  // Construction data and conclusions as their editor stores them: one row per tested pile.
+  for (std::size_t i = 0; i < piles().size(); ++i) {
+    const Pile& p = piles()[i];
+    const std::vector<std::string> construction = {
+        p.number, p.diameter, fixed(p.length, 2), fixed(p.topElevation, 2),
+        fixed(p.topElevation - 0.05, 2), fixed(p.topElevation - p.length, 2), p.castDate,
+        p.strength, std::to_string(p.designSediment), bearingStratum(p.bearing)};
+    if (!addReportRow(project, ReportTable::Construction, construction)) {
       error = "construction data not written";
       return false;
     }
-    // Every tested pile has its conclusion row, so that the report data agree.
-    if (!project.write(std::string("INSERT INTO ") + schema::kConclusions + " (结论_桩号) VALUES (?)",
-                       {p.number})) {
+    if (!addReportRow(project, ReportTable::Conclusions, pileConclusion(project, p, plans[i]))) {
       error = "conclusions not written";
       return false;
     }
   }
-  const bool overview = project.write(
-      std::string("UPDATE ") + schema::kOverview +
-          " SET 概况_工程名称=?, 概况_工程地点=?, 概况_建设单位=?, 概况_设计单位=?, "
-          "概况_桩基施工单位=?, 概况_监理单位=?, 概况_结构型式=?, 概况_桩型=?, 概况_工程桩总数=?, "
-          "概况_桩径=?, 概况_设计砼强度=?, 概况_检测桩数=?, 概况_桩端持力层=?, 概况_检测日期=? "
-          "WHERE id=(SELECT min(id) FROM " + schema::kOverview + ")",
-      {kProject, "滨江新区滨江大道与学府路交叉口东北侧", "滨江新区城市建设投资有限公司",
-       "市建筑设计研究院", "市第二建筑工程有限公司", "市建设监理有限公司", "框架-剪力墙结构",
-       "钻孔灌注桩", "126", "0.80～1.80m", "C30、C35", std::to_string(piles().size()),
-       "中风化泥质粉砂岩、微风化灰岩", "2026年01月06日～2026年01月20日"});
-  if (!overview) error = "project overview not written";
-  return overview;
+  // The overview as the form "工程概况" saves it.
+  float shortest = 1e9f, longest = 0;
+  for (const Pile& p : piles()) {
+    shortest = std::min(shortest, p.length);
+    longest = std::max(longest, p.length);
+  }
+  const std::vector<std::string> overview = {
+      kProject,
+      "滨江新区滨江大道与学府路交叉口东北侧",
+      "滨江新区城市建设投资有限公司",
+      "市勘察测绘研究院",
+      "市建筑设计研究院",
+      "市第一建设工程有限公司",
+      "市第二建筑工程有限公司",
+      "市建设监理有限公司",
+      "滨江新区建设工程质量安全监督站",
+      "框架-剪力墙结构",
+      "86500",
+      "钻孔灌注桩",
+      "3200～9800",
+      "126",
+      fixed(shortest, 2) + "～" + fixed(longest, 2),
+      "钻芯法",
+      "地上28层，地下2层",
+      "2025年10月20日",
+      "800～1800",
+      "C30、C35",
+      std::to_string(piles().size()),
+      "中风化泥质粉砂岩、微风化灰岩、粉质黏土",
+      "2026年01月06日～2026年01月20日",
+  };
+  if (!saveOverview(project, overview)) {
+    error = "project overview not written";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -370,10 +445,14 @@ bool writeDemoProject(ProjectDatabase& project, std::string& error) {
   HoleOrder order;
   CurrentHole current;
   std::uint32_t seed = 0;
-  for (const Pile& pile : piles())
+  std::vector<std::vector<HolePlan>> plans;
+  for (const Pile& pile : piles()) {
+    plans.emplace_back(pile.holes.size());
     for (int i = 0; i < static_cast<int>(pile.holes.size()); ++i)
-      if (!writeHole(project, order, current, pile, i, ++seed, error)) return false;
-  if (!writeReportTables(project, error)) return false;
+      if (!writeHole(project, order, current, pile, i, ++seed, plans.back()[i], error))
+        return false;
+  }
+  if (!writeReportTables(project, plans, error)) return false;
   order.refresh(project);
   return true;
 }

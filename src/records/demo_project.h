@@ -2,7 +2,8 @@
 // A realistic example project for trying the program and for looking at its logs: piles of
 // one to three holes with their header data, layers down the pile into the bearing
 // stratum, core samples with strengths, penetration tests, the tested piles and their
-// construction data. Written through the program's own operations.
+// construction data, conclusions and the project overview. Written through the program's
+// own operations.
 #include <string>
 #include <vector>
 

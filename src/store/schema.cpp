@@ -44,8 +44,9 @@ const TableDef& table(const std::string& name) {
 
 std::string createStatement(const TableDef& t) {
   std::vector<ColumnDef> cols;
-  cols.push_back(ColumnDef{"id", 3, "", 0, 3});
-  for (const std::string& c : t.columns) cols.push_back(ColumnDef{c, 0, "", 0, 0});
+  cols.push_back(ColumnDef{"id", ColumnType::Integer, "", 0,
+                           ColumnFlag::PrimaryKey | ColumnFlag::AutoIncrement});
+  for (const std::string& c : t.columns) cols.push_back(ColumnDef{c});
   return SqlDatabase::createTableSql(t.name, cols);
 }
 

@@ -13,7 +13,7 @@
 
 namespace corvane {
 
-BindValue::BindValue(float v) : real(storedValue(v)), kind(Real) {}
+BindValue::BindValue(float v) : real(storedValue(v)), kind(Kind::Real) {}
 
 namespace {
 
@@ -22,21 +22,16 @@ bool fileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// Rows between two calls of the event pump during a count: pumping after every row
-// would cost more than the reading itself on large projects.
-constexpr int kPumpInterval = 256;
-
 }  // namespace
 
 // ---------------------------------------------------------------- SqlRecordset
 
-SqlRecordset::SqlRecordset(sqlite3* db, sqlite3_stmt* stmt, std::function<void()> pump)
-    : db_(db), stmt_(stmt), pump_(std::move(pump)) {}
+SqlRecordset::SqlRecordset(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
 
 SqlRecordset::~SqlRecordset() { release(); }
 
 SqlRecordset::SqlRecordset(SqlRecordset&& o) noexcept
-    : db_(o.db_), stmt_(o.stmt_), position_(o.position_), pump_(std::move(o.pump_)) {
+    : db_(o.db_), stmt_(o.stmt_), position_(o.position_), failed_(o.failed_) {
   o.stmt_ = nullptr;
 }
 
@@ -46,7 +41,7 @@ SqlRecordset& SqlRecordset::operator=(SqlRecordset&& o) noexcept {
     db_ = o.db_;
     stmt_ = o.stmt_;
     position_ = o.position_;
-    pump_ = std::move(o.pump_);
+    failed_ = o.failed_;
     o.stmt_ = nullptr;
   }
   return *this;
@@ -85,10 +80,7 @@ int SqlRecordset::count() {
     position_ = 0;
   }
   int n = 0;
-  while (next()) {
-    ++n;
-    if (pump_ && n % kPumpInterval == 0) pump_();
-  }
+  while (next()) ++n;
   return n;
 }
 
@@ -192,21 +184,21 @@ bool SqlRecordset::bind(const BindValue& v) {
   }
   int rc = SQLITE_ERROR;
   switch (v.kind) {
-    case BindValue::Integer:
+    case BindValue::Kind::Integer:
       rc = (v.integer >= INT_MIN && v.integer <= INT_MAX)
                ? sqlite3_bind_int(stmt_, pos, static_cast<int>(v.integer))
                : sqlite3_bind_int64(stmt_, pos, v.integer);
       break;
-    case BindValue::Real: rc = sqlite3_bind_double(stmt_, pos, v.real); break;
-    case BindValue::Text:
+    case BindValue::Kind::Real: rc = sqlite3_bind_double(stmt_, pos, v.real); break;
+    case BindValue::Kind::Text:
       rc = sqlite3_bind_text(stmt_, pos, v.bytes.data(), static_cast<int>(v.bytes.size()),
                              SQLITE_TRANSIENT);
       break;
-    case BindValue::BlobKind:
+    case BindValue::Kind::Blob:
       rc = sqlite3_bind_blob(stmt_, pos, v.bytes.data(), static_cast<int>(v.bytes.size()),
                              SQLITE_TRANSIENT);
       break;
-    default: rc = sqlite3_bind_null(stmt_, pos); break;
+    case BindValue::Kind::Null: rc = sqlite3_bind_null(stmt_, pos); break;
   }
   if (rc != SQLITE_OK) {
     sqlite3_clear_bindings(stmt_);
@@ -375,7 +367,7 @@ SqlRecordset SqlDatabase::prepare(const std::string& sql, bool* ok) {
     st = nullptr;
   }
   if (ok) *ok = (rc == SQLITE_OK && st != nullptr);
-  return SqlRecordset(db_, st, pump_);
+  return SqlRecordset(db_, st);
 }
 
 SqlRecordset SqlDatabase::prepare(const std::string& sql, const std::vector<BindValue>& values,
@@ -417,19 +409,19 @@ bool SqlDatabase::inTransaction() const { return db_ && sqlite3_get_autocommit(d
 
 std::string SqlDatabase::columnSql(const ColumnDef& c) {
   std::string s = c.name;
-  switch (c.kind) {
-    case 1: case 2: case 3: case 4: case 8: s += " INTEGER"; break;
-    case 6: case 7: s += " REAL"; break;
-    case 9: case 10: case 12:
+  switch (c.type) {
+    case ColumnType::Integer: s += " INTEGER"; break;
+    case ColumnType::Real: s += " REAL"; break;
+    case ColumnType::Text:
       s += " TEXT";
       if (c.width != 0) s += "(" + std::to_string(c.width) + ")";
       break;
-    case 11: s += " BLOB"; break;
-    default: break;
+    case ColumnType::Blob: s += " BLOB"; break;
+    case ColumnType::Untyped: break;
   }
-  if (c.flags & 1) s += " PRIMARY KEY";
-  if (c.flags & 2) s += " AUTOINCREMENT";
-  if (c.flags & 4) s += " NOT NULL";
+  if (has(c.flags, ColumnFlag::PrimaryKey)) s += " PRIMARY KEY";
+  if (has(c.flags, ColumnFlag::AutoIncrement)) s += " AUTOINCREMENT";
+  if (has(c.flags, ColumnFlag::NotNull)) s += " NOT NULL";
   if (!c.defaultValue.empty()) s += " DEFAULT (" + c.defaultValue + ")";
   return s;
 }
@@ -466,35 +458,6 @@ bool SqlDatabase::createIndex(const std::string& index, const std::string& table
 bool SqlDatabase::dropIndex(const std::string& index) {
   return execute("DROP INDEX IF EXISTS " + index);
 }
-bool SqlDatabase::createView(const std::string& name, const std::string& select, bool temporary) {
-  return execute(std::string("CREATE ") + (temporary ? "TEMPORARY " : "") + "VIEW " + name +
-                 " AS " + select);
-}
-bool SqlDatabase::dropView(const std::string& name) { return execute("DROP VIEW " + name); }
-bool SqlDatabase::createTrigger(const std::string& name, const std::string& table, int timing,
-                                int event, const std::string& columns, const std::string& body,
-                                bool temporary) {
-  std::string s = std::string("CREATE ") + (temporary ? "TEMPORARY " : "") + "TRIGGER " + name + " ";
-  if (timing == 1) s += "BEFORE ";
-  else if (timing == 2) s += "AFTER ";
-  if (event == 0) s += "INSERT";
-  else if (event == 1) s += "DELETE";
-  else {
-    s += "UPDATE ";
-    if (!columns.empty()) s += " OF " + columns;
-  }
-  s += " ON " + table + " BEGIN " + body + " END";
-  return execute(s);
-}
-bool SqlDatabase::dropTrigger(const std::string& name) { return execute("DROP TRIGGER " + name); }
-bool SqlDatabase::vacuum() { return execute("VACUUM"); }
-
-bool SqlDatabase::attach(const std::string& file, const std::string& alias, const std::string& key) {
-  // The file name and key are bound; only the alias (a constant of the caller) is text.
-  return execute("ATTACH DATABASE ? AS " + alias + " KEY ?", {file, key});
-}
-bool SqlDatabase::detach(const std::string& alias) { return execute("DETACH DATABASE " + alias); }
-
 bool SqlDatabase::tableExists(const std::string& name) {
   SqlRecordset rs = prepare(
       "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND tbl_name=?", {name});
@@ -522,9 +485,6 @@ std::string SqlDatabase::errorMessage() const {
 }
 
 bool SqlDatabase::setBusyTimeout(int ms) { return db_ && sqlite3_busy_timeout(db_, ms) == SQLITE_OK; }
-void SqlDatabase::interrupt() {
-  if (db_) sqlite3_interrupt(db_);
-}
 std::string SqlDatabase::libraryVersion() { return sqlite3_libversion(); }
 
 bool SqlDatabase::backupTo(SqlDatabase& target, std::string* error) {

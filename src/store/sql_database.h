@@ -6,7 +6,6 @@
 // or a recordset without a statement. Every value goes into a statement as a bound
 // parameter; table and column names come only from constants in the code.
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -19,33 +18,33 @@ namespace corvane {
 
 using Blob = std::vector<std::uint8_t>;
 
-// One value handed to a statement. kind: 1 integer, 2 real, 3 text, 4 blob, 5 null.
-// target: a positive whole number is a 1-based parameter position; anything else is a
-// parameter name (":name"). An empty target means "the next position" in value lists.
+// One value handed to a statement. target: a positive whole number is a 1-based
+// parameter position; anything else is a parameter name (":name"). An empty target means
+// "the next position" in value lists.
 struct BindValue {
-  enum Kind { Integer = 1, Real = 2, Text = 3, BlobKind = 4, Null = 5 };
+  enum class Kind { Null, Integer, Real, Text, Blob };
 
   std::string target;
   std::string bytes;  // text (UTF-8) or blob bytes
   std::int64_t integer = 0;
   double real = 0;
-  int kind = Null;
+  Kind kind = Kind::Null;
 
   BindValue() = default;
   BindValue(std::nullptr_t) {}
-  BindValue(int v) : integer(v), kind(Integer) {}
-  BindValue(long v) : integer(v), kind(Integer) {}
-  BindValue(long long v) : integer(v), kind(Integer) {}
-  BindValue(double v) : real(v), kind(Real) {}
+  BindValue(int v) : integer(v), kind(Kind::Integer) {}
+  BindValue(long v) : integer(v), kind(Kind::Integer) {}
+  BindValue(long long v) : integer(v), kind(Kind::Integer) {}
+  BindValue(double v) : real(v), kind(Kind::Real) {}
   // A single-precision value is stored as its shortest decimal text would store it.
   BindValue(float v);
-  BindValue(const char* v) : bytes(v ? v : ""), kind(Text) {}
-  BindValue(std::string v) : bytes(std::move(v)), kind(Text) {}
-  BindValue(std::string_view v) : bytes(v), kind(Text) {}
+  BindValue(const char* v) : bytes(v ? v : ""), kind(Kind::Text) {}
+  BindValue(std::string v) : bytes(std::move(v)), kind(Kind::Text) {}
+  BindValue(std::string_view v) : bytes(v), kind(Kind::Text) {}
   static BindValue blob(const Blob& b) {
     BindValue v;
     v.bytes.assign(b.begin(), b.end());
-    v.kind = BlobKind;
+    v.kind = Kind::Blob;
     return v;
   }
   BindValue&& at(std::string t) && {
@@ -54,15 +53,24 @@ struct BindValue {
   }
 };
 
-// Input of the create-table and add-column builders. kind: 1,2,3,4,8 INTEGER; 6,7 REAL;
-// 9,10,12 TEXT(width); 11 BLOB; anything else no declared type. flags: 1 primary key,
-// 2 autoincrement, 4 not null.
+// The declared type of a column; Untyped declares none (the project tables' columns).
+enum class ColumnType { Untyped, Integer, Real, Text, Blob };
+
+enum class ColumnFlag : unsigned { None = 0, PrimaryKey = 1, AutoIncrement = 2, NotNull = 4 };
+constexpr ColumnFlag operator|(ColumnFlag a, ColumnFlag b) {
+  return static_cast<ColumnFlag>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool has(ColumnFlag set, ColumnFlag flag) {
+  return (static_cast<unsigned>(set) & static_cast<unsigned>(flag)) != 0;
+}
+
+// Input of the create-table and add-column builders. width applies to Text ("TEXT(20)").
 struct ColumnDef {
   std::string name;
-  int kind = 0;
+  ColumnType type = ColumnType::Untyped;
   std::string defaultValue;
   int width = 0;
-  int flags = 0;
+  ColumnFlag flags = ColumnFlag::None;
 };
 
 // Date and time as read from a column text ("2008-03-05 14:02:11", "2008-03-05").
@@ -74,7 +82,7 @@ struct DateTime {
 class SqlRecordset {
  public:
   SqlRecordset() = default;
-  SqlRecordset(sqlite3* db, sqlite3_stmt* stmt, std::function<void()> pump);
+  SqlRecordset(sqlite3* db, sqlite3_stmt* stmt);
   ~SqlRecordset();
   SqlRecordset(SqlRecordset&& other) noexcept;
   SqlRecordset& operator=(SqlRecordset&& other) noexcept;
@@ -128,7 +136,6 @@ class SqlRecordset {
   sqlite3_stmt* stmt_ = nullptr;
   int position_ = 0;
   bool failed_ = false;
-  std::function<void()> pump_;
 };
 
 class SqlDatabase {
@@ -176,16 +183,6 @@ class SqlDatabase {
   bool addColumn(const std::string& table, const ColumnDef& column);
   bool createIndex(const std::string& index, const std::string& table, const std::string& columns);
   bool dropIndex(const std::string& index);
-  bool createView(const std::string& name, const std::string& select, bool temporary);
-  bool dropView(const std::string& name);
-  // timing: 0 none, 1 BEFORE, 2 AFTER; event: 0 INSERT, 1 DELETE, 2 UPDATE [OF columns].
-  bool createTrigger(const std::string& name, const std::string& table, int timing, int event,
-                     const std::string& columns, const std::string& body, bool temporary);
-  bool dropTrigger(const std::string& name);
-  bool vacuum();
-  // The file name is bound, never pasted into the statement.
-  bool attach(const std::string& file, const std::string& alias, const std::string& key = {});
-  bool detach(const std::string& alias);
   bool tableExists(const std::string& name);
   // Table names; userOnly leaves out SQLite's own tables.
   std::vector<std::string> listTables(bool userOnly);
@@ -196,7 +193,6 @@ class SqlDatabase {
   // SQLite's message for the last call; empty when it succeeded or nothing is open.
   std::string errorMessage() const;
   bool setBusyTimeout(int milliseconds);
-  void interrupt();
   static std::string libraryVersion();
   const std::string& lastStatement() const { return lastStatement_; }
   const std::string& execErrorText() const { return execError_; }
@@ -204,9 +200,6 @@ class SqlDatabase {
   // Copies every page of this database into target ("main" to "main"). On failure the
   // message says why. Fails while this connection holds unsaved changes.
   bool backupTo(SqlDatabase& target, std::string* error = nullptr);
-
-  // Called between rows of a long count so that the window stays responsive.
-  void setEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
 
  private:
   bool applyKey(const std::string& key);
@@ -218,7 +211,6 @@ class SqlDatabase {
   friend class SqlSavepoint;
   std::string lastStatement_;
   std::string execError_;
-  std::function<void()> pump_;
 };
 
 // A SQLite SAVEPOINT held for one scope: release() keeps what was written since it was

@@ -1,9 +1,6 @@
 #include "ui/chart_render.h"
 
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <memory>
 
 #include "ui/qt_painter_surface.h"
@@ -45,28 +42,6 @@ PageWriter pngPageWriter(int k) {
     }
     return true;
   };
-}
-
-bool writeChartPdf(ProjectDatabase& project, const std::vector<std::pair<std::int64_t, int>>& pages,
-                   const PatternSource* patterns, const ImageCodec* codec, const QString& path) {
-  QPdfWriter writer(path);
-  writer.setPageSize(QPageSize(QPageSize::A4));
-  writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-  writer.setResolution(600);
-  writer.setCreator(QStringLiteral("Corvane"));
-  QPainter painter;
-  if (!painter.begin(&writer)) return false;
-  bool first = true;
-  for (const auto& [id, number] : pages) {
-    if (!first) writer.newPage();
-    first = false;
-    const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
-    QtPainterSurface::fitPage(painter, area.width(), area.height());
-    QtPainterSurface surface(painter);
-    int page = number;
-    redrawChart(surface, ChartContext{project, id, page, patterns, codec, true});
-  }
-  return painter.end();
 }
 
 }  // namespace corvane

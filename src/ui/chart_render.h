@@ -1,6 +1,6 @@
 #pragma once
-// The log page on Qt devices: an image (screen buffer, PNG export) or a PDF file, drawn by
-// redrawChart through the QPainter surface.
+// The log page on Qt images (screen buffer, PNG export), drawn by redrawChart through the
+// QPainter surface. Printed sheets and PDF files come from ui/sheet_printing.h.
 #include <QImage>
 #include <QString>
 #include <string>
@@ -20,9 +20,5 @@ QImage renderChartImage(const ChartContext& context, int k = 1, ChartPage* page 
 
 // Writer of PNG files for exportPages, at k pixels a page unit.
 PageWriter pngPageWriter(int k);
-
-// Writes the pages (hole id and page number each) to one A4 PDF file, one page a sheet.
-bool writeChartPdf(ProjectDatabase& project, const std::vector<std::pair<std::int64_t, int>>& pages,
-                   const PatternSource* patterns, const ImageCodec* codec, const QString& path);
 
 }  // namespace corvane

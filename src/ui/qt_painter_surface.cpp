@@ -114,8 +114,9 @@ void QtPainterSurface::setFontUnits(double units, bool bold) {
   font_.setBold(bold);
 }
 
-// A point is 4/3 of a page unit, as on the screen page where one unit is one pixel.
-void QtPainterSurface::setFont(int pointSize, bool bold) { setFontUnits(pointSize * 4.0 / 3.0, bold); }
+void QtPainterSurface::setFont(int pointSize, bool bold) {
+  setFontUnits(pointSize * unitsPerPoint_, bold);
+}
 
 void QtPainterSurface::setFontHeight(int height, bool bold) { setFontUnits(height, bold); }
 

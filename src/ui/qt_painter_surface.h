@@ -26,6 +26,9 @@ class QtPainterSurface : public DrawingSurface {
   // Scales the painter so that the page (840 x 1188 units) fills a device area of
   // widthPx x heightPx at (0, 0).
   static void fitPage(QPainter& painter, double widthPx, double heightPx);
+  // Size of a point in surface units: 4/3 on the screen page (a unit is a pixel), 3.528
+  // on a printed sheet (units of 0.1 mm).
+  void setUnitsPerPoint(double units) { unitsPerPoint_ = units; }
 
   void setPenWidth(int width) override;
   void setBrushColor(BrushColor color) override;
@@ -51,6 +54,7 @@ class QtPainterSurface : public DrawingSurface {
   QColor ink_ = Qt::black;
   QFont font_;
   double fontUnits_ = 12;
+  double unitsPerPoint_ = 4.0 / 3.0;
   const QRawFont& rawFont(int pixels, bool bold);
   std::map<int, QRawFont> rawFonts_;
   GlyphMaskCache* glyphs_ = nullptr;

@@ -98,8 +98,7 @@ class HoleNavigatorTest : public QObject {
   }
 
   void afterPrintSelectionOtherHoleIsGoTo() {
-    navigator->selectionMode() = selection_mode::kPrintSelection;
-    navigator->showHoleSelection();
+    navigator->showHoleSelection(SelectionMode::PrintSelection);
     HoleSelectionDialog* d = navigator->selectionDialog();
     QCOMPARE(d->list()->selectionMode(), QAbstractItemView::ExtendedSelection);
     d->list()->topLevelItem(1)->setSelected(true);
@@ -107,7 +106,6 @@ class HoleNavigatorTest : public QObject {
     QTest::mouseClick(d->okButton(), Qt::LeftButton);
     QCOMPARE(navigator->printHoles().size(), std::size_t(2));
     QCOMPARE(navigator->printHoles()[1].孔号, std::string("5"));
-    QCOMPARE(navigator->selectionMode(), selection_mode::kGoTo);
 
     chartView = false;
     navigator->otherHole();

@@ -146,8 +146,10 @@ class ImportHolesTest : public QObject {
     QVERIFY(seen);
     QCOMPARE(w.holeOrder().numbers(), std::vector<std::string>{"ZK1"});
     QVERIFY(!w.project().isChanged());
-    // The dialog gives the go-to mode back.
-    QCOMPARE(w.navigator().selectionMode(), selection_mode::kGoTo);
+    // "另一孔" afterwards is the go-to mode again.
+    w.navigator().showHoleSelection();
+    QCOMPARE(w.navigator().selectionDialog()->list()->selectionMode(),
+             QAbstractItemView::SingleSelection);
   }
 };
 

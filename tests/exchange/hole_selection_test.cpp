@@ -63,12 +63,5 @@ TEST_F(HoleSelection, PrintSelectionKeepsTheSelectedRowsTopToBottom) {
   EXPECT_TRUE(printSelection(rows, {-1, 6}).empty());
 }
 
-TEST(HoleSelectionMode, OnlyElevenAndTwelveSelectSeveralRows) {
-  EXPECT_FALSE(isMultipleSelectionMode(selection_mode::kGoTo));
-  EXPECT_FALSE(isMultipleSelectionMode(7));
-  EXPECT_TRUE(isMultipleSelectionMode(selection_mode::kPrintSelection));
-  EXPECT_TRUE(isMultipleSelectionMode(selection_mode::kImport));
-}
-
 }  // namespace
 }  // namespace corvane

@@ -52,7 +52,17 @@ TEST_F(DemoProject, HolesInOrderWithConsistentDerivedValues) {
   EXPECT_GE(withTests, 1);
   EXPECT_EQ(count("select count(*) from 检测桩表"), 8);
   EXPECT_EQ(text("select 孔3 from 检测桩表 where 桩号='12#'"), "12-3");
+  // One construction row and one conclusion per tested pile, and the overview counts them.
   EXPECT_EQ(count("select count(*) from 施工资料表"), 8);
+  EXPECT_EQ(count("select count(*) from 结论表"), 8);
+  EXPECT_EQ(count("select count(*) from 检测桩表 t where (select count(*) from 施工资料表 c "
+                  "where c.资料_桩号=t.桩号)=1 and (select count(*) from 结论表 j where "
+                  "j.结论_桩号=t.桩号)=1"),
+            8);
+  EXPECT_EQ(text("select 概况_检测桩数 from 工程概况表 where id=1"), "8");
+  EXPECT_EQ(count("select count(*) from 工程概况表 where id=1 and 概况_检测方法='钻芯法' and "
+                  "概况_勘察单位<>'' and 概况_层数<>''"),
+            1);
   EXPECT_TRUE(project.isChanged());
 }
 

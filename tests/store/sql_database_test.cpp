@@ -158,15 +158,18 @@ TEST(SqlRecordset, ExecuteWithValuesRunsAgainAndNamedTargetsBind) {
 }
 
 TEST(SqlDatabase, Builders) {
-  EXPECT_EQ(SqlDatabase::createTableSql("T", {{"id", 3, "", 0, 3}, {"a"}, {"b"}}),
+  const ColumnDef id{"id", ColumnType::Integer, "", 0,
+                     ColumnFlag::PrimaryKey | ColumnFlag::AutoIncrement};
+  EXPECT_EQ(SqlDatabase::createTableSql("T", {id, {"a"}, {"b"}}),
             "CREATE TABLE 'T' (id INTEGER PRIMARY KEY AUTOINCREMENT,a,b)");
-  EXPECT_EQ(SqlDatabase::columnSql({"n", 9, "", 20, 4}), "n TEXT(20) NOT NULL");
-  EXPECT_EQ(SqlDatabase::columnSql({"r", 6, "0.5", 0, 0}), "r REAL DEFAULT (0.5)");
-  EXPECT_EQ(SqlDatabase::columnSql({"b", 11, "", 0, 0}), "b BLOB");
+  EXPECT_EQ(SqlDatabase::columnSql({"n", ColumnType::Text, "", 20, ColumnFlag::NotNull}),
+            "n TEXT(20) NOT NULL");
+  EXPECT_EQ(SqlDatabase::columnSql({"r", ColumnType::Real, "0.5"}), "r REAL DEFAULT (0.5)");
+  EXPECT_EQ(SqlDatabase::columnSql({"b", ColumnType::Blob}), "b BLOB");
   SqlDatabase db;
   ASSERT_TRUE(db.open("", false, "", false));
-  ASSERT_TRUE(db.createTable("T", {{"id", 3, "", 0, 3}, {"a"}}));
-  EXPECT_TRUE(db.addColumn("T", {"c", 1}));
+  ASSERT_TRUE(db.createTable("T", {id, {"a"}}));
+  EXPECT_TRUE(db.addColumn("T", {"c", ColumnType::Integer}));
   EXPECT_TRUE(db.createIndex("ix", "T", "a"));
   EXPECT_TRUE(db.renameTable("T", "U"));
   EXPECT_EQ(db.listTables(true), std::vector<std::string>{"U"});

@@ -244,9 +244,6 @@ void ChartRenderTest::realisticPageRenders() {
     page = 2;
     renderChartImage(ChartContext{project, id, page, &patterns, &codec, true}, 1)
         .save(QString::fromLocal8Bit(out) + QStringLiteral("/page2.png"));
-    page = 1;
-    writeChartPdf(project, {{id, 1}, {id, 2}}, &patterns, &codec,
-                  QString::fromLocal8Bit(out) + QStringLiteral("/log.pdf"));
   }
   project.closeProject();
 }

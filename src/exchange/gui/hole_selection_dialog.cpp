@@ -75,14 +75,14 @@ HoleSelectionDialog::HoleSelectionDialog(HoleSelectionContext context, QWidget* 
   connect(list_, &QTreeWidget::itemActivated, this, &HoleSelectionDialog::rowActivated);
 }
 
-void HoleSelectionDialog::open() {
-  openedMode_ = context_.mode;
+void HoleSelectionDialog::open(SelectionMode mode) {
+  openedMode_ = mode;
   list_->clear();
   const bool several = isMultipleSelectionMode(openedMode_);
   list_->setSelectionMode(several ? QAbstractItemView::ExtendedSelection
                                   : QAbstractItemView::SingleSelection);
 
-  if (openedMode_ == selection_mode::kImport) {
+  if (openedMode_ == SelectionMode::Import) {
     rows_ = context_.otherProject ? holeSelectionRows(*context_.otherProject)
                                   : std::vector<SelectionRow>{};
   } else {
@@ -131,7 +131,7 @@ void HoleSelectionDialog::open() {
   }
   list_->setFocus();
 
-  if (openedMode_ == selection_mode::kImport) {
+  if (openedMode_ == SelectionMode::Import) {
     exec();
   } else {
     setModal(false);
@@ -150,7 +150,7 @@ std::vector<SelectionRow> HoleSelectionDialog::selectedRows() const {
 }
 
 void HoleSelectionDialog::confirm() {
-  if (openedMode_ == selection_mode::kPrintSelection) {
+  if (openedMode_ == SelectionMode::PrintSelection) {
     std::vector<int> selected;
     for (int i = 0; i < list_->topLevelItemCount(); ++i)
       if (list_->topLevelItem(i)->isSelected()) selected.push_back(i);
@@ -161,7 +161,7 @@ void HoleSelectionDialog::confirm() {
     }
     context_.printHoles = printSelection(rows_, selected);
     accept();
-  } else if (openedMode_ == selection_mode::kImport) {
+  } else if (openedMode_ == SelectionMode::Import) {
     const std::vector<SelectionRow> chosen = selectedRows();
     if (chosen.empty()) {
       context_.project.prompt().inform(selection_text::kChooseHole);
@@ -179,7 +179,7 @@ void HoleSelectionDialog::rowActivated() {
   if (isMultipleSelectionMode(openedMode_)) {
     // A double click in the import mode closes without importing: importing is only
     // ever started by "确 定".
-    if (openedMode_ == selection_mode::kPrintSelection) confirm();
+    if (openedMode_ == SelectionMode::PrintSelection) confirm();
     else reject();
     return;
   }
@@ -194,11 +194,6 @@ void HoleSelectionDialog::rowActivated() {
   // Closed first: the go-to may open other windows over the main window.
   accept();
   if (context_.goTo) context_.goTo(row);
-}
-
-void HoleSelectionDialog::done(int result) {
-  context_.mode = selection_mode::kGoTo;
-  QDialog::done(result);
 }
 
 }  // namespace corvane

@@ -1,6 +1,6 @@
 #pragma once
 // The dialog "请选择钻芯孔": the list of holes from which the user picks the hole to show
-// (go-to mode) or the holes to print (mode 11). It lists the open project's holes; the
+// (go-to mode) or the holes to print. It lists the open project's holes; the
 // caller says what a choice does.
 #include <QDialog>
 
@@ -22,9 +22,7 @@ class SqlDatabase;
 struct HoleSelectionContext {
   ProjectDatabase& project;
   HoleOrder& order;
-  // Shared with the callers: set before opening, set back to go-to when the dialog closes.
-  int& mode;
-  // The print selection that mode 11 stores.
+  // The print selection that the print-selection mode stores.
   std::vector<PrintHole>& printHoles;
   // Go-to mode: the chosen row's hole becomes current and the chart shows its first page.
   std::function<void(const SelectionRow&)> goTo;
@@ -42,17 +40,16 @@ class HoleSelectionDialog : public QDialog {
  public:
   HoleSelectionDialog(HoleSelectionContext context, QWidget* parent);
 
-  // Lists the holes for the current mode and sizes the window for it. Modal in the import
-  // mode (returns when the dialog closed), modeless otherwise.
-  void open() override;
+  // Lists the holes for the mode and sizes the window for it. Modal in the import mode
+  // (returns when the dialog closed), modeless otherwise.
+  void open(SelectionMode mode);
+  void open() override { open(SelectionMode::GoTo); }
 
   QTreeWidget* list() const { return list_; }
   QPushButton* okButton() const { return ok_; }
   QPushButton* cancelButton() const { return cancel_; }
   const std::vector<SelectionRow>& rows() const { return rows_; }
-  int openedMode() const { return openedMode_; }
-
-  void done(int result) override;
+  SelectionMode openedMode() const { return openedMode_; }
 
  private:
   std::vector<SelectionRow> selectedRows() const;
@@ -60,7 +57,7 @@ class HoleSelectionDialog : public QDialog {
   void rowActivated();
 
   HoleSelectionContext context_;
-  int openedMode_ = selection_mode::kGoTo;
+  SelectionMode openedMode_ = SelectionMode::GoTo;
   QTreeWidget* list_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;

@@ -29,14 +29,13 @@ class HoleSelectionDialogTest : public QObject {
   HoleOrder order;
   CurrentHole current;
   int page = 1;
-  int mode = selection_mode::kGoTo;
   std::vector<PrintHole> printHoles;
   int captions = 0;
   int redraws = 0;
   int files = 0;
 
-  HoleSelectionDialog* openDialog() {
-    HoleSelectionContext c{*project, order, mode, printHoles,
+  HoleSelectionDialog* openDialog(SelectionMode mode = SelectionMode::GoTo) {
+    HoleSelectionContext c{*project, order, printHoles,
                            [this](const SelectionRow& r) {
                              showHole(*project, current, page, r.id, r.serial);
                              ++redraws;
@@ -44,7 +43,7 @@ class HoleSelectionDialogTest : public QObject {
                            [this] { ++captions; }};
     c.currentHole = current.孔号;
     auto* d = new HoleSelectionDialog(std::move(c), nullptr);
-    d->open();
+    d->open(mode);
     return d;
   }
 
@@ -64,7 +63,6 @@ class HoleSelectionDialogTest : public QObject {
           "INSERT INTO 桩号孔号表 (孔号, 施工桩长, 设计桩径, 终孔深度, 比例, YS) VALUES (?, 12.5, '1.20', 20.3, 100, 2)",
           {std::string(n)}));
     project->markHoleSetChanged();
-    mode = selection_mode::kGoTo;
     printHoles.clear();
     current.clear();
     page = 2;
@@ -107,10 +105,9 @@ class HoleSelectionDialogTest : public QObject {
     QVERIFY(project->db().execute(
         "UPDATE 桩号孔号表 SET 开孔日期='2026年01月05日', 终孔日期='2026年12月25日', 孔号=孔号||'-补钻'"));
     project->markHoleSetChanged();
-    for (int m : {selection_mode::kGoTo, selection_mode::kPrintSelection}) {
-      mode = m;
+    for (SelectionMode m : {SelectionMode::GoTo, SelectionMode::PrintSelection}) {
       current.孔号 = "ZK4-补钻";
-      HoleSelectionDialog* d = openDialog();
+      HoleSelectionDialog* d = openDialog(m);
       QVERIFY(QTest::qWaitForWindowExposed(d));
       const QRect inside = d->rect();
       const QRect list = d->list()->geometry();
@@ -137,7 +134,7 @@ class HoleSelectionDialogTest : public QObject {
       QVERIFY(total <= d->list()->viewport()->width());
       // Go-to: the hole on show is the selected row; Enter or "确 定" keeps it.
       const auto selected = d->list()->selectedItems();
-      if (m == selection_mode::kGoTo) {
+      if (m == SelectionMode::GoTo) {
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.front()->text(2), QStringLiteral("ZK4-补钻"));
         QCOMPARE(d->list()->currentItem(), selected.front());
@@ -152,8 +149,7 @@ class HoleSelectionDialogTest : public QObject {
   }
 
   void printModeKeepsRowsTwoAndFive() {
-    mode = selection_mode::kPrintSelection;
-    HoleSelectionDialog* d = openDialog();
+    HoleSelectionDialog* d = openDialog(SelectionMode::PrintSelection);
     QCOMPARE(d->list()->selectionMode(), QAbstractItemView::ExtendedSelection);
     QVERIFY(d->okButton()->isVisible());
     QCOMPARE(d->okButton()->text(), QStringLiteral("确 定"));
@@ -167,10 +163,9 @@ class HoleSelectionDialogTest : public QObject {
     QCOMPARE(printHoles[1].孔号, std::string("ZK5"));
     QCOMPARE(printHoles[1].序号, std::string("5"));
     QVERIFY(!d->isVisible());
-    QCOMPARE(mode, selection_mode::kGoTo);
-    QVERIFY2(current.empty(), "no go-to in mode 11");
+    QVERIFY2(current.empty(), "no go-to in the print selection");
 
-    // Afterwards "另一孔" (no mode set) gets the go-to behaviour.
+    // Afterwards "另一孔" gets the go-to behaviour.
     HoleSelectionDialog* next = openDialog();
     QCOMPARE(next->list()->selectionMode(), QAbstractItemView::SingleSelection);
     doubleClickRow(next, 0);
@@ -180,27 +175,23 @@ class HoleSelectionDialogTest : public QObject {
 
   void printModeWithoutSelectionStaysOpenAndSays() {
     printHoles = {{"ZK9", "9"}};
-    mode = selection_mode::kPrintSelection;
-    HoleSelectionDialog* d = openDialog();
+    HoleSelectionDialog* d = openDialog(SelectionMode::PrintSelection);
     d->list()->clearSelection();
     QTest::mouseClick(d->okButton(), Qt::LeftButton);
     QCOMPARE(prompt.texts(), std::vector<std::string>{"请选择钻芯孔"});
     QVERIFY(d->isVisible());
     QCOMPARE(printHoles.size(), std::size_t(1));  // the previous selection is kept
-    QCOMPARE(mode, selection_mode::kPrintSelection);
     QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
     QVERIFY(!d->isVisible());
-    QCOMPARE(mode, selection_mode::kGoTo);
     QCOMPARE(printHoles.size(), std::size_t(1));
   }
 
-  void closingTheWindowResetsTheMode() {
-    mode = 7;  // any other value is go-to
+  void closingTheWindowGoesNowhere() {
     HoleSelectionDialog* d = openDialog();
     QCOMPARE(d->list()->selectionMode(), QAbstractItemView::SingleSelection);
     d->close();
-    QCOMPARE(mode, selection_mode::kGoTo);
     QVERIFY(current.empty());
+    QVERIFY(printHoles.empty());
   }
 
   void enterOnARowGoesThereToo() {

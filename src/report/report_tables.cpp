@@ -1,0 +1,251 @@
+#include "report/report_tables.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+
+#include "common/numbers.h"
+#include "exchange/spreadsheet_reader.h"
+#include "records/hole_order.h"
+#include "store/project_database.h"
+#include "store/schema.h"
+
+namespace corvane {
+
+namespace {
+
+// Rows appended per statement batch between two progress reports.
+constexpr int kImportBlock = 500;
+
+std::string columnList(ReportTable table) {
+  std::string list;
+  for (const ReportColumn& c : reportColumns(table))
+    list += std::string(list.empty() ? "" : ", ") + c.column;
+  return list;
+}
+
+std::string insertSql(ReportTable table) {
+  std::string marks;
+  for (std::size_t i = 0; i < reportColumns(table).size(); ++i) marks += i ? ", ?" : "?";
+  return std::string("INSERT INTO ") + reportTableName(table) + " (" + columnList(table) +
+         ") VALUES (" + marks + ")";
+}
+
+std::string updateSql(ReportTable table) {
+  std::string set;
+  for (const ReportColumn& c : reportColumns(table))
+    set += std::string(set.empty() ? "" : ", ") + c.column + "=?";
+  return std::string("UPDATE ") + reportTableName(table) + " SET " + set + " WHERE id=?";
+}
+
+// The cells as bound values, one per column (missing cells empty, extra cells left out).
+std::vector<BindValue> cellValues(ReportTable table, const std::vector<std::string>& cells) {
+  std::vector<BindValue> values;
+  const std::size_t n = reportColumns(table).size();
+  for (std::size_t i = 0; i < n; ++i) values.emplace_back(i < cells.size() ? cells[i] : std::string());
+  return values;
+}
+
+std::vector<BindValue> updateValues(ReportTable table, const ReportRow& row) {
+  std::vector<BindValue> values = cellValues(table, row.cells);
+  values.emplace_back(static_cast<long long>(row.id));
+  return values;
+}
+
+std::string trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+}  // namespace
+
+const std::vector<ReportColumn>& reportColumns(ReportTable table) {
+  static const std::vector<ReportColumn> construction = {
+      {"资料_桩号", "BJ1", "桩号", "桩号", 80},
+      {"资料_桩径", "BJ2", "              桩径   （m）", "桩径(m)", 60},
+      {"资料_施工桩长", "BJ3", "            施工桩长   （m）", "施工桩长(m)", 80},
+      {"资料_设计顶标高", "BJ4", "          设计桩顶  标高（m）", "设计桩顶标高(m)", 105},
+      {"资料_检测顶标高", "BJ5", "          检测时桩顶  标高（m）", "检测桩顶标高(m)", 105},
+      {"资料_施工底标高", "BJ6", "          施工桩底  标高（m）", "施工桩底标高(m)", 105},
+      {"资料_浇灌日期", "BJ7", "          桩砼浇灌 日期", "浇灌日期", 70},
+      {"资料_设计强度", "BJ8", "设计砼强度", "设计强度", 70},
+      {"资料_设计沉渣厚度", "BJ9", "           设计沉渣  厚度(cm)", "设计沉渣厚度", 80},
+      {"资料_设计持力层岩性", "BJ10", "设计持力层岩性", "设计持力层岩性", 105},
+  };
+  static const std::vector<ReportColumn> conclusions = {
+      {"结论_桩号", "BJ11", "桩号", "桩号", 80},
+      {"结论_桩身类别", "BJ12", "桩身类别", "桩身类别", 80},
+      {"结论_砼强度代表值", "BJ13", "            抗压强度   代表值", "砼抗压强度(MPa)", 90},
+      {"结论_检测桩长比较", "BJ14", "检测桩长", "桩长比较", 80},
+      {"结论_沉渣厚度", "BJ15", "沉渣厚度", "沉渣(cm)", 60},
+      {"结论_持力层岩土性状", "BJ16", "持力层", "持力层岩性", 80},
+      {"结论_综合评价", "BJ17", "综合评价", "综合评价", 180},
+  };
+  return table == ReportTable::Construction ? construction : conclusions;
+}
+
+const char* reportTableName(ReportTable table) {
+  return table == ReportTable::Construction ? schema::kConstruction : schema::kConclusions;
+}
+
+bool loadReportRows(ProjectDatabase& project, ReportTable table, std::vector<ReportRow>& rows) {
+  rows.clear();
+  SqlRecordset rs = project.query("select id, " + columnList(table) + " from " +
+                                  reportTableName(table) + " order by id");
+  if (!rs.isValid()) return false;
+  const int n = static_cast<int>(reportColumns(table).size());
+  while (rs.next()) {
+    ReportRow row;
+    row.id = rs.integer64(0);
+    for (int i = 0; i < n; ++i) row.cells.push_back(rs.text(i + 1));
+    rows.push_back(std::move(row));
+  }
+  return !rs.failed();
+}
+
+std::optional<ReportRow> loadReportRow(ProjectDatabase& project, ReportTable table,
+                                       std::int64_t id) {
+  SqlRecordset rs = project.query("select id, " + columnList(table) + " from " +
+                                      reportTableName(table) + " where id=?",
+                                  {static_cast<long long>(id)});
+  if (!rs.isValid() || !rs.next()) return std::nullopt;
+  ReportRow row;
+  row.id = rs.integer64(0);
+  for (std::size_t i = 0; i < reportColumns(table).size(); ++i)
+    row.cells.push_back(rs.text(static_cast<int>(i) + 1));
+  return row;
+}
+
+bool tableHasRows(ProjectDatabase& project, ReportTable table) {
+  return project.db().scalarInteger(std::string("select count(*) from ") +
+                                    reportTableName(table)) > 0;
+}
+
+bool addReportRow(ProjectDatabase& project, ReportTable table, const std::vector<std::string>& cells) {
+  return project.write(insertSql(table), cellValues(table, cells));
+}
+
+bool changeReportRow(ProjectDatabase& project, ReportTable table, std::int64_t id,
+                     const std::vector<std::string>& cells) {
+  return project.write(updateSql(table), updateValues(table, ReportRow{id, cells}));
+}
+
+bool deleteReportRow(ProjectDatabase& project, ReportTable table, const ReportRow& row) {
+  const std::string pile = row.cells.empty() ? std::string() : row.cells[0];
+  const std::string question = std::string(table == ReportTable::Construction
+                                               ? report_text::kAskDeleteConstruction
+                                               : report_text::kAskDeleteConclusion) + pile;
+  if (project.prompt().ask(question, Buttons::YesNo, Icon::Warning) != Answer::Yes) return false;
+  return project.write(std::string("delete from ") + reportTableName(table) + " where id=?",
+                       {static_cast<long long>(row.id)});
+}
+
+int moveConstructionRow(ProjectDatabase& project, std::vector<ReportRow>& rows, int index,
+                        int delta) {
+  const int other = index + delta;
+  if (index < 0 || index >= static_cast<int>(rows.size()) || other < 0 ||
+      other >= static_cast<int>(rows.size()) || other == index)
+    return index;
+  ReportRow a{rows[index].id, rows[other].cells};
+  ReportRow b{rows[other].id, rows[index].cells};
+  EditScope edit(project);
+  project.writeEach(updateSql(ReportTable::Construction),
+                    {updateValues(ReportTable::Construction, a),
+                     updateValues(ReportTable::Construction, b)});
+  if (!edit.commit()) return index;
+  rows[index] = std::move(a);
+  rows[other] = std::move(b);
+  return other;
+}
+
+bool sortConstructionRows(ProjectDatabase& project) {
+  std::vector<ReportRow> rows;
+  EditScope edit(project);
+  if (!loadReportRows(project, ReportTable::Construction, rows)) {
+    edit.fail("无法读取施工资料表");
+    return edit.commit();
+  }
+  std::vector<std::int64_t> ids;
+  for (const ReportRow& r : rows) ids.push_back(r.id);
+  std::sort(ids.begin(), ids.end());
+  // The piles in the natural order of hole numbers; rows with the same pile number keep
+  // their order.
+  std::vector<std::string> piles;
+  std::map<std::string, std::deque<std::size_t>> rowsOfPile;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    piles.push_back(rows[i].cells[0]);
+    rowsOfPile[rows[i].cells[0]].push_back(i);
+  }
+  std::vector<std::vector<BindValue>> updates;
+  std::size_t k = 0;
+  for (const std::string& pile : naturalOrder(piles)) {
+    std::deque<std::size_t>& queue = rowsOfPile[pile];
+    const std::size_t from = queue.front();
+    queue.pop_front();
+    updates.push_back(updateValues(ReportTable::Construction, ReportRow{ids[k++], rows[from].cells}));
+  }
+  if (!updates.empty()) project.writeEach(updateSql(ReportTable::Construction), updates);
+  return edit.commit();
+}
+
+std::string twoDecimalField(const std::string& text) {
+  const std::string rounded = roundDecimalText(trimmed(text), 2);
+  return rounded.empty() ? "0.00" : rounded;
+}
+
+bool isTwoDecimalField(ReportTable table, int column) {
+  return table == ReportTable::Construction && column >= 2 && column <= 5;
+}
+
+SheetRows readSheetRows(const std::string& path, ReportTable table) {
+  SheetRows out;
+  SpreadsheetReader reader;
+  if (!reader.open(path)) return out;
+  out.readable = true;
+  const int columns = static_cast<int>(reportColumns(table).size());
+  for (int r = 1; r <= reader.lastRow(); ++r) {
+    const std::string a = trimmed(reader.cell(r, 1));
+    if (a.empty()) continue;
+    if (r == 1 && a == report_text::kHeadingPile) continue;
+    std::vector<std::string> cells;
+    for (int c = 1; c <= columns; ++c) cells.push_back(reader.cell(r, c));
+    out.rows.push_back(std::move(cells));
+  }
+  reader.close();
+  return out;
+}
+
+std::optional<int> appendReportRows(ProjectDatabase& project, ReportTable table,
+                                    const std::vector<std::vector<std::string>>& rows,
+                                    const std::function<bool(int, int)>& progress) {
+  if (rows.empty()) return 0;
+  const int total = static_cast<int>(rows.size());
+  EditScope edit(project);
+  const std::string sql = insertSql(table);
+  for (int start = 0; start < total; start += kImportBlock) {
+    if (progress && !progress(start, total)) return std::nullopt;
+    std::vector<std::vector<BindValue>> block;
+    for (int i = start; i < std::min(total, start + kImportBlock); ++i)
+      block.push_back(cellValues(table, rows[i]));
+    if (!project.writeEach(sql, block)) break;
+  }
+  if (progress && edit.ok()) progress(total, total);
+  if (!edit.commit()) return std::nullopt;
+  return total;
+}
+
+std::optional<int> importReportRows(ProjectDatabase& project, ReportTable table,
+                                    const std::string& path,
+                                    const std::function<bool(int, int)>& progress) {
+  const SheetRows sheet = readSheetRows(path, table);
+  if (!sheet.readable) {
+    project.prompt().error(std::string(report_text::kUnreadable) + " [" + path + "]");
+    return std::nullopt;
+  }
+  const std::optional<int> added = appendReportRows(project, table, sheet.rows, progress);
+  if (added) project.prompt().inform("已导入" + std::to_string(*added) + "行。");
+  return added;
+}
+
+}  // namespace corvane

@@ -1,0 +1,286 @@
+// The printed sheets on the recording surface: the paper profile's coordinates, page
+// numbers, the order of holes and copies on the sheets, and what a job leaves alone.
+#include <gtest/gtest.h>
+
+#include "chart/print_job.h"
+#include "chart_fixture.h"
+#include "records/current_hole.h"
+#include "store/schema.h"
+
+namespace corvane::test {
+namespace {
+
+// The sheets of a recording, split at every new sheet.
+std::vector<std::vector<DrawCall>> sheetsOf(const RecordingSurface& s) {
+  std::vector<std::vector<DrawCall>> sheets(1);
+  for (const DrawCall& c : s.calls()) {
+    if (c.op == "newPage") sheets.emplace_back();
+    else sheets.back().push_back(c);
+  }
+  return sheets;
+}
+
+// A sheet as "hole/page": the hole number written in its value place (650 - 135,
+// 780 - 292) and the page from the log's own label.
+std::string sheetName(const std::vector<DrawCall>& sheet) {
+  std::string hole, page;
+  for (const DrawCall& c : sheet) {
+    if (c.op != "writeAt") continue;
+    if (c.args == std::vector<int>{515, 488}) hole = c.text;
+    const auto at = c.text.find("(本孔");
+    if (at != std::string::npos) page = c.text.substr(at + 7, c.text.find('/') - at - 7);
+  }
+  return hole + "/" + page;
+}
+
+std::vector<PrintedHole> prepared(ChartFixture& f, const std::vector<std::string>& holes) {
+  std::vector<PrintedHole> out;
+  EXPECT_EQ(preparePrint(*f.project, holes, out), PrintPreparation::Ready);
+  return out;
+}
+
+void setNumbering(ChartFixture& f, const char* mode, const char* first, const char* font) {
+  ProjectSettings settings(f.project->db());
+  ASSERT_TRUE(settings.write("插入页码", mode));
+  ASSERT_TRUE(settings.write("起始页", first));
+  ASSERT_TRUE(settings.write("插入页码字体", font));
+}
+
+// Three holes of 2, 1 and 3 pages at 1:100 (18.5 m a page).
+void threeHoles(ChartFixture& f) {
+  f.addHole({.number = "H1", .sx = 1, .ys = 2, .depth = 30});
+  f.addHole({.number = "H2", .sx = 2, .ys = 1, .depth = 10});
+  f.addHole({.number = "H3", .sx = 3, .ys = 3, .depth = 50});
+  f.addLayer("H1", "1", 30, "混凝土：灰色");
+  f.addLayer("H2", "1", 10, "混凝土：灰色");
+  f.addLayer("H3", "1", 50, "混凝土：灰色");
+}
+
+TEST(PrintJob, SheetOrderForCollatedAndUncollatedCopies) {
+  ChartFixture f;
+  threeHoles(f);
+  const auto holes = prepared(f, {"H1", "H2", "H3"});
+  const PageNumbering labels{.logLabel = true};
+  const std::vector<std::string> once = {"H1/1", "H1/2", "H2/1", "H3/1", "H3/2", "H3/3"};
+  struct Case {
+    bool collate;
+    std::vector<std::string> sheets;
+  };
+  std::vector<std::string> collated = once;
+  collated.insert(collated.end(), once.begin(), once.end());
+  const Case cases[] = {
+      {true, collated},
+      {false, {"H1/1", "H1/2", "H1/1", "H1/2", "H2/1", "H2/1", "H3/1", "H3/2", "H3/3", "H3/1",
+               "H3/2", "H3/3"}},
+  };
+  for (const Case& c : cases) {
+    RecordingSurface s;
+    ChartImages images(nullptr, nullptr);
+    EXPECT_EQ(printSheets(s, holes, 2, c.collate, images, labels), 12);
+    EXPECT_EQ(sheetCount(holes, 2), 12);
+    // A new sheet only between pages: none before the first, none after the last.
+    ASSERT_FALSE(s.calls().empty());
+    EXPECT_NE(s.calls().front().op, "newPage");
+    EXPECT_NE(s.calls().back().op, "newPage");
+    std::vector<std::string> names;
+    for (const auto& sheet : sheetsOf(s)) names.push_back(sheetName(sheet));
+    EXPECT_EQ(names, c.sheets) << "collate " << c.collate;
+  }
+}
+
+TEST(PrintJob, PageNumbersFollowTheSettings) {
+  ChartFixture f;
+  threeHoles(f);
+  // Hole H1's first sheet: page 1 of 6 in the project; its label "第1页(本孔1/2)，共6页"
+  // is 21 bytes, so it stands at 650 + 1000 + (12 - 21) x 8, 780 - 435.
+  const std::string label = "writeAt(1578,345,\"第1页(本孔1/2)，共6页\")";
+  struct Case {
+    const char* mode;
+    const char* first;
+    const char* font;
+    bool labelShown;
+    std::string number;  // the report page number at (1850, 2700); empty: none
+    int fontPoints;
+  };
+  const Case cases[] = {
+      {"0", "5", "13", false, "", 13},
+      {"1", "5", "13", true, "", 13},
+      {"2", "5", "13", false, "5", 13},
+      {"3", "5", "20", true, "5", 20},
+      {"2", "-2", "abc", false, "-2", 13},  // typed texts, never validated: read sensibly
+      {"2", "", "0", false, "1", 13},
+      {"4", "5", "13", false, "", 13},
+  };
+  for (const Case& c : cases) {
+    setNumbering(f, c.mode, c.first, c.font);
+    const PageNumbering numbering = readPageNumbering(*f.project);
+    RecordingSurface s;
+    ChartImages images(nullptr, nullptr);
+    const auto holes = prepared(f, {"H1"});
+    printSheets(s, holes, 1, true, images, numbering);
+    const auto sheet = sheetsOf(s).front();
+    bool hasLabel = false;
+    std::string number;
+    int points = 0;
+    for (const DrawCall& d : sheet) {
+      if (d.str() == label) {
+        hasLabel = true;
+        EXPECT_EQ(d.fontPoints, 8);
+      }
+      if (d.op == "writeAt" && d.args == std::vector<int>{1850, 2700}) {
+        number = d.text;
+        points = d.fontPoints;
+      }
+    }
+    EXPECT_EQ(hasLabel, c.labelShown) << c.mode;
+    EXPECT_EQ(number, c.number) << c.mode << " " << c.first;
+    if (!c.number.empty()) EXPECT_EQ(points, c.fontPoints) << c.font;
+  }
+}
+
+TEST(PrintJob, PaperHeaderFrameAndTexts) {
+  ChartFixture f;
+  f.addHole({.number = "ZK1", .scale = 100, .depth = 5});
+  f.addLayer("ZK1", "1", 5, "混凝土：灰色");
+  f.addHole({.number = "ZK2", .scale = 50, .sx = 2, .depth = 5});
+  f.addLayer("ZK2", "1", 5, "混凝土：灰色");
+  f.addSample("ZK2", "标贯", 1, 1.3f, "", nullptr, 12);
+  RecordingSurface s;
+  ChartImages images(nullptr, nullptr);
+  printSheets(s, prepared(f, {"ZK1"}), 1, true, images, {});
+  // Frame lines at y -400, 1850 and -200 in pen 3, the thin rules in pen 2; no outline.
+  for (const char* line : {"drawLine(300,380,1900,380)", "drawLine(300,2630,1900,2630)",
+                           "drawLine(300,580,1900,580)", "drawLine(300,380,300,2630)",
+                           "drawLine(1900,380,1900,2630)"}) {
+    ASSERT_TRUE(s.has(line)) << line;
+    for (const DrawCall& c : s.calls())
+      if (c.str() == line) EXPECT_EQ(c.penWidth, 3) << line;
+  }
+  for (const char* line : {"drawLine(300,430,1900,430)", "drawLine(650,580,650,2630)",
+                           "drawLine(900,480,900,2630)", "drawLine(500,380,500,580)",
+                           "drawLine(1600,480,1600,580)"}) {
+    ASSERT_TRUE(s.has(line)) << line;
+    for (const DrawCall& c : s.calls())
+      if (c.str() == line) EXPECT_EQ(c.penWidth, 2) << line;
+  }
+  EXPECT_TRUE(s.callsOf("drawRectangle").size() == 1u);  // the legend's sample mark only
+  // Without tests the caption's divider sits at -102 and the caption reads 芯样编号 only.
+  EXPECT_TRUE(s.has("drawLine(1560,678,1740,678)"));
+  EXPECT_TRUE(s.has("writeAt(1582,635,\"芯样编号\")"));
+  EXPECT_TRUE(s.writesOf("或标贯击数").empty());
+  EXPECT_TRUE(s.writesOf("砼/岩芯").empty());
+  // Title, header texts and values, scale, footer and legend.
+  const DrawCall title = s.writesOf("钻芯检测综合柱状图").at(0);
+  EXPECT_EQ(title.args, (std::vector<int>{690, 250}));
+  EXPECT_EQ(title.fontPoints, 26);
+  EXPECT_TRUE(title.bold);
+  EXPECT_TRUE(s.has("writeAt(315,385,\"检测单位\")"));
+  EXPECT_TRUE(s.has("writeAt(515,388,\"某检测中心\")"));
+  EXPECT_TRUE(s.has("writeAt(1265,538,\"5.00m\")"));
+  EXPECT_TRUE(s.has("writeAt(679,690,\"1:100\")"));  // 3 digits: 22 + 7
+  EXPECT_TRUE(s.has("drawRectangle(335,2658,350,2678)"));
+  EXPECT_TRUE(s.has("drawPolygon(550,2658,570,2658,560,2678)"));
+  EXPECT_EQ(s.writesOf("：取样位置     ：标贯位置").at(0).fontPoints, 8);
+  // With tests: the divider at -100 and both caption lines.
+  s.reset();
+  printSheets(s, prepared(f, {"ZK2"}), 1, true, images, {});
+  EXPECT_TRUE(s.has("drawLine(1560,680,1740,680)"));
+  EXPECT_TRUE(s.has("writeAt(1582,600,\"芯样编号\")"));
+  EXPECT_TRUE(s.has("writeAt(1565,635,\"或标贯击数\")"));
+  EXPECT_TRUE(s.has("writeAt(686,690,\"1:50\")"));
+}
+
+TEST(PrintJob, LayersAndSamplesWithThePaperValues) {
+  ChartFixture f;
+  f.patterns.patterns["砂"] = FakeCodec::picture(4, 4);
+  f.patterns.symbols["中风化"] = FakeCodec::picture(9, 15);
+  f.addHole({.number = "ZK1", .top = 12.5f, .depth = 8});
+  f.addLayer("ZK1", "1", 5, "溶洞：空洞", "95");
+  f.addLayer("ZK1", "2", 5.1f, "粉细砂：灰色", "80", "砂", "中风化");
+  f.addLayer("ZK1", "3", 8, "岩石：完整", "100");
+  f.addSample("ZK1", "岩样", 1, 1.5f, "1-1", "30.2");
+  f.addSample("ZK1", "标贯", 6, 6.5f, "", nullptr, 12);
+  RecordingSurface s;
+  ChartImages images(&f.patterns, &f.codec);
+  printSheets(s, prepared(f, {"ZK1"}), 1, true, images, {});
+  // Layer 1 ends at 780 + 5 m x 100: boundary, number row 30 above it, its texts.
+  const char* expected[] = {
+      "drawLine(300,1280,810,1280)",
+      "writeAt(317,1250,\"1\")",          // 650 - 354 + 3 x 7
+      "writeAt(370,1250,\"7.50\")",       // 650 - 280 + 0 x 7
+      "writeAt(471,1250,\"5.00\")",       // under 10 m: 650 - 179
+      "writeAt(571,1250,\"5.00\")",       // thickness: 650 - 79
+      "writeAt(920,790,\"溶洞：空洞\")",   // description at t + 10
+      "writeAt(841,1250,\"95\")",         // 650 + 177 + 2 x 7
+      "drawLine(810,1280,1550,1280)",
+      // Karst triangles: 16 wide, 15 deep, every 28 from X + 2 (the screen's name rule).
+      "drawPolygon(652,780,668,780,660,795)",
+      "drawPolygon(792,1280,808,1280,800,1265)",
+      // Layer 2 is 0.1 m (10 units): its row is stacked under layer 1's with a leader.
+      "writeAt(317,1285,\"2\")",
+      "drawLine(300,1315,638,1315)",
+      "drawLine(638,1315,650,1290)",
+      "drawLine(650,1290,810,1290)",
+      "writeAt(726,1285,\"fx\")",          // sand code at (X + 76, (t + b) / 2)
+      // Samples: mark, label line, number, range and strength.
+      "drawRectangle(768,895,783,915)",
+      "drawLine(1560,905,1735,905)",
+      "writeAt(1619,870,\"1-1\")",
+      "writeAt(1573,910,\"1.00～1.50\")",
+      "writeAt(1775,890,\"30.2\")",
+      "drawPolygon(680,1395,700,1395,690,1415)",
+      "writeAt(1620,1370,\"12击\")",     // 4 bytes: X + 970
+  };
+  for (const char* line : expected) EXPECT_TRUE(s.has(line)) << line;
+  // Hatches inside the layer edges; the weathering corner scaled to 20 x 38.
+  bool hatch = false, symbol = false;
+  for (const DrawCall& c : s.callsOf("drawImage")) {
+    if (c.args == std::vector<int>{652, 1282, 156, 6}) hatch = true;
+    if (c.args == std::vector<int>{720, 1265, 20, 38}) symbol = c.imageWidth == 9 && c.imageHeight == 15;
+  }
+  EXPECT_TRUE(hatch);
+  EXPECT_TRUE(symbol);
+  // Descriptions in 10 points, the rest of the column in 9.
+  EXPECT_EQ(s.writesOf("溶洞：空洞").at(0).fontPoints, 10);
+  EXPECT_EQ(s.writesOf("30.2").at(0).fontPoints, 9);
+}
+
+TEST(PrintJob, HolesWithoutPagesAndTheHoleOnShow) {
+  ChartFixture f;
+  threeHoles(f);
+  f.addHole({.number = "H0", .sx = 4, .ys = 0, .depth = 0});
+  std::vector<PrintedHole> holes;
+  EXPECT_EQ(preparePrint(*f.project, {"H0"}, holes), PrintPreparation::NothingToPrint);
+  std::string missing;
+  EXPECT_EQ(preparePrint(*f.project, {"H2", "H9"}, holes, &missing), PrintPreparation::UnknownHole);
+  EXPECT_EQ(missing, "H9");
+  // A stored page count past the layers ends the hole on its last drawn page.
+  f.project->db().execute("UPDATE 桩号孔号表 SET YS=5 WHERE 孔号='H2'");
+
+  CurrentHole current;
+  ASSERT_TRUE(current.load(*f.project, holeId(*f.project, "H1")));
+  current.position = 1;
+  const CurrentHole before = current;
+  holes = prepared(f, {"H0", "H2", "H0"});
+  ASSERT_EQ(holes.size(), 3u);
+  EXPECT_EQ(holes[0].pages, 0);
+  EXPECT_EQ(holes[1].pages, 1);
+  RecordingSurface s;
+  ChartImages images(nullptr, nullptr);
+  EXPECT_EQ(printSheets(s, holes, 2, false, images, {}), 2);
+  EXPECT_EQ(s.callsOf("newPage").size(), 1u);
+  EXPECT_EQ(current.孔号, before.孔号);
+  EXPECT_EQ(current.id, before.id);
+  EXPECT_EQ(current.YS, before.YS);
+}
+
+TEST(PrintJob, CopiesAreWholeNumbersFromOne) {
+  const std::pair<const char*, std::optional<int>> cases[] = {
+      {"1", 1}, {" 3 ", 3}, {"999", 999}, {"0", std::nullopt}, {"-1", std::nullopt},
+      {"1000", std::nullopt}, {"abc", std::nullopt}, {"1.5", std::nullopt}, {"", std::nullopt},
+      {"2x", std::nullopt}};
+  for (const auto& [text, copies] : cases) EXPECT_EQ(parseCopies(text), copies) << text;
+}
+
+}  // namespace
+}  // namespace corvane::test

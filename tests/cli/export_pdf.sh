@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# corvane --export-pdf OUT.pdf FILE [HOLE...]: the printed A4 sheets as one PDF (pages =
+# the holes' page counts, A4, the texts searchable with the fonts embedded), refusals for an
+# unknown hole or an unwritable file, and the project file never changed.
+set -u
+corvane=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export CORVANE_PROJECT_KEY=cli-pdf-key
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in pdfinfo pdftotext pdffonts sqlcipher; do
+  command -v "$tool" >/dev/null || fail "$tool missing (scripts/setup.sh installs it)"
+done
+cd "$work" || exit 1
+
+sql() {
+  sqlcipher demo.gcs <<SQL | tail -n 1
+PRAGMA key='cli-pdf-key';
+PRAGMA cipher_compatibility = 3;
+PRAGMA cipher_page_size = 1024;
+PRAGMA kdf_iter = 64000;
+$1
+SQL
+}
+
+"$corvane" --make-demo demo.gcs >/dev/null || fail "--make-demo"
+sql "UPDATE 设置 SET 插入页码='3', 起始页='5';" >/dev/null
+pages=$(sql "SELECT sum(YS) FROM 桩号孔号表;")
+[ "$pages" -gt 13 ] 2>/dev/null || fail "page total of the demo: $pages"
+before=$(sha256sum demo.gcs | cut -d' ' -f1)
+
+"$corvane" --export-pdf all.pdf demo.gcs > out.txt || fail "export-pdf: $(cat out.txt)"
+pdfinfo all.pdf > info.txt || fail "pdfinfo"
+grep -q "^Pages: *$pages$" info.txt || fail "pages (want $pages): $(grep Pages info.txt)"
+grep -Eq "^Page size: *595(\.[0-9]+)? x 84[12](\.[0-9]+)? pts \(A4\)" info.txt || fail "size: $(grep 'Page size' info.txt)"
+# Every font is embedded.
+pdffonts all.pdf | tail -n +3 > fonts.txt
+[ -s fonts.txt ] || fail "no fonts in the PDF"
+awk '{ if ($(NF-4) != "yes") bad = 1 } END { exit bad }' fonts.txt || fail "font not embedded: $(cat fonts.txt)"
+pdftotext all.pdf all.txt || fail "pdftotext"
+[ "$(grep -c '钻芯检测综合柱状图' all.txt)" -eq "$pages" ] || fail "title once a page"
+for hole in $("$corvane" --list demo.gcs | tail -n +2 | cut -f4); do
+  grep -qF -- "$hole" all.txt || fail "hole $hole not in the text"
+done
+# Page numbers: the log's own label on every sheet. (The text layer maps a few characters
+# such as 页 to their look-alike radicals, which share the glyph in the embedded face; the
+# parts of the label checked here avoid them.)
+[ "$(grep -c "(本孔[0-9]*/[0-9]*)，共${pages}" all.txt)" -eq "$pages" ] || fail "page labels"
+grep -q "(本孔1/" all.txt || fail "first page label"
+# The report's page numbers count from 起始页 5: 5 on the first sheet, pages + 4 on the last.
+pdftotext -f 1 -l 1 all.pdf - | grep -qx "5" || fail "report page number 5 on the first sheet"
+pdftotext -f "$pages" -l "$pages" all.pdf - | grep -qx "$((pages + 4))" || fail "last report page number"
+
+# Named holes only, in the order named.
+"$corvane" --export-pdf two.pdf demo.gcs 8# 2# > /dev/null || fail "named holes"
+two=$(sql "SELECT sum(YS) FROM 桩号孔号表 WHERE 孔号 IN ('8#', '2#');")
+grep -q "^Pages: *$two$" <(pdfinfo two.pdf) || fail "named hole pages (want $two)"
+pdftotext two.pdf two.txt
+first=$(grep -n -m1 -F '8#' two.txt | cut -d: -f1)
+second=$(grep -n -m1 -F '2#' two.txt | cut -d: -f1)
+[ "$first" -lt "$second" ] || fail "holes not in the order named"
+
+# Refusals: an unknown hole, an unwritable file; an existing file is not spoilt.
+if "$corvane" --export-pdf bad.pdf demo.gcs 2# ZK99 2> err.txt; then fail "unknown hole accepted"; fi
+grep -q 'ZK99' err.txt || fail "error does not name the hole: $(cat err.txt)"
+[ ! -e bad.pdf ] || fail "file written for an unknown hole"
+if "$corvane" --export-pdf "$work/no/such/dir/x.pdf" demo.gcs 2> err.txt; then fail "unwritable path accepted"; fi
+grep -q 'cannot write' err.txt || fail "message: $(cat err.txt)"
+if "$corvane" --export-pdf x.pdf 2> /dev/null; then fail "missing project accepted"; fi
+[ "$(sha256sum demo.gcs | cut -d' ' -f1)" = "$before" ] || fail "project file changed"
+exit 0

@@ -1,0 +1,194 @@
+#include "report/report_tables.h"
+
+#include <gtest/gtest.h>
+
+#include "../records/project_fixture.h"
+#include "report/project_overview.h"
+
+namespace corvane {
+namespace {
+
+class ReportTables : public test::ProjectFixture {
+ protected:
+  std::int64_t construction(const std::string& pile, const std::string& rest = "") {
+    EXPECT_TRUE(addReportRow(project, ReportTable::Construction, {pile, rest}));
+    return project.db().lastInsertRowId();
+  }
+  std::vector<std::string> piles(ReportTable t = ReportTable::Construction) {
+    std::vector<ReportRow> rows;
+    EXPECT_TRUE(loadReportRows(project, t, rows));
+    std::vector<std::string> out;
+    for (const ReportRow& r : rows) out.push_back(std::to_string(r.id) + "=" + r.cells[0]);
+    return out;
+  }
+};
+
+TEST_F(ReportTables, TextsRoundTripAsTyped) {
+  const std::vector<std::string> odd = {"1'#", "含\"引号\"", "两\n行", std::string(5000, 'x'),
+                                        "", "'); drop table 结论表; --", "中风化", "", "", "末"};
+  ASSERT_TRUE(addReportRow(project, ReportTable::Construction, odd));
+  const std::int64_t id = project.db().lastInsertRowId();
+  EXPECT_TRUE(project.isChanged());
+  EXPECT_EQ(loadReportRow(project, ReportTable::Construction, id)->cells, odd);
+  std::vector<std::string> conclusion = {"2#", "Ⅰ类", "41.7", "符合", "3", "中风化", "完整'\""};
+  ASSERT_TRUE(addReportRow(project, ReportTable::Conclusions, conclusion));
+  conclusion[1] = "Ⅱ类";
+  ASSERT_TRUE(changeReportRow(project, ReportTable::Conclusions, project.db().lastInsertRowId(),
+                              conclusion));
+  std::vector<ReportRow> rows;
+  ASSERT_TRUE(loadReportRows(project, ReportTable::Conclusions, rows));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].cells, conclusion);
+  EXPECT_FALSE(loadReportRow(project, ReportTable::Conclusions, 99).has_value());
+}
+
+TEST_F(ReportTables, SortPutsPilesInHoleOrderIntoTheSmallestIds) {
+  construction("9", "a");
+  const std::int64_t gone = construction("x");
+  construction("2", "b");
+  construction("5", "c");
+  ASSERT_TRUE(project.write("delete from 施工资料表 where id=?", {static_cast<long long>(gone)}));
+  ASSERT_TRUE(sortConstructionRows(project));
+  EXPECT_EQ(piles(), (std::vector<std::string>{"1=2", "3=5", "4=9"}));
+  // The whole row moves with its pile number.
+  EXPECT_EQ(loadReportRow(project, ReportTable::Construction, 1)->cells[1], "b");
+
+  project.write("delete from 施工资料表");
+  for (const char* p : {"12-1", "10", "9", "2", "ZK2", "ZK10", "2"}) construction(p);
+  ASSERT_TRUE(sortConstructionRows(project));
+  std::vector<std::string> order;
+  for (const std::string& s : piles()) order.push_back(s.substr(s.find('=') + 1));
+  EXPECT_EQ(order, (std::vector<std::string>{"2", "2", "9", "10", "12-1", "ZK2", "ZK10"}));
+}
+
+TEST_F(ReportTables, MovingExchangesContentsAndKeepsIds) {
+  for (const char* p : {"A", "B", "C"}) construction(p);
+  project.markSaved();
+  std::vector<ReportRow> rows;
+  ASSERT_TRUE(loadReportRows(project, ReportTable::Construction, rows));
+  // Last row down and first row up change nothing.
+  EXPECT_EQ(moveConstructionRow(project, rows, 2, +1), 2);
+  EXPECT_EQ(moveConstructionRow(project, rows, 0, -1), 0);
+  EXPECT_FALSE(project.isChanged());
+  EXPECT_EQ(piles(), (std::vector<std::string>{"1=A", "2=B", "3=C"}));
+
+  EXPECT_EQ(moveConstructionRow(project, rows, 2, -1), 1);
+  EXPECT_EQ(piles(), (std::vector<std::string>{"1=A", "2=C", "3=B"}));
+  EXPECT_EQ(rows[1].id, 2);
+  EXPECT_EQ(rows[1].cells[0], "C");
+  EXPECT_EQ(moveConstructionRow(project, rows, 0, +1), 1);
+  EXPECT_EQ(piles(), (std::vector<std::string>{"1=C", "2=A", "3=B"}));
+  EXPECT_TRUE(project.isChanged());
+}
+
+TEST_F(ReportTables, DeleteAsksWithThePileNumber) {
+  construction("7#");
+  ASSERT_TRUE(addReportRow(project, ReportTable::Conclusions, {"8#"}));
+  std::vector<ReportRow> rows;
+  ASSERT_TRUE(loadReportRows(project, ReportTable::Construction, rows));
+  prompt.answers = {Answer::No};
+  EXPECT_FALSE(deleteReportRow(project, ReportTable::Construction, rows[0]));
+  EXPECT_EQ(count("select count(*) from 施工资料表"), 1);
+  EXPECT_EQ(prompt.calls.back().text, "是否删除施工资料：7#");
+  EXPECT_EQ(prompt.calls.back().icon, Icon::Warning);
+  prompt.answers = {Answer::Yes};
+  EXPECT_TRUE(deleteReportRow(project, ReportTable::Construction, rows[0]));
+  EXPECT_EQ(count("select count(*) from 施工资料表"), 0);
+  ASSERT_TRUE(loadReportRows(project, ReportTable::Conclusions, rows));
+  prompt.answers = {Answer::Yes};
+  EXPECT_TRUE(deleteReportRow(project, ReportTable::Conclusions, rows[0]));
+  EXPECT_EQ(prompt.calls.back().text, "是否删除结论：8#");
+}
+
+TEST(TwoDecimalField, RewritesNumbersAndZeroesTheRest) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"12.5", "12.50"}, {"", "0.00"},   {"abc", "0.00"},    {"5.335", "5.34"},
+      {" 3 ", "3.00"},   {"-16", "-16.00"}, {"-0.004", "0.00"}, {"12.5m", "0.00"}};
+  for (const auto& [typed, shown] : cases) EXPECT_EQ(twoDecimalField(typed), shown) << typed;
+  EXPECT_TRUE(isTwoDecimalField(ReportTable::Construction, 2));
+  EXPECT_TRUE(isTwoDecimalField(ReportTable::Construction, 5));
+  EXPECT_FALSE(isTwoDecimalField(ReportTable::Construction, 1));
+  EXPECT_FALSE(isTwoDecimalField(ReportTable::Conclusions, 2));
+}
+
+TEST_F(ReportTables, ImportReadsPastBlankRowsAndSkipsTheHeading) {
+  const std::string sheet = dir.path("t.csv");
+  test::writeFile(sheet,
+                  "桩号,桩径(m)\r\n1#,1.20\r\n2#,1.00\r\n3#,\"含,逗号\"\r\n,孤立的B列\r\n"
+                  "\r\n4#,\"两\n行\",,,,,,,,J列,K列不读\r\n5#\r\n");
+  ASSERT_TRUE(importReportRows(project, ReportTable::Construction, sheet).has_value());
+  EXPECT_EQ(prompt.calls.back().text, "已导入5行。");
+  EXPECT_EQ(piles(), (std::vector<std::string>{"1=1#", "2=2#", "3=3#", "4=4#", "5=5#"}));
+  const auto fourth = loadReportRow(project, ReportTable::Construction, 4);
+  EXPECT_EQ(fourth->cells[1], "两\n行");
+  EXPECT_EQ(fourth->cells[9], "J列");
+  EXPECT_EQ(loadReportRow(project, ReportTable::Construction, 3)->cells[1], "含,逗号");
+  EXPECT_TRUE(project.isChanged());
+
+  // A first row that is data is imported; conclusions take cells A to G.
+  test::writeFile(sheet, "9#,Ⅰ类,40.1,符合,2,中风化,完整,H不读\n");
+  ASSERT_EQ(importReportRows(project, ReportTable::Conclusions, sheet), 1);
+  EXPECT_EQ(loadReportRow(project, ReportTable::Conclusions, 1)->cells,
+            (std::vector<std::string>{"9#", "Ⅰ类", "40.1", "符合", "2", "中风化", "完整"}));
+}
+
+TEST_F(ReportTables, UnreadableOrEmptySheetsImportNothing) {
+  test::writeFile(dir.path("fake.xls"), "1#,2#\n");
+  test::writeFile(dir.path("empty.csv"), "\r\n,only B\r\n");
+  for (const char* name : {"fake.xls", "missing.xlsx"}) {
+    EXPECT_FALSE(importReportRows(project, ReportTable::Construction, dir.path(name)).has_value());
+    EXPECT_EQ(prompt.calls.back().text, "无法读取表格文件！ [" + dir.path(name) + "]");
+    EXPECT_EQ(prompt.calls.back().icon, Icon::Error);
+  }
+  EXPECT_EQ(importReportRows(project, ReportTable::Construction, dir.path("empty.csv")), 0);
+  EXPECT_EQ(prompt.calls.back().text, "已导入0行。");
+  EXPECT_EQ(count("select count(*) from 施工资料表"), 0);
+  EXPECT_FALSE(project.isChanged());
+}
+
+TEST_F(ReportTables, ALargeImportIsOneEditThatCanBeGivenUp) {
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 1; i <= 10000; ++i) rows.push_back({std::to_string(i) + "#", "1.00"});
+  int reports = 0;
+  EXPECT_FALSE(appendReportRows(project, ReportTable::Construction, rows, [&](int done, int total) {
+                 EXPECT_EQ(total, 10000);
+                 return ++reports < 3;
+               }).has_value());
+  EXPECT_EQ(count("select count(*) from 施工资料表"), 0);
+  EXPECT_FALSE(project.isChanged());
+  int last = -1;
+  EXPECT_EQ(appendReportRows(project, ReportTable::Construction, rows,
+                             [&](int done, int) { return (last = done), true; }),
+            10000);
+  EXPECT_EQ(last, 10000);
+  EXPECT_EQ(count("select count(*) from 施工资料表"), 10000);
+}
+
+TEST_F(ReportTables, OverviewOfANewProjectAndItsSave) {
+  std::vector<std::string> values;
+  ASSERT_TRUE(loadOverview(project, values));
+  ASSERT_EQ(values.size(), 23u);
+  for (int i = 0; i < 23; ++i) EXPECT_EQ(values[i], i == 15 ? "钻芯法" : "") << i;
+  EXPECT_EQ(overviewFields()[15].box, std::string("P16"));
+
+  values[0] = "工程'\"\n名称";
+  values[22] = std::string(3000, 'y');
+  ASSERT_TRUE(saveOverview(project, values));
+  EXPECT_TRUE(project.isChanged());
+  std::vector<std::string> back;
+  ASSERT_TRUE(loadOverview(project, back));
+  EXPECT_EQ(back, values);
+
+  // A file from elsewhere without row 1: saving inserts it.
+  ASSERT_TRUE(project.write("update 工程概况表 set id=7"));
+  ASSERT_TRUE(loadOverview(project, back));
+  EXPECT_EQ(back, values);
+  values[1] = "地点";
+  ASSERT_TRUE(saveOverview(project, values));
+  EXPECT_EQ(text("select 概况_工程地点 from 工程概况表 where id=1"), "地点");
+  ASSERT_TRUE(loadOverview(project, back));
+  EXPECT_EQ(back, values);
+}
+
+}  // namespace
+}  // namespace corvane
