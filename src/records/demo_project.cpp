@@ -375,8 +375,8 @@ bool writeReportTables(ProjectDatabase& project,
   for (std::size_t i = 0; i < piles().size(); ++i) {
     const Pile& p = piles()[i];
     const std::vector<std::string> construction = {
-        p.number, p.diameter, fixed(p.length, 2), fixed(p.topElevation, 2),
-        fixed(p.topElevation - 0.05, 2), fixed(p.topElevation - p.length, 2), p.castDate,
+        p.number, p.diameter, fixed(p.length, 2), fixed(p.topElevation + 0.05, 2),
+        fixed(p.topElevation, 2), fixed(p.topElevation - p.length, 2), p.castDate,
         p.strength, std::to_string(p.designSediment), bearingStratum(p.bearing)};
     if (!addReportRow(project, ReportTable::Construction, construction)) {
       error = "construction data not written";
