@@ -60,18 +60,6 @@ std::string oneLine(const std::string& text) {
   return out;
 }
 
-bool deleteLayerAsked(ProjectDatabase& project, Prompt& prompt, std::int64_t id) {
-  const auto layer = loadLayer(project, id);
-  if (!layer) return false;
-  if (prompt.ask(kAskDeleteLayerPrefix + fixed(layer->层底深度, 2) + "m)", Buttons::YesNo,
-                 Icon::Warning) != Answer::Yes)
-    return false;
-  EditScope edit(project);
-  deleteLayer(project, id);
-  touchHole(project, layer->孔号);
-  afterLayerChange(project, layer->孔号);
-  return edit.commit();
-}
 
 }  // namespace
 

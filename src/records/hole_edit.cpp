@@ -14,6 +14,8 @@ bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::str
 
 std::string takenText(const std::string& number) { return number + hole_text::kExists; }
 
+constexpr const char* kPileHoleColumns[] = {"孔1", "孔2", "孔3", "孔4", "孔5", "孔6"};
+
 // After the hole set changed: the order is renumbered and the current hole shown from the
 // file, at its new place.
 void showHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
@@ -46,6 +48,7 @@ AddHoleResult addHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& c
     return r;
   }
   const std::string source = current.孔号;
+  EditScope edit(project);
   if (copy && !current.empty()) {
     project.write(
         "INSERT INTO 桩号孔号表 (孔号,类型,工程名称,检测单位,施工桩长,设计强度,设计桩径,桩顶标高,"
@@ -64,18 +67,19 @@ AddHoleResult addHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& c
         {number, source});
   } else {
     // A file may hold a scale that cannot page; the new hole starts at 1:100 then.
-    if (current.比例 <= 0) current.比例 = 100;
     project.write(
         "INSERT INTO 桩号孔号表 (孔号,工程名称,检测单位,设计强度,比例,检测,校对,图头,YS) VALUES "
         "(?, ?, ?, ?, ?, ?, ?, ?, '1')",
-        {number, current.工程名称, current.检测单位, current.设计强度, current.比例, current.检测,
-         current.校对, current.图头});
+        {number, current.工程名称, current.检测单位, current.设计强度,
+         current.比例 <= 0 ? 100 : current.比例, current.检测, current.校对, current.图头});
   }
-  if (!holeExists(project, number)) {
+  if (edit.ok() && !holeExists(project, number)) {
     r.error = "钻芯孔 " + number + " 未能写入工程文件。";
     return r;
   }
   touchHole(project, number);
+  // A refused statement was told once by the edit and left the project as it was.
+  if (!edit.commit()) return r;
   showHole(project, order, current, number);
   r.added = true;
   return r;
@@ -96,7 +100,7 @@ bool addHoleFromWindow(ProjectDatabase& project, HoleOrder& order, CurrentHole& 
   if (!current.empty())
     copy = prompt.ask(hole_text::kAskCopy, Buttons::YesNo, Icon::Question) == Answer::Yes;
   const AddHoleResult r = addHole(project, order, current, number, copy);
-  if (!r.added) prompt.error(r.error);
+  if (!r.added && !r.error.empty()) prompt.error(r.error);
   return r.added;
 }
 
@@ -117,10 +121,21 @@ RenameResult renameHole(ProjectDatabase& project, HoleOrder& order, CurrentHole&
     return r;
   }
   const std::string old = current.孔号;
+  EditScope edit(project);
   project.write("UPDATE 分层表 SET 孔号=? WHERE 孔号=?", {number, old});
   project.write("UPDATE 取样标贯表 SET 孔号=? WHERE 孔号=?", {number, old});
   project.write("UPDATE 桩号孔号表 SET 孔号=? WHERE 孔号=?", {number, old});
+  // The tested piles keep the hole under its new number.
+  for (const char* column : kPileHoleColumns)
+    project.write(std::string("UPDATE ") + schema::kTestedPiles + " SET " + column + "=? WHERE " +
+                      column + "=?",
+                  {number, old});
   touchHole(project, number);
+  if (!edit.commit()) {
+    // The box shows the stored number again.
+    r.boxText = old;
+    return r;
+  }
   showHole(project, order, current, number);
   r.renamed = current.孔号 == number;
   return r;
@@ -135,9 +150,14 @@ DeleteResult deleteHole(ProjectDatabase& project, HoleOrder& order, CurrentHole&
     return r;
   order.refresh(project);
   const int place = order.positionOf(number);
-  project.write("DELETE FROM [分层表] WHERE 孔号=?", {number});
-  project.write("DELETE FROM [取样标贯表] WHERE 孔号=?", {number});
-  project.write("DELETE FROM [桩号孔号表] WHERE 孔号=?", {number});
+  {
+    // The tested piles keep the number: the proofreading reports the missing hole.
+    EditScope edit(project);
+    project.write("DELETE FROM [分层表] WHERE 孔号=?", {number});
+    project.write("DELETE FROM [取样标贯表] WHERE 孔号=?", {number});
+    project.write("DELETE FROM [桩号孔号表] WHERE 孔号=?", {number});
+    if (!edit.commit()) return r;
+  }
   project.markHoleSetChanged();
   order.refresh(project);
   r.deleted = !holeExists(project, number);

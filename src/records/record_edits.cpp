@@ -11,16 +11,22 @@
 namespace corvane {
 namespace {
 
-std::vector<LayerRecord> layersOf(SqlRecordset rs) {
-  std::vector<LayerRecord> out;
-  while (rs.next()) out.push_back(LayerRecord::fromRow(rs));
+// Every row of a select, or nothing when a step failed: never a partial list.
+template <typename Row>
+std::optional<std::vector<Row>> readRows(SqlRecordset rs) {
+  if (!rs.isValid()) return std::nullopt;
+  std::vector<Row> out;
+  while (rs.next()) out.push_back(Row::fromRow(rs));
+  if (rs.failed()) return std::nullopt;
   return out;
 }
 
+std::vector<LayerRecord> layersOf(SqlRecordset rs) {
+  return readRows<LayerRecord>(std::move(rs)).value_or(std::vector<LayerRecord>{});
+}
+
 std::vector<SampleRecord> recordsOf(SqlRecordset rs) {
-  std::vector<SampleRecord> out;
-  while (rs.next()) out.push_back(SampleRecord::fromRow(rs));
-  return out;
+  return readRows<SampleRecord>(std::move(rs)).value_or(std::vector<SampleRecord>{});
 }
 
 bool blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
@@ -35,11 +41,9 @@ std::optional<std::string> firstNumberError(
 
 using Recount = void (*)(ProjectDatabase&, const std::string&);
 
-// After a row of 取样标贯表 was written or deleted: the hole's time stamp, the changed
-// flag and the hole's counts.
+// After a row of 取样标贯表 was written or deleted: the hole's time stamp and counts.
 void afterRecordChange(ProjectDatabase& project, const std::string& holeNumber, Recount recount) {
   touchHole(project, holeNumber);
-  project.markChanged();
   recount(project, holeNumber);
 }
 
@@ -50,9 +54,10 @@ bool deleteAsked(ProjectDatabase& project, Prompt& prompt, std::int64_t id,
   const auto record = loadRecord(project, id);
   if (!record) return false;
   if (prompt.ask(question(*record), Buttons::YesNo, Icon::Warning) != Answer::Yes) return false;
+  EditScope edit(project);
   project.write("DELETE FROM [取样标贯表] WHERE id=?", {static_cast<long long>(id)});
   afterRecordChange(project, record->孔号, recount);
-  return true;
+  return edit.commit();
 }
 
 }  // namespace
@@ -90,23 +95,23 @@ bool saveLayer(ProjectDatabase& project, Prompt& prompt,
     return false;
   }
   const std::string description = storedDescription(input.描述);
-  bool ok;
+  EditScope edit(project);
   if (id <= 0) {
-    ok = project.write(
+    project.write(
         "INSERT INTO 分层表 (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号, ti) VALUES "
         "(?, ?, ?, ?, ?, ?, ?, datetime('now','localtime'))",
         {input.层号, depth, description, input.采取率, input.岩性花纹, input.风化程度, holeNumber});
   } else {
-    ok = project.write(
+    project.write(
         "UPDATE 分层表 SET 层号=?, 层底深度=?, 描述=?, 采取率=?, 岩性花纹=?, 风化程度=?, "
         "ti=datetime('now','localtime') WHERE id=?",
         {input.层号, depth, description, input.采取率, input.岩性花纹, input.风化程度,
          static_cast<long long>(id)});
   }
   touchHole(project, holeNumber);
-  project.markChanged();
   afterLayerChange(project, holeNumber);
-  return ok;
+  // A refused write has been told; the window keeps what was typed.
+  return edit.commit();
 }
 
 bool deleteLayer(ProjectDatabase& project, std::int64_t id) {
@@ -116,15 +121,28 @@ bool deleteLayer(ProjectDatabase& project, std::int64_t id) {
 bool removeLayer(ProjectDatabase& project, std::int64_t id) {
   const auto layer = loadLayer(project, id);
   if (!layer) return false;
-  const bool ok = deleteLayer(project, id);
+  EditScope edit(project);
+  deleteLayer(project, id);
+  touchHole(project, layer->孔号);
   afterLayerChange(project, layer->孔号);
-  return ok;
+  return edit.commit();
 }
 
-void afterLayerChange(ProjectDatabase& project, const std::string& holeNumber) {
+bool deleteLayerAsked(ProjectDatabase& project, Prompt& prompt, std::int64_t id) {
+  const auto layer = loadLayer(project, id);
+  if (!layer) return false;
+  if (prompt.ask(editor_text::kAskDeleteLayer + fixed(layer->层底深度, 2) + "m)",
+                 Buttons::YesNo, Icon::Warning) != Answer::Yes)
+    return false;
+  return removeLayer(project, id);
+}
+
+bool afterLayerChange(ProjectDatabase& project, const std::string& holeNumber) {
+  EditScope edit(project);
   recomputeDerivedValues(project, holeNumber);
   assignSampleLayers(project, holeNumber);
   recomputePageCount(project, holeNumber);
+  return edit.commit();
 }
 
 // ---- Samples and penetration tests ----
@@ -145,22 +163,27 @@ std::optional<SampleRecord> loadRecord(ProjectDatabase& project, std::int64_t id
   return rows.front();
 }
 
-void assignSampleLayers(ProjectDatabase& project, const std::string& holeNumber) {
-  const auto layers = loadLayers(project, holeNumber);
-  const auto records = recordsOf(
+bool assignSampleLayers(ProjectDatabase& project, const std::string& holeNumber) {
+  EditScope edit(project);
+  const auto layers = readRows<LayerRecord>(
+      project.query("select * from 分层表 where 孔号=? order by 层底深度", {holeNumber}));
+  const auto records = readRows<SampleRecord>(
       project.query("select * from 取样标贯表 where 孔号=? order by 底深度", {holeNumber}));
+  if (!layers || !records) {
+    edit.fail(project.db().errorMessage());
+    return edit.commit();
+  }
   float lower = 0;
-  for (const auto& layer : layers) {
+  for (const auto& layer : *layers) {
     const float upper = layer.层底深度;
-    for (const auto& r : records) {
-      if (lower < r.底深度 && r.底深度 <= upper) {
-        // A derived value: the callers have already raised the changed flag.
-        project.db().execute("UPDATE 取样标贯表 SET 层号=? WHERE id=?",
-                             {layer.层号, static_cast<long long>(r.id)});
-      }
+    for (const auto& r : *records) {
+      if (lower < r.底深度 && r.底深度 <= upper)
+        project.write("UPDATE 取样标贯表 SET 层号=? WHERE id=?",
+                      {layer.层号, static_cast<long long>(r.id)});
     }
     lower = upper;
   }
+  return edit.commit();
 }
 
 void sampleCounts(ProjectDatabase& project, const std::string& holeNumber) {
@@ -190,14 +213,14 @@ bool saveSample(ProjectDatabase& project, Prompt& prompt,
     prompt.warn(*refusal);
     return false;
   }
-  bool ok;
+  EditScope edit(project);
   if (id <= 0) {
-    ok = project.write(
+    project.write(
         "INSERT INTO 取样标贯表 (样号, 顶深度, 底深度, 抗压强度, 类型, 孔号, ti) VALUES "
         "(?, ?, ?, ?, ?, ?, datetime('now','localtime'))",
         {input.样号, top, bottom, strength, input.类型, holeNumber});
   } else {
-    ok = project.write(
+    project.write(
         "UPDATE 取样标贯表 SET 样号=?, 顶深度=?, 底深度=?, 抗压强度=?, 类型=?, "
         "ti=datetime('now','localtime') WHERE id=?",
         {input.样号, top, bottom, strength, input.类型, static_cast<long long>(id)});
@@ -205,7 +228,7 @@ bool saveSample(ProjectDatabase& project, Prompt& prompt,
   afterRecordChange(project, holeNumber, sampleCounts);
   assignSampleLayers(project, holeNumber);
   // A refused write has been told; the window keeps what was typed.
-  return ok;
+  return edit.commit();
 }
 
 bool deleteSample(ProjectDatabase& project, Prompt& prompt, std::int64_t id) {
@@ -235,14 +258,14 @@ bool saveTest(ProjectDatabase& project, Prompt& prompt,
     prompt.warn(*refusal);
     return false;
   }
-  bool ok;
+  EditScope edit(project);
   if (id <= 0) {
-    ok = project.write(
+    project.write(
         "INSERT INTO 取样标贯表 (类型, 顶深度, 底深度, 实测击数, 校正击数, 孔号, ti) VALUES "
         "('标贯', ?, ?, ?, ?, ?, datetime('now','localtime'))",
         {top, bottom, blows, corrected, holeNumber});
   } else {
-    ok = project.write(
+    project.write(
         "UPDATE 取样标贯表 SET 顶深度=?, 底深度=?, 实测击数=?, 校正击数=?, "
         "ti=datetime('now','localtime') WHERE id=?",
         {top, bottom, blows, corrected, static_cast<long long>(id)});
@@ -250,7 +273,7 @@ bool saveTest(ProjectDatabase& project, Prompt& prompt,
   afterRecordChange(project, holeNumber, testCount);
   assignSampleLayers(project, holeNumber);
   // A refused write has been told; the window keeps what was typed.
-  return ok;
+  return edit.commit();
 }
 
 bool deletePenetrationTest(ProjectDatabase& project, Prompt& prompt,

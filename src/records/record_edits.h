@@ -14,6 +14,11 @@ namespace corvane {
 
 class ProjectDatabase;
 
+namespace editor_text {
+// Followed by the layer's bottom depth and "m)".
+inline constexpr const char* kAskDeleteLayer = "确实要删除本层？(";
+}  // namespace editor_text
+
 // ---- Layers ----
 
 // A hole's layers in order of 层底深度.
@@ -37,11 +42,16 @@ struct LayerInput {
 bool saveLayer(ProjectDatabase& project, Prompt& prompt,
                const std::string& holeNumber, std::int64_t id, const LayerInput& input);
 
+// The one statement of a layer delete; removeLayer is the whole edit.
 bool deleteLayer(ProjectDatabase& project, std::int64_t id);
-// Deletes a layer and brings its hole up to date; false when there is no such layer.
+// Deletes a layer, touches its hole and brings it up to date, all or nothing; false when
+// there is no such layer or the edit was refused (told once).
 bool removeLayer(ProjectDatabase& project, std::int64_t id);
+// Asks "确实要删除本层？(d.ddm)" and removes the layer on Yes. False when nothing was deleted.
+bool deleteLayerAsked(ProjectDatabase& project, Prompt& prompt, std::int64_t id);
 // 检测桩长, 沉渣厚度, 终孔深度; the layer numbers of samples and tests; the page count.
-void afterLayerChange(ProjectDatabase& project, const std::string& holeNumber);
+// One edit (inside the caller's, when there is one); false when it was refused.
+bool afterLayerChange(ProjectDatabase& project, const std::string& holeNumber);
 
 // ---- Samples and penetration tests ----
 
@@ -52,8 +62,9 @@ std::vector<SampleRecord> loadTests(ProjectDatabase& project, const std::string&
 std::optional<SampleRecord> loadRecord(ProjectDatabase& project, std::int64_t id);
 
 // Gives every sample and test of the hole the 层号 of the layer in which its bottom lies.
-// Records at or above depth 0 or below the last layer keep theirs. Stamps no ti.
-void assignSampleLayers(ProjectDatabase& project, const std::string& holeNumber);
+// Records at or above depth 0 or below the last layer keep theirs. Stamps no ti. False
+// when the rows could not be read or a write was refused (the edit is undone).
+bool assignSampleLayers(ProjectDatabase& project, const std::string& holeNumber);
 
 // 砼样数量 and 岩样数量 of the hole; 标贯数量 of the hole.
 void sampleCounts(ProjectDatabase& project, const std::string& holeNumber);

@@ -170,12 +170,8 @@ bool LayerEditor::start(EditorMode mode, std::int64_t listId) {
       const auto index = layerAtPoint(layers_, ctx_.pick);
       if (!index) return false;
       const LayerRecord& layer = layers_[*index];
-      if (ctx_.prompt->ask("确实要删除本层？(" + fixed(layer.层底深度, 2) + "m)", Buttons::YesNo,
-                           Icon::Warning) == Answer::Yes) {
-        deleteLayer(*ctx_.project, layer.id);
-        afterLayerChange(*ctx_.project, editorHole_);
-        if (ctx_.redrawChart) ctx_.redrawChart();
-      }
+      if (deleteLayerAsked(*ctx_.project, *ctx_.prompt, layer.id) && ctx_.redrawChart)
+        ctx_.redrawChart();
       return false;
     }
     case EditorMode::EditFromList: {

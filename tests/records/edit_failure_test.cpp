@@ -1,0 +1,127 @@
+// Edits made of several statements whose second statement is refused: the project stays
+// as it was, the user is told once and the changed flag keeps its value.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "project_fixture.h"
+#include "records/current_hole.h"
+#include "records/hole_edit.h"
+#include "records/hole_order.h"
+#include "records/record_edits.h"
+
+namespace corvane {
+namespace {
+
+class EditFailure : public test::ProjectFixture {
+ protected:
+  void SetUp() override {
+    test::ProjectFixture::SetUp();
+    hole("A");
+    layer("A", 1.0f);
+    layer("A", 2.0f);
+    sample("A", "砼样", 0.5f);
+    sample("A", "砼样", 1.5f);
+    ASSERT_TRUE(project.db().execute(
+        "INSERT INTO 检测桩表 (桩号, 孔1, 孔2) VALUES ('P1', 'X', 'A')"));
+    ASSERT_TRUE(project.save());
+    order.refresh(project);
+    ASSERT_TRUE(current.load(project, holeId(project, "A")));
+    current.position = 1;
+  }
+  // Every row of every table an edit may touch, as text.
+  std::string dump() {
+    std::string out;
+    for (const char* table : {"桩号孔号表", "分层表", "取样标贯表", "检测桩表"}) {
+      SqlRecordset rs = project.query(std::string("SELECT * FROM ") + table + " ORDER BY id");
+      while (rs.next()) {
+        for (int i = 0; i < rs.columnCount(); ++i) out += rs.text(i) + "|";
+        out += "\n";
+      }
+      EXPECT_FALSE(rs.failed());
+    }
+    return out;
+  }
+  std::int64_t firstId(const char* table) {
+    return count(std::string("SELECT min(id) FROM ") + table + " WHERE 孔号='A'");
+  }
+  HoleOrder order;
+  CurrentHole current;
+};
+
+struct Case {
+  const char* edit;
+  // Makes the statement after the edit's first one fail.
+  const char* trigger;
+  std::function<void()> run;
+};
+
+TEST_F(EditFailure, ARefusedSecondStatementLeavesTheProjectAsItWas) {
+  const Case cases[] = {
+      {"copy hole", "BEFORE INSERT ON 分层表",
+       [this] { EXPECT_FALSE(addHole(project, order, current, "B", true).added); }},
+      {"rename hole", "BEFORE UPDATE ON 取样标贯表",
+       [this] { EXPECT_FALSE(renameHole(project, order, current, "B").renamed); }},
+      {"delete hole", "BEFORE DELETE ON 取样标贯表",
+       [this] {
+         prompt.answers.push_back(Answer::Yes);
+         EXPECT_FALSE(deleteHole(project, order, current, "A", true).deleted);
+       }},
+      {"save layer", "BEFORE UPDATE ON 桩号孔号表",
+       [this] {
+         EXPECT_FALSE(saveLayer(project, prompt, "A", 0, {"3", "3.5", "新层", "", "", ""}));
+       }},
+      {"delete layer", "BEFORE UPDATE ON 桩号孔号表",
+       [this] {
+         prompt.answers.push_back(Answer::Yes);
+         EXPECT_FALSE(deleteLayerAsked(project, prompt, firstId("分层表")));
+       }},
+      {"save sample", "BEFORE UPDATE ON 桩号孔号表",
+       [this] {
+         EXPECT_FALSE(saveSample(project, prompt, "A", 0, {"9", "1.6", "1.7", "30", "砼样"}));
+       }},
+      {"delete sample", "BEFORE UPDATE ON 桩号孔号表",
+       [this] {
+         prompt.answers.push_back(Answer::Yes);
+         EXPECT_FALSE(deleteSample(project, prompt, firstId("取样标贯表")));
+       }},
+      {"save test", "BEFORE UPDATE ON 桩号孔号表",
+       [this] {
+         EXPECT_FALSE(saveTest(project, prompt, "A", 0, {"1.2", "1.5", "12", ""}));
+       }},
+      {"sample layers", "BEFORE UPDATE ON 取样标贯表 WHEN OLD.id > (SELECT min(id) FROM 取样标贯表)",
+       [this] { EXPECT_FALSE(assignSampleLayers(project, "A")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    // Statements the edit writes unchanged: the layer numbers must really change.
+    ASSERT_TRUE(project.db().execute("UPDATE 取样标贯表 SET 层号='?'"));
+    ASSERT_TRUE(project.save());
+    ASSERT_TRUE(project.db().execute(std::string("CREATE TEMP TRIGGER refuse ") + c.trigger +
+                                     " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const std::string before = dump();
+    prompt.calls.clear();
+    c.run();
+    EXPECT_EQ(dump(), before);
+    EXPECT_FALSE(project.isChanged());
+    int told = 0;
+    for (const auto& call : prompt.calls)
+      if (call.text.find("refused") != std::string::npos) ++told;
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(prompt.answers.empty());
+    ASSERT_TRUE(project.db().execute("DROP TRIGGER temp.refuse"));
+  }
+}
+
+TEST_F(EditFailure, RenamedHoleStaysInItsTestedPileAndDeletedHoleStaysListed) {
+  ASSERT_TRUE(renameHole(project, order, current, "B").renamed);
+  EXPECT_EQ(text("SELECT 孔1 || ',' || 孔2 || ',' || ifnull(孔3, '') FROM 检测桩表"), "X,B,");
+  EXPECT_EQ(count("SELECT count(*) FROM 分层表 WHERE 孔号='B'"), 2);
+  prompt.answers.push_back(Answer::Yes);
+  ASSERT_TRUE(deleteHole(project, order, current, "B", true).deleted);
+  EXPECT_EQ(text("SELECT 孔2 FROM 检测桩表"), "B");
+  EXPECT_EQ(count("SELECT count(*) FROM 分层表"), 0);
+}
+
+}  // namespace
+}  // namespace corvane
