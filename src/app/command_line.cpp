@@ -38,6 +38,16 @@ namespace corvane {
 
 namespace {
 
+// Opens the project a command works on, or says why it cannot on standard error.
+bool openProject(ProjectDatabase& project, const std::string& file, bool readOnly,
+                 std::ostream& err) {
+  const OpenError e = project.openFile(file, readOnly);
+  if (e == OpenError::None) return true;
+  err << "corvane: " << ProjectDatabase::openErrorText(e, file) << "\n";
+  return false;
+}
+
+
 // On the command line every question has its safe answer and every message goes to
 // standard error.
 class StreamPrompt : public Prompt {
@@ -131,11 +141,7 @@ int commandList(const std::vector<std::string>& a, std::ostream& out, std::ostre
   }
   StreamPrompt prompt(err);
   ProjectDatabase project(prompt);
-  const OpenError e = project.openFile(a[0], true);
-  if (e != OpenError::None) {
-    err << "corvane: " << ProjectDatabase::openErrorText(e, a[0]) << "\n";
-    return 1;
-  }
+  if (!openProject(project, a[0], true, err)) return 1;
   HoleOrder order;
   const std::vector<HoleListRow> rows = holeListRows(project, order);
   const auto& titles = holeListTitles();
@@ -198,11 +204,7 @@ int exportCommand(const std::vector<std::string>& a, std::ostream& out, std::ost
 
   StreamPrompt prompt(err);
   ProjectDatabase project(prompt);
-  const OpenError opened = project.openFile(file, true);
-  if (opened != OpenError::None) {
-    err << "corvane: " << ProjectDatabase::openErrorText(opened, file) << "\n";
-    return 1;
-  }
+  if (!openProject(project, file, true, err)) return 1;
   std::vector<ExportHole> holes;
   std::string error;
   if (!exportHoleList(project, holeNames, holes, error)) {
@@ -247,11 +249,7 @@ int commandExportPdf(const std::vector<std::string>& a, std::ostream& out, std::
   const std::vector<std::string> holeNames(a.begin() + 2, a.end());
   StreamPrompt prompt(err);
   ProjectDatabase project(prompt);
-  const OpenError opened = project.openFile(file, true);
-  if (opened != OpenError::None) {
-    err << "corvane: " << ProjectDatabase::openErrorText(opened, file) << "\n";
-    return 1;
-  }
+  if (!openProject(project, file, true, err)) return 1;
   std::vector<ExportHole> holes;
   std::string error;
   if (!exportHoleList(project, holeNames, holes, error)) {
@@ -317,11 +315,7 @@ int commandCheck(const std::vector<std::string>& a, std::ostream& out, std::ostr
   }
   StreamPrompt prompt(err);
   ProjectDatabase project(prompt);
-  const OpenError e = project.openFile(a[0], true);
-  if (e != OpenError::None) {
-    err << "corvane: " << ProjectDatabase::openErrorText(e, a[0]) << "\n";
-    return 2;
-  }
+  if (!openProject(project, a[0], true, err)) return 2;
   const ProofreadingReport report = proofreadReportData(project);
   project.closeProject();
   for (const std::string& line : report.lines()) out << line << "\n";
@@ -342,11 +336,7 @@ int commandImport(const std::vector<std::string>& a, std::ostream& out, std::ost
   const std::string& sourcePath = a[1];
   StreamPrompt prompt(err);
   ProjectDatabase project(prompt);
-  const OpenError opened = project.openFile(targetPath);
-  if (opened != OpenError::None) {
-    err << "corvane: " << ProjectDatabase::openErrorText(opened, targetPath) << "\n";
-    return 1;
-  }
+  if (!openProject(project, targetPath, false, err)) return 1;
   SqlDatabase source;
   if (!openImportSource(source, sourcePath, project)) {
     err << "corvane: " << import_text::kCannotOpen << " [" << sourcePath << "]\n";
@@ -392,11 +382,7 @@ int commandStrength(const std::vector<std::string>& a, std::ostream& out, std::o
   }
   StreamPrompt prompt(err);
   ProjectDatabase project(prompt);
-  const OpenError e = project.openFile(a[0], true);
-  if (e != OpenError::None) {
-    err << "corvane: " << ProjectDatabase::openErrorText(e, a[0]) << "\n";
-    return 1;
-  }
+  if (!openProject(project, a[0], true, err)) return 1;
   const auto rows = loadTestedPiles(project);
   if (!rows) {
     err << "corvane: cannot read the tested piles of " << a[0] << "\n";
@@ -453,11 +439,7 @@ int commandImportTable(const std::vector<std::string>& a, std::ostream& out, std
   }
   StreamPrompt prompt(err);
   ProjectDatabase project(prompt);
-  const OpenError e = project.openFile(a[0]);
-  if (e != OpenError::None) {
-    err << "corvane: " << ProjectDatabase::openErrorText(e, a[0]) << "\n";
-    return 1;
-  }
+  if (!openProject(project, a[0], false, err)) return 1;
   const std::optional<int> added = appendReportRows(project, *table, sheet.rows);
   if (!added || (project.isChanged() && !project.save())) {
     err << "corvane: nothing imported into " << a[0] << "\n";
@@ -484,11 +466,7 @@ int commandExportTable(const std::vector<std::string>& a, std::ostream& out, std
   }
   StreamPrompt prompt(err);
   ProjectDatabase project(prompt);
-  const OpenError e = project.openFile(a[0], true);
-  if (e != OpenError::None) {
-    err << "corvane: " << ProjectDatabase::openErrorText(e, a[0]) << "\n";
-    return 1;
-  }
+  if (!openProject(project, a[0], true, err)) return 1;
   const std::optional<TextTable> table = exportTable(project, a[1]);
   project.closeProject();
   if (!table) {
