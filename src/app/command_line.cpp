@@ -396,9 +396,8 @@ int commandStrength(const std::vector<std::string>& a, std::ostream& out, std::o
     err << "corvane: cannot read the tested piles of " << a[0] << "\n";
     return 1;
   }
-  const bool unassigned = std::any_of(rows->begin(), rows->end(),
-                                      [](const PileRow& r) { return r.桩号.empty(); });
-  if (rows->empty() || (a.size() == 1 && unassigned)) {
+  // Named piles can be shown while other holes still wait for theirs.
+  if (a.size() == 1 ? !everyRowHasPile(*rows) : rows->empty()) {
     err << "corvane: " << strength_text::kPilesNotSet << "\n";
     return 1;
   }
