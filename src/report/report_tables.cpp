@@ -4,9 +4,9 @@
 #include <deque>
 #include <map>
 
-#include "common/numbers.h"
 #include "exchange/spreadsheet_reader.h"
 #include "records/hole_order.h"
+#include "records/log_rules.h"
 #include "store/project_database.h"
 #include "store/schema.h"
 
@@ -190,12 +190,21 @@ bool sortConstructionRows(ProjectDatabase& project) {
 }
 
 std::string twoDecimalField(const std::string& text) {
-  const std::string rounded = roundDecimalText(trimmed(text), 2);
-  return rounded.empty() ? "0.00" : rounded;
+  return trimmed(text).empty() ? "0.00" : numberBoxText(text, 2);
 }
 
 bool isTwoDecimalField(ReportTable table, int column) {
   return table == ReportTable::Construction && column >= 2 && column <= 5;
+}
+
+std::optional<ReportRowError> checkReportRow(ReportTable table,
+                                             const std::vector<std::string>& cells) {
+  if (cells.empty() || trimmed(cells[0]).empty()) return ReportRowError{0, report_text::kEnterPile};
+  const auto& columns = reportColumns(table);
+  for (int c = 0; c < static_cast<int>(cells.size()) && c < static_cast<int>(columns.size()); ++c)
+    if (isTwoDecimalField(table, c))
+      if (auto why = notANumberError(cells[c], columns[c].heading)) return ReportRowError{c, *why};
+  return std::nullopt;
 }
 
 SheetRows readSheetRows(const std::string& path, ReportTable table) {
