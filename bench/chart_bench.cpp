@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <map>
 
+#include "bench_support.h"
 #include "chart/chart_export.h"
 #include "chart/chart_page.h"
 #include "chart/recording_surface.h"
@@ -21,11 +22,7 @@ using namespace corvane;
 
 namespace {
 
-class QuietPrompt : public Prompt {
- public:
-  Answer ask(const std::string&, Buttons, Icon, const std::string&) override { return Answer::Ok; }
-  std::optional<std::string> chooseFile(const FileRequest&) override { return std::nullopt; }
-};
+using corvane::bench::QuietPrompt;
 
 class BenchPatterns : public PatternSource {
  public:

@@ -3,11 +3,11 @@
 // renamed and announced, the slowest path), then the hole order renumbered. The other file
 // with and without the lookup indexes on the hole number.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "bench_support.h"
 #include "exchange/hole_import.h"
 #include "exchange/hole_selection.h"
 #include "records/hole_order.h"
@@ -16,22 +16,12 @@
 namespace corvane {
 namespace {
 
-class QuietPrompt : public Prompt {
- public:
-  Answer ask(const std::string&, Buttons, Icon, const std::string&) override { return Answer::Ok; }
-  std::optional<std::string> chooseFile(const FileRequest&) override { return std::nullopt; }
-};
-
-std::string scratch(const std::string& name) {
-  return (std::filesystem::temp_directory_path() /
-          (name + "-" + std::to_string(::getpid()) + ".gcs"))
-      .string();
-}
+using bench::QuietPrompt;
 
 // The other project, saved as the program saves it, or as a file of another build without
 // the lookup indexes on the hole number.
 std::string makeSource(int holes, int layers, bool indexed) {
-  const std::string path = scratch("bench-import-source");
+  const std::string path = bench::scratchPath("bench-import-source", ".gcs");
   std::filesystem::remove(path);
   QuietPrompt prompt;
   ProjectDatabase p(prompt);
@@ -71,7 +61,7 @@ std::string makeSource(int holes, int layers, bool indexed) {
 void BM_Import1000HolesOf30Layers(benchmark::State& state) {
   const int holes = 1000;
   const std::string sourcePath = makeSource(holes, 30, state.range(0) != 0);
-  const std::string targetPath = scratch("bench-import-target");
+  const std::string targetPath = bench::scratchPath("bench-import-target", ".gcs");
   std::size_t imported = 0;
   for (auto _ : state) {
     state.PauseTiming();

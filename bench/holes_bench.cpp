@@ -1,12 +1,12 @@
 // Speed of the hole order and the derived values on large projects.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "bench_support.h"
 #include "records/derived_values.h"
 #include "records/hole_order.h"
 #include "store/project_database.h"
@@ -14,16 +14,11 @@
 namespace corvane {
 namespace {
 
-class QuietPrompt : public Prompt {
- public:
-  Answer ask(const std::string&, Buttons, Icon, const std::string&) override { return Answer::Ok; }
-  std::optional<std::string> chooseFile(const FileRequest&) override { return std::nullopt; }
-};
+using bench::QuietPrompt;
 
 struct BenchProject {
   explicit BenchProject(const std::string& name)
-      : path((std::filesystem::temp_directory_path() /
-              (name + "-" + std::to_string(::getpid()) + ".gcs")).string()) {
+      : path(bench::scratchPath(name, ".gcs")) {
     std::filesystem::remove(path);
     project.createFile(path);
     project.beginSession();

@@ -2,12 +2,12 @@
 // under 30 s on the development machine). Each run reads the holes, draws every sheet with
 // the paper profile and writes one A4 PDF, as corvane --export-pdf does.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QGuiApplication>
 #include <filesystem>
 #include <string>
 
+#include "bench_support.h"
 #include "chart/print_job.h"
 #include "patterns/pattern_library.h"
 #include "records/demo_project.h"
@@ -19,16 +19,7 @@
 namespace corvane {
 namespace {
 
-class QuietPrompt : public Prompt {
- public:
-  Answer ask(const std::string&, Buttons, Icon, const std::string&) override { return Answer::Ok; }
-  std::optional<std::string> chooseFile(const FileRequest&) override { return std::nullopt; }
-};
-
-std::string scratch(const std::string& name) {
-  return (std::filesystem::temp_directory_path() /
-          (name + "-" + std::to_string(::getpid()))).string();
-}
+using bench::QuietPrompt;
 
 // Prints every hole of the open project, in hole order, to a PDF file; the state's
 // counters get the sheets and the file size.
@@ -37,7 +28,7 @@ void printAllToPdf(benchmark::State& state, ProjectDatabase& project) {
   PatternLibrary patterns(PatternPaths::standard(std::filesystem::current_path(ec).string()));
   patterns.loadPatternLibrary();
   QtImageCodec codec;
-  const std::string pdf = scratch("bench-print") + ".pdf";
+  const std::string pdf = bench::scratchPath("bench-print", ".pdf");
   int sheets = 0;
   for (auto _ : state) {
     HoleOrder order;
@@ -65,7 +56,7 @@ void printAllToPdf(benchmark::State& state, ProjectDatabase& project) {
 void BM_ExampleProjectToPdf(benchmark::State& state) {
   QuietPrompt prompt;
   ProjectDatabase project(prompt);
-  const std::string path = scratch("bench-demo") + ".gcs";
+  const std::string path = bench::scratchPath("bench-demo", ".gcs");
   std::filesystem::remove(path);
   std::string error;
   if (!makeDemoProject(path, project, error) || project.openFile(path, true) != OpenError::None) {
@@ -83,7 +74,7 @@ BENCHMARK(BM_ExampleProjectToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_2000HolesOf30LayersToPdf(benchmark::State& state) {
   QuietPrompt prompt;
   ProjectDatabase project(prompt);
-  const std::string path = scratch("bench-2000") + ".gcs";
+  const std::string path = bench::scratchPath("bench-2000", ".gcs");
   std::filesystem::remove(path);
   if (!project.createFile(path) || !project.beginSession()) {
     state.SkipWithError("project");

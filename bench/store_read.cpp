@@ -1,11 +1,11 @@
 // Opening a large project and reading it the way the program reads every list: prepare,
 // count the rows, then step through them reading columns by position.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "bench_support.h"
 #include "records/records.h"
 #include "store/schema.h"
 #include "store/sql_database.h"
@@ -16,9 +16,7 @@ constexpr const char* kKey = "bench-key";
 
 const std::string& fixture() {
   static const std::string path = [] {
-    const std::string p = (std::filesystem::temp_directory_path() /
-                           ("corvane-bench-store-" + std::to_string(::getpid()) + ".gcs"))
-                              .string();
+    const std::string p = corvane::bench::scratchPath("corvane-bench-store", ".gcs");
     std::filesystem::remove(p);
     corvane::SqlDatabase db;
     db.open(p, true, kKey, true);

@@ -1,6 +1,7 @@
 #include "chart/chart_page.h"
 
 #include "chart/chart_layout.h"
+#include "chart/sample_column.h"
 #include "common/numbers.h"
 #include "records/current_hole.h"
 #include "store/project_database.h"
@@ -94,9 +95,7 @@ ChartPage drawChart(DrawingSurface& surface, const ChartPageData& data, bool hol
   page.holeFound = holeFound;
   page.hole = data.hole;
 
-  bool hasTests = false;
-  for (const auto& s : data.samples)
-    if (s.类型 == "标贯") hasTests = true;
+  const bool hasTests = hasPenetrationTests(data.samples);
   drawFrame(surface, screenProfile(), hasTests);
   const std::string bq21 = sampleCaption(hasTests);
 

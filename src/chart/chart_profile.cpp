@@ -1,15 +1,18 @@
 #include "chart/chart_profile.h"
 
+#include "chart/chart_layout.h"
+
 namespace corvane {
 
 namespace {
 
 ChartProfile makeScreen() {
   ChartProfile p{};
-  p.originX = 260;
-  p.originY = 300;
-  p.pageDepthUnits = 740;
-  p.unitsPerCm = 40;
+  // The screen page's own geometry, which the view and the click arithmetic use as well.
+  p.originX = ChartLayout::originX;
+  p.originY = ChartLayout::originY;
+  p.pageDepthUnits = ChartLayout::kPageDepthUnits;
+  p.unitsPerCm = ChartLayout::kUnitsPerCm;
   p.pageLabelInBox = true;
   p.layers = LayerColumnProfile{
       .rowRise = 12, .thinRowGap = 2, .thinRowHeight = 14, .leaderEnd = 5,
@@ -169,8 +172,7 @@ const PaperHeader& paperHeader() {
 }
 
 float profileDepthPosition(const ChartProfile& profile, float depth, int scale) {
-  const float units =
-      depth * 100.0f / static_cast<float>(scale > 0 ? scale : 100) * profile.unitsPerCm;
+  const float units = depth * 100.0f / static_cast<float>(effectiveScale(scale)) * profile.unitsPerCm;
   return profile.originY + units;
 }
 

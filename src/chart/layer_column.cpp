@@ -226,10 +226,12 @@ PageDraw drawChartPage(DrawingSurface& s, const ChartPageData& data, ChartImages
     ++drawnOnPage;
     if (drawnOnPage == 1) rowBottom = Y;
 
-    const float thickness = layer.层底深度 - previousDepth;
+    // The thickness is placed by the value it shows: 16.05 - 6.05 is 10, not the
+    // single-precision difference just below it.
+    const double thickness = decimalSum(layer.层底深度, -previousDepth);
     const std::string depthText = two(layer.层底深度);
     const std::string elevationText = fixed(decimalSum(data.hole.桩顶标高, -layer.层底深度), 2);
-    const std::string thicknessText = fixed(decimalSum(layer.层底深度, -previousDepth), 2);
+    const std::string thicknessText = fixed(thickness, 2);
 
     // Number row: under the boundary when it fits, else stacked under the previous row
     // with a leader down to the boundary.
@@ -250,7 +252,7 @@ PageDraw drawChartPage(DrawingSurface& s, const ChartPageData& data, ChartImages
     s.writeAt(trunc(X - c.elevationX + (4 - gbk::byteLength(elevationText)) * c.bytePlace), ry,
               elevationText);
     s.writeAt(numberX(X, c.depthX, layer.层底深度), ry, depthText);
-    s.writeAt(numberX(X, c.thicknessX, thickness), ry, thicknessText);
+    s.writeAt(numberX(X, c.thicknessX, static_cast<float>(thickness)), ry, thicknessText);
 
     // Description, written on past the layer (and the page) when it is long.
     if (i == 0) textY = Y + c.firstLineDrop;

@@ -6,6 +6,7 @@
 #include "chart/chart_page.h"
 #include "chart/chart_profile.h"
 #include "chart/recording_surface.h"
+#include "chart/sample_column.h"
 #include "common/gbk.h"
 #include "records/current_hole.h"
 #include "store/project_database.h"
@@ -65,9 +66,7 @@ void drawPaperPage(DrawingSurface& s, const ChartPageData& data, int page, Chart
   const PaperHeader& header = paperHeader();
   const int X = static_cast<int>(profile.originX);
   const int Y = static_cast<int>(profile.originY);
-  bool hasTests = false;
-  for (const auto& r : data.samples)
-    if (r.类型 == "标贯") hasTests = true;
+  const bool hasTests = hasPenetrationTests(data.samples);
 
   drawFrame(s, profile, hasTests);
   writeTexts(s, X, Y, header.texts);

@@ -1,5 +1,6 @@
 #include "chart/sample_column.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "chart/chart_layout.h"
@@ -17,6 +18,11 @@ int trunc(float v) { return static_cast<int>(v); }
 std::string numberText(float v, int decimals) { return fixed(storedValue(v), decimals); }
 
 }  // namespace
+
+bool hasPenetrationTests(const std::vector<SampleRecord>& samples) {
+  return std::any_of(samples.begin(), samples.end(),
+                     [](const SampleRecord& r) { return r.类型 == "标贯"; });
+}
 
 void drawSamples(DrawingSurface& s, int scale, const std::vector<SampleRecord>& samples,
                  int page, const ChartProfile& pr) {

@@ -16,4 +16,8 @@ namespace corvane {
 void drawSamples(DrawingSurface& surface, int scale, const std::vector<SampleRecord>& samples,
                  int page, const ChartProfile& profile = screenProfile());
 
+// Whether any record is a penetration test: the sample column's caption and divider
+// follow it on screen and on paper.
+bool hasPenetrationTests(const std::vector<SampleRecord>& samples);
+
 }  // namespace corvane

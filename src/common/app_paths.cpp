@@ -59,7 +59,19 @@ std::string currentWorkingDirectory() {
 bool sameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   if (fs::equivalent(a, b, ec)) return true;
-  return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+  // A file that does not exist yet: compared by place. Made absolute first, since a
+  // relative path none of whose parts exist stays relative ("x.gcs" against "./x.gcs");
+  // a path that cannot be resolved names no file.
+  const auto place = [](const std::string& p) -> fs::path {
+    std::error_code err;
+    if (p.empty()) return {};
+    const fs::path absolute = fs::absolute(p, err);
+    if (err) return {};
+    fs::path resolved = fs::weakly_canonical(absolute, err);
+    return err ? fs::path() : resolved;
+  };
+  const fs::path first = place(a);
+  return !first.empty() && first == place(b);
 }
 
 }  // namespace corvane

@@ -111,8 +111,6 @@ struct ListRefresh {
 // their own list.
 ListRefresh refreshAfterChange(ListType changed, ListKind kind);
 
-inline constexpr const char* kAskDeleteLayerPrefix = "确实要删除本层？(";
-
 // The Delete key in a list: asks, deletes the record and brings its hole up to date. A
 // layer is asked about by its bottom depth; samples and tests ask their own questions.
 // Id 0 (no row selected) does nothing. True when something was deleted.

@@ -15,6 +15,7 @@
 #include "records/record_edits.h"
 #include "report/project_overview.h"
 #include "report/report_tables.h"
+#include "report/strength_statistics.h"
 #include "report/tested_piles.h"
 #include "store/project_database.h"
 #include "store/schema.h"
@@ -307,30 +308,21 @@ const char* bearingStratum(Bearing b) {
                                    : "粉质黏土";
 }
 
+// The tested pile as the window "钻孔整合" saves it: its holes in table order.
+PileRow pileRow(const Pile& p) {
+  PileRow row;
+  row.桩号 = p.number;
+  for (std::size_t i = 0; i < p.holes.size() && i < row.holes.size(); ++i) row.holes[i] = p.holes[i];
+  return row;
+}
+
 // What the engineer concludes for a pile from its holes: the representative core strength
-// (the smallest of the depth groups, each the mean over the holes of the hole's group
-// mean), the body class (Ⅱ where a hole crossed a flawed stretch), the largest sediment.
+// as the strength statistics give it, the body class (Ⅱ where a hole crossed a flawed
+// stretch), the largest sediment.
 std::vector<std::string> pileConclusion(ProjectDatabase& project, const Pile& p,
                                         const std::vector<HolePlan>& plans) {
-  double representative = 1e9;
-  for (int group = 1; group <= 3; ++group) {
-    double sum = 0;
-    int holes = 0;
-    for (const HolePlan& plan : plans) {
-      double groupSum = 0;
-      int n = 0;
-      for (const Record& r : plan.records)
-        if (r.type == "砼样" && r.number.rfind(std::to_string(group) + "-", 0) == 0) {
-          groupSum += storedValue(r.strength);
-          ++n;
-        }
-      if (n) {
-        sum += groupSum / n;
-        ++holes;
-      }
-    }
-    if (holes) representative = std::min(representative, sum / holes);
-  }
+  const std::string representative =
+      loadPileStatistics(project, pileRow(p), strengthSettings(project)).representative;
   bool flawed = false;
   for (const HolePlan& plan : plans)
     for (const Layer& l : plan.layers)
@@ -338,7 +330,7 @@ std::vector<std::string> pileConclusion(ProjectDatabase& project, const Pile& p,
   int sediment = 0;
   for (const char* h : p.holes) sediment = std::max(sediment, computeDerivedValues(project, h).沉渣厚度);
   const double grade = std::string(p.strength) == "C35" ? 35.0 : 30.0;
-  const bool strong = representative >= grade;
+  const bool strong = parseNumber(representative).value_or(0.0) >= grade;
   const bool thin = sediment <= p.designSediment;
   const std::string category = flawed ? "Ⅱ类" : "Ⅰ类";
   std::string verdict = "桩身完整性为" + category + "；芯样试件抗压强度代表值" +
@@ -346,7 +338,7 @@ std::vector<std::string> pileConclusion(ProjectDatabase& project, const Pile& p,
                         (thin ? "满足" : "不满足") + "设计要求；持力层满足设计要求";
   return {p.number,
           category,
-          fixed(representative, 1),
+          representative,
           "与施工记录相符",
           std::to_string(sediment),
           bearingStratum(p.bearing),
@@ -356,12 +348,7 @@ std::vector<std::string> pileConclusion(ProjectDatabase& project, const Pile& p,
 // 检测桩表 as the window "钻孔整合" saves it: every pile with its holes in table order.
 bool writeTestedPiles(ProjectDatabase& project) {
   std::vector<PileRow> rows;
-  for (const Pile& p : piles()) {
-    PileRow row;
-    row.桩号 = p.number;
-    for (std::size_t i = 0; i < p.holes.size() && i < row.holes.size(); ++i) row.holes[i] = p.holes[i];
-    rows.push_back(row);
-  }
+  for (const Pile& p : piles()) rows.push_back(pileRow(p));
   return saveTestedPiles(project, rows);
 }
 

@@ -19,13 +19,15 @@ float roundedTwo(float v) {
   return static_cast<float>(parseNumber(fixed(v, 2)).value_or(0.0));
 }
 
-}  // namespace
-
-DerivedValues computeDerivedValues(ProjectDatabase& project, const std::string& holeNumber) {
+// The derived values as the layers give them now; `read` turns false when a step of a
+// read failed, so that no caller stores the zeros such a read leaves behind.
+DerivedValues derivedValues(ProjectDatabase& project, const std::string& holeNumber, bool& read) {
   DerivedValues v;
+  read = true;
   {
     SqlRecordset rs = project.query(kMaxBottom + " and 风化程度=?", {holeNumber, "桩身"});
     if (rs.next()) v.检测桩长 = rs.real(0);
+    read = read && rs.isValid() && !rs.failed();
   }
   {
     SqlRecordset rs = project.query(std::string("select 层底深度 from ") + schema::kLayers +
@@ -42,16 +44,52 @@ DerivedValues computeDerivedValues(ProjectDatabase& project, const std::string& 
         v.沉渣厚度 = static_cast<int>(std::lround(parseNumber(fixed(d, 2)).value_or(0.0) * 100.0));
       }
     }
+    read = read && rs.isValid() && !rs.failed();
   }
   {
     SqlRecordset rs = project.query(kMaxBottom, {holeNumber});
     if (rs.next()) v.终孔深度 = rs.real(0);
+    read = read && rs.isValid() && !rs.failed();
   }
   return v;
 }
 
+SampleCounts sampleCounts(ProjectDatabase& project, const std::string& holeNumber, bool& read) {
+  SampleCounts c;
+  SqlRecordset rs = project.query(std::string("select 类型, count(*) from ") + schema::kSamples +
+                                      " where 孔号=? group by 类型",
+                                  {holeNumber});
+  while (rs.next()) {
+    const std::string type = rs.text(0);
+    if (type == "砼样") c.砼样 = rs.integer(1);
+    else if (type == "岩样") c.岩样 = rs.integer(1);
+    else if (type == "标贯") c.标贯 = rs.integer(1);
+  }
+  read = rs.isValid() && !rs.failed();
+  return c;
+}
+
+// Gives up the edit the derived values belong to: a read that failed leaves nothing to store.
+void giveUp(ProjectDatabase& project) {
+  EditScope edit(project);
+  edit.fail(project.db().errorMessage());
+  edit.commit();
+}
+
+}  // namespace
+
+DerivedValues computeDerivedValues(ProjectDatabase& project, const std::string& holeNumber) {
+  bool read = true;
+  return derivedValues(project, holeNumber, read);
+}
+
 DerivedValues recomputeDerivedValues(ProjectDatabase& project, const std::string& holeNumber) {
-  DerivedValues v = computeDerivedValues(project, holeNumber);
+  bool read = true;
+  DerivedValues v = derivedValues(project, holeNumber, read);
+  if (!read) {
+    giveUp(project);
+    return v;
+  }
   v.终孔深度 = roundedTwo(v.终孔深度);
   project.write(std::string("UPDATE ") + schema::kHoles +
                     " SET 检测桩长=?, 沉渣厚度=?, 终孔深度=?, ti=datetime('now','localtime') "
@@ -73,7 +111,10 @@ int recomputePageCount(ProjectDatabase& project, const std::string& holeNumber) 
   SqlRecordset rs = project.query(
       std::string("select 终孔深度, 比例, YS from ") + schema::kHoles + " where 孔号=?",
       {holeNumber});
-  if (!rs.next()) return 0;
+  if (!rs.next()) {
+    if (rs.failed()) giveUp(project);
+    return 0;
+  }
   const std::int64_t storedScale = rs.integer64(1);
   const int scale = storedScale > INT_MAX ? INT_MAX
                     : storedScale < INT_MIN ? INT_MIN : static_cast<int>(storedScale);
@@ -87,21 +128,17 @@ int recomputePageCount(ProjectDatabase& project, const std::string& holeNumber) 
 }
 
 SampleCounts countSamples(ProjectDatabase& project, const std::string& holeNumber) {
-  SampleCounts c;
-  SqlRecordset rs = project.query(std::string("select 类型, count(*) from ") + schema::kSamples +
-                                      " where 孔号=? group by 类型",
-                                  {holeNumber});
-  while (rs.next()) {
-    const std::string type = rs.text(0);
-    if (type == "砼样") c.砼样 = rs.integer(1);
-    else if (type == "岩样") c.岩样 = rs.integer(1);
-    else if (type == "标贯") c.标贯 = rs.integer(1);
-  }
-  return c;
+  bool read = true;
+  return sampleCounts(project, holeNumber, read);
 }
 
 SampleCounts storeSampleCounts(ProjectDatabase& project, const std::string& holeNumber) {
-  const SampleCounts c = countSamples(project, holeNumber);
+  bool read = true;
+  const SampleCounts c = sampleCounts(project, holeNumber, read);
+  if (!read) {
+    giveUp(project);
+    return c;
+  }
   project.write(std::string("UPDATE ") + schema::kHoles +
                     " SET 砼样数量=?, 岩样数量=?, 标贯数量=?, ti=datetime('now','localtime') "
                     "WHERE 孔号=?",
@@ -116,9 +153,16 @@ bool storeSampleCount(ProjectDatabase& project, const std::string& holeNumber,
                        : type == "标贯" ? "标贯数量"
                                         : nullptr;
   if (!column) return false;
-  const int n = static_cast<int>(project.db().scalarInteger(
-      std::string("select count(*) from ") + schema::kSamples + " where 孔号=? and 类型=?",
-      {holeNumber, type}));
+  SqlRecordset rs =
+      project.query(std::string("select count(*) from ") + schema::kSamples +
+                        " where 孔号=? and 类型=?",
+                    {holeNumber, type});
+  if (!rs.next()) {
+    giveUp(project);
+    return false;
+  }
+  const int n = rs.integer(0);
+  rs.finalize();
   return project.write(std::string("UPDATE ") + schema::kHoles + " SET " + column +
                            "=?, ti=datetime('now','localtime') WHERE 孔号=?",
                        {n, holeNumber});

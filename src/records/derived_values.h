@@ -18,7 +18,8 @@ struct DerivedValues {
 DerivedValues computeDerivedValues(ProjectDatabase& project, const std::string& holeNumber);
 
 // Writes 检测桩长, 沉渣厚度 and 终孔深度 (two decimals) of the hole, stamps ti and marks the
-// project changed. Returns what it wrote.
+// project changed. Returns what it wrote. A read that fails writes nothing and gives up
+// the edit it is part of (told once), as a refused write does; so do the writers below.
 DerivedValues recomputeDerivedValues(ProjectDatabase& project, const std::string& holeNumber);
 
 // Chart pages of a hole: the drawn length 终孔深度 × 100 / 比例 × 40 units in single

@@ -4,9 +4,9 @@
 #include <deque>
 #include <map>
 
-#include "common/numbers.h"
 #include "exchange/spreadsheet_reader.h"
 #include "records/hole_order.h"
+#include "records/log_rules.h"
 #include "store/project_database.h"
 #include "store/schema.h"
 
@@ -89,32 +89,35 @@ const char* reportTableName(ReportTable table) {
   return table == ReportTable::Construction ? schema::kConstruction : schema::kConclusions;
 }
 
-bool loadReportRows(ProjectDatabase& project, ReportTable table, std::vector<ReportRow>& rows) {
-  rows.clear();
-  SqlRecordset rs = project.query("select id, " + columnList(table) + " from " +
-                                  reportTableName(table) + " order by id");
-  if (!rs.isValid()) return false;
-  const int n = static_cast<int>(reportColumns(table).size());
-  while (rs.next()) {
-    ReportRow row;
-    row.id = rs.integer64(0);
-    for (int i = 0; i < n; ++i) row.cells.push_back(rs.text(i + 1));
-    rows.push_back(std::move(row));
-  }
-  return !rs.failed();
+namespace {
+
+std::string selectSql(ReportTable table, const char* rest) {
+  return "select id, " + columnList(table) + " from " + reportTableName(table) + " " + rest;
 }
 
-std::optional<ReportRow> loadReportRow(ProjectDatabase& project, ReportTable table,
-                                       std::int64_t id) {
-  SqlRecordset rs = project.query("select id, " + columnList(table) + " from " +
-                                      reportTableName(table) + " where id=?",
-                                  {static_cast<long long>(id)});
-  if (!rs.isValid() || !rs.next()) return std::nullopt;
+ReportRow rowOf(const SqlRecordset& rs, ReportTable table) {
   ReportRow row;
   row.id = rs.integer64(0);
   for (std::size_t i = 0; i < reportColumns(table).size(); ++i)
     row.cells.push_back(rs.text(static_cast<int>(i) + 1));
   return row;
+}
+
+}  // namespace
+
+bool loadReportRows(ProjectDatabase& project, ReportTable table, std::vector<ReportRow>& rows) {
+  rows.clear();
+  SqlRecordset rs = project.query(selectSql(table, "order by id"));
+  if (!rs.isValid()) return false;
+  while (rs.next()) rows.push_back(rowOf(rs, table));
+  return !rs.failed();
+}
+
+std::optional<ReportRow> loadReportRow(ProjectDatabase& project, ReportTable table,
+                                       std::int64_t id) {
+  SqlRecordset rs = project.query(selectSql(table, "where id=?"), {static_cast<long long>(id)});
+  if (!rs.isValid() || !rs.next()) return std::nullopt;
+  return rowOf(rs, table);
 }
 
 bool tableHasRows(ProjectDatabase& project, ReportTable table) {
@@ -190,12 +193,21 @@ bool sortConstructionRows(ProjectDatabase& project) {
 }
 
 std::string twoDecimalField(const std::string& text) {
-  const std::string rounded = roundDecimalText(trimmed(text), 2);
-  return rounded.empty() ? "0.00" : rounded;
+  return trimmed(text).empty() ? "0.00" : numberBoxText(text, 2);
 }
 
 bool isTwoDecimalField(ReportTable table, int column) {
   return table == ReportTable::Construction && column >= 2 && column <= 5;
+}
+
+std::optional<ReportRowError> checkReportRow(ReportTable table,
+                                             const std::vector<std::string>& cells) {
+  if (cells.empty() || trimmed(cells[0]).empty()) return ReportRowError{0, report_text::kEnterPile};
+  const auto& columns = reportColumns(table);
+  for (int c = 0; c < static_cast<int>(cells.size()) && c < static_cast<int>(columns.size()); ++c)
+    if (isTwoDecimalField(table, c))
+      if (auto why = notANumberError(cells[c], columns[c].heading)) return ReportRowError{c, *why};
+  return std::nullopt;
 }
 
 SheetRows readSheetRows(const std::string& path, ReportTable table) {

@@ -56,10 +56,20 @@ int moveConstructionRow(ProjectDatabase& project, std::vector<ReportRow>& rows, 
 // 12-1): the k-th pile goes into the row with the k-th smallest id, all in one edit.
 bool sortConstructionRows(ProjectDatabase& project);
 
-// A number field when it is left: two decimals, 0.00 for an empty or non-numeric text.
+// A number field when it is left: two decimals, 0.00 for an empty text. A text that is no
+// number stays as typed, so that confirming can refuse it rather than keep it as 0.
 std::string twoDecimalField(const std::string& text);
 // The fields rewritten that way (construction data: 施工桩长 and the three elevations).
 bool isTwoDecimalField(ReportTable table, int column);
+
+// Why the editor's cells cannot be kept, and the column (from 0) to put the focus in: a
+// blank pile number, or a number field holding a text that is no number.
+struct ReportRowError {
+  int column = 0;
+  std::string message;
+};
+std::optional<ReportRowError> checkReportRow(ReportTable table,
+                                             const std::vector<std::string>& cells);
 
 // A sheet's rows as table rows: rows 1 ... last used row, cells A ... J (or A ... G);
 // rows whose cell A is empty are skipped, and so is a first row headed "桩号".
@@ -95,6 +105,7 @@ inline constexpr const char* kImportConstructionTitle = "导入工程概况";
 inline constexpr const char* kImportConclusionsTitle = "导入报告结论";
 inline constexpr const char* kImportFilter = "表格文件 (*.xls *.xlsx *.csv);;所有文件 (*)";
 inline constexpr const char* kHeadingPile = "桩号";
+inline constexpr const char* kEnterPile = "请输入桩号！";
 }  // namespace report_text
 
 }  // namespace corvane

@@ -256,6 +256,20 @@ TEST(LayerColumn, ComputedNumbersRoundTheirDecimalValue) {
   for (const auto& [text, times] : shown) EXPECT_EQ(f.surface.writesOf(text).size(), times) << text;
 }
 
+TEST(LayerColumn, ThicknessStandsWhereItsShownValueBelongs) {
+  // 16.05 - 6.05 in single precision is just under 10; the 10.00 shown stands with the
+  // two-digit thicknesses at 260 - 34, not 3 units to the right.
+  ChartFixture f;
+  const auto id = f.addHole({.top = 20.0f});
+  f.addLayer("ZK1", "1", 6.05f, "砂岩");
+  f.addLayer("ZK1", "2", 16.05f, "砂岩");
+  int page = 1;
+  f.draw(id, page);
+  const auto shown = f.surface.writesOf("10.00");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].args.at(0), 226);
+}
+
 TEST(LayerColumn, ThinLayersStackTheirRowsWithLeaders) {
   ChartFixture f;
   const auto id = f.addHole({});

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace corvane {
 namespace {
@@ -39,6 +42,38 @@ TEST(AppPaths, UserFoldersFollowXdg) {
     if (old) ::setenv(c.variable, saved.c_str(), 1);
     else ::unsetenv(c.variable);
   }
+}
+
+TEST(AppPaths, SameFileThroughLinksDotsAndNotYetExisting) {
+  const fs::path dir = fs::temp_directory_path() / ("corvane_same_file_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "sub");
+  { std::ofstream(dir / "a.gcs") << "x"; }
+  { std::ofstream(dir / "b.gcs") << "x"; }
+  fs::create_symlink(dir / "a.gcs", dir / "link.gcs");
+  const fs::path saved = fs::current_path();
+  fs::current_path(dir);
+  const std::string d = dir.string();
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {d + "/a.gcs", d + "/sub/../a.gcs", true},
+      {d + "/a.gcs", d + "/link.gcs", true},
+      {"a.gcs", d + "/a.gcs", true},
+      {d + "/a.gcs", d + "/b.gcs", false},
+      // Not created yet: the same place, however it is written.
+      {"new.gcs", "./new.gcs", true},
+      {"new.gcs", d + "/sub/../new.gcs", true},
+      {"nodir/new.gcs", d + "/nodir/new.gcs", true},
+      {"new.gcs", "other.gcs", false},
+      {"", "", false},
+      {"", "a.gcs", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sameFile(c.a, c.b), c.same) << c.a << " | " << c.b;
+  fs::current_path(saved);
+  fs::remove_all(dir);
 }
 
 }  // namespace

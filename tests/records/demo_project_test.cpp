@@ -5,6 +5,8 @@
 #include "project_fixture.h"
 #include "records/derived_values.h"
 #include "records/hole_order.h"
+#include "report/strength_statistics.h"
+#include "report/tested_piles.h"
 
 namespace corvane {
 namespace {
@@ -64,6 +66,29 @@ TEST_F(DemoProject, HolesInOrderWithConsistentDerivedValues) {
                   "概况_勘察单位<>'' and 概况_层数<>''"),
             1);
   EXPECT_TRUE(project.isChanged());
+}
+
+TEST_F(DemoProject, ConclusionsGiveTheRepresentativeStrengthOfTheStatistics) {
+  std::string error;
+  ASSERT_TRUE(writeDemoProject(project, error)) << error;
+  const auto piles = loadTestedPiles(project);
+  ASSERT_TRUE(piles);
+  ASSERT_EQ(piles->size(), 8u);
+  int unmet = 0;
+  for (const PileRow& pile : *piles) {
+    SCOPED_TRACE(pile.桩号);
+    const std::string representative =
+        loadPileStatistics(project, pile, strengthSettings(project)).representative;
+    ASSERT_FALSE(representative.empty());
+    EXPECT_EQ(text("select 结论_砼强度代表值 from 结论表 where 结论_桩号=?", {pile.桩号}),
+              representative);
+    const std::string verdict =
+        text("select 结论_综合评价 from 结论表 where 结论_桩号=?", {pile.桩号});
+    unmet += verdict.find("抗压强度代表值不满足") != std::string::npos;
+  }
+  // The example shows both verdicts.
+  EXPECT_GE(unmet, 1);
+  EXPECT_LT(unmet, 8);
 }
 
 TEST_F(DemoProject, RefusesAProjectThatHoldsHoles) {

@@ -6,6 +6,7 @@
 
 #include "project_fixture.h"
 #include "records/current_hole.h"
+#include "records/derived_values.h"
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
 #include "records/record_edits.h"
@@ -110,6 +111,55 @@ TEST_F(EditFailure, ARefusedSecondStatementLeavesTheProjectAsItWas) {
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(prompt.answers.empty());
     ASSERT_TRUE(project.db().execute("DROP TRIGGER temp.refuse"));
+  }
+}
+
+TEST_F(EditFailure, AFailedReadOfTheDerivedValuesStoresNoZeros) {
+  struct ReadCase {
+    const char* edit;
+    // A table shadowed by a view whose rows fail to step (abs() of the smallest integer).
+    const char* table;
+    const char* view;
+    std::function<void()> run;
+  };
+  const ReadCase cases[] = {
+      {"derived values",
+       "分层表", "SELECT 孔号, 风化程度, id, "
+       "abs(-9223372036854775807 - 1) AS 层底深度 FROM main.分层表",
+       [this] { recomputeDerivedValues(project, "A"); }},
+      {"sample counts",
+       "取样标贯表", "SELECT 孔号, abs(-9223372036854775807 - 1) AS 类型 "
+       "FROM main.取样标贯表",
+       [this] { storeSampleCounts(project, "A"); }},
+      {"one sample count",
+       "取样标贯表", "SELECT 孔号, 类型 FROM main.取样标贯表 "
+       "WHERE abs(-9223372036854775807 - 1) > 0",
+       [this] { EXPECT_FALSE(storeSampleCount(project, "A", "砼样")); }},
+      {"page count inside a hole edit",
+       "桩号孔号表", "SELECT 孔号, abs(-9223372036854775807 - 1) AS 终孔深度, "
+       "比例, YS FROM main.桩号孔号表",
+       [this] {
+         EditScope edit(project);
+         project.write("UPDATE 分层表 SET 描述='改' WHERE 孔号='A'");
+         recomputePageCount(project, "A");
+         EXPECT_FALSE(edit.commit());
+       }},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.edit);
+    // Values the zeros of a failed read would overwrite.
+    ASSERT_TRUE(project.db().execute(
+        "UPDATE 桩号孔号表 SET 检测桩长=9, 沉渣厚度=9, 终孔深度=9, 砼样数量=9, 岩样数量=9, "
+        "标贯数量=9, YS=9"));
+    ASSERT_TRUE(project.save());
+    const std::string before = dump();
+    ASSERT_TRUE(project.db().execute(std::string("CREATE TEMP VIEW ") + c.table + " AS " + c.view));
+    prompt.calls.clear();
+    c.run();
+    ASSERT_TRUE(project.db().execute(std::string("DROP VIEW temp.") + c.table));
+    EXPECT_EQ(dump(), before);
+    EXPECT_FALSE(project.isChanged());
+    EXPECT_EQ(prompt.calls.size(), 1u);
   }
 }
 

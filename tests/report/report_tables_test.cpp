@@ -100,15 +100,41 @@ TEST_F(ReportTables, DeleteAsksWithThePileNumber) {
   EXPECT_EQ(prompt.calls.back().text, "是否删除结论：8#");
 }
 
-TEST(TwoDecimalField, RewritesNumbersAndZeroesTheRest) {
+TEST(TwoDecimalField, RewritesNumbersAndKeepsTextThatIsNoNumber) {
+  // A text that is no number is kept as typed, never turned into 0.00.
   const std::pair<const char*, const char*> cases[] = {
-      {"12.5", "12.50"}, {"", "0.00"},   {"abc", "0.00"},    {"5.335", "5.34"},
-      {" 3 ", "3.00"},   {"-16", "-16.00"}, {"-0.004", "0.00"}, {"12.5m", "0.00"}};
+      {"12.5", "12.50"}, {"", "0.00"},   {"abc", "abc"},     {"5.335", "5.34"},
+      {" 3 ", "3.00"},   {"-16", "-16.00"}, {"-0.004", "0.00"}, {"12.5m", "12.5m"}};
   for (const auto& [typed, shown] : cases) EXPECT_EQ(twoDecimalField(typed), shown) << typed;
   EXPECT_TRUE(isTwoDecimalField(ReportTable::Construction, 2));
   EXPECT_TRUE(isTwoDecimalField(ReportTable::Construction, 5));
   EXPECT_FALSE(isTwoDecimalField(ReportTable::Construction, 1));
   EXPECT_FALSE(isTwoDecimalField(ReportTable::Conclusions, 2));
+}
+
+TEST(CheckReportRow, RefusesABlankPileAndNumberFieldsThatHoldNoNumber) {
+  struct Case {
+    ReportTable table;
+    std::vector<std::string> cells;
+    std::optional<int> column;
+    std::string message;
+  };
+  const Case cases[] = {
+      {ReportTable::Construction, {"1#", "1.2m", "24.50", "", "8.50", "-16.00", "C30"}, {}, ""},
+      {ReportTable::Construction, {" ", "1.20", "abc"}, 0, "请输入桩号！"},
+      {ReportTable::Construction, {"1#", "", "24.50", "8.5m"}, 3,
+       "“设计桩顶标高(m)”必须是数字，“8.5m”不是数字，请重新输入。"},
+      // Conclusions have no number fields: any text is kept.
+      {ReportTable::Conclusions, {"1#", "Ⅱ类", "约32"}, {}, ""},
+      {ReportTable::Conclusions, {""}, 0, "请输入桩号！"},
+  };
+  for (const Case& c : cases) {
+    const auto wrong = checkReportRow(c.table, c.cells);
+    ASSERT_EQ(wrong.has_value(), c.column.has_value()) << c.cells[0];
+    if (!wrong) continue;
+    EXPECT_EQ(wrong->column, *c.column);
+    EXPECT_EQ(wrong->message, c.message);
+  }
 }
 
 TEST_F(ReportTables, ImportReadsPastBlankRowsAndSkipsTheHeading) {

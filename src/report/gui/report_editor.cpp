@@ -143,9 +143,9 @@ void ReportEditor::confirm() {
       fields_[c]->setText(qs(twoDecimalField(ss(fields_[c]->text()))));
     cells.push_back(ss(fields_[c]->text()));
   }
-  if (cells.front().find_first_not_of(" \t") == std::string::npos) {
-    project_.prompt().warn("请输入桩号！");
-    fields_.front()->setFocus();
+  if (const auto wrong = checkReportRow(table_, cells)) {
+    project_.prompt().warn(wrong->message);
+    fields_[wrong->column]->setFocus();
     return;
   }
   const bool written = editedId_ ? changeReportRow(project_, table_, *editedId_, cells)

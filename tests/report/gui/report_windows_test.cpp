@@ -123,7 +123,7 @@ class ReportWindowsTest : public QObject {
     QVERIFY(s.open());
     QWidget main;
     ReportWindows windows(s.project, &main);
-    onEditor([](ReportEditor* e) {
+    onEditor([&s](ReportEditor* e) {
       QCOMPARE(e->windowTitle(), QStringLiteral("检测桩的设计施工资料表"));
       QCOMPARE(e->size(), QSize(719, 201));
       QVERIFY(e->findChild<QWidget*>("TPK0")->isVisibleTo(e));
@@ -131,6 +131,17 @@ class ReportWindowsTest : public QObject {
       QCOMPARE(e->importButton()->toolTip(), QStringLiteral("从EXCEL导入"));
       QCOMPARE(e->findChild<QLabel*>("label_BJ2")->text(), QStringLiteral("桩径\n（m）"));
       e->field(1)->setText("12-1");
+      // A text that is no number stays as typed and is refused, not kept as 0.00.
+      e->field(4)->setFocus(Qt::TabFocusReason);
+      e->field(4)->setText("8.5m");
+      leave(e->field(4), e->field(5));
+      QCOMPARE(e->field(4)->text(), QStringLiteral("8.5m"));
+      e->confirmButton()->click();
+      QVERIFY(e->isVisible());
+      QCOMPARE(s.prompt.last(), std::string("“设计桩顶标高(m)”必须是数字，“8.5m”不是数字，请重新输入。"));
+      QVERIFY(e->field(4)->hasFocus());
+      QVERIFY(!tableHasRows(s.project, ReportTable::Construction));
+      e->field(4)->clear();
       // Leaving a number field rewrites it with two decimals.
       e->field(3)->setFocus(Qt::TabFocusReason);
       e->field(3)->setText("12.5");

@@ -1,0 +1,27 @@
+#pragma once
+// Shared by the benchmark programs: a prompt that answers every question with Ok and
+// offers no file, and scratch paths under the system's temporary folder.
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/prompt.h"
+
+namespace corvane::bench {
+
+class QuietPrompt : public Prompt {
+ public:
+  Answer ask(const std::string&, Buttons, Icon, const std::string&) override { return Answer::Ok; }
+  std::optional<std::string> chooseFile(const FileRequest&) override { return std::nullopt; }
+};
+
+// name-<pid><suffix> in the temporary folder, so that runs side by side do not collide.
+inline std::string scratchPath(const std::string& name, const std::string& suffix = {}) {
+  return (std::filesystem::temp_directory_path() /
+          (name + "-" + std::to_string(::getpid()) + suffix))
+      .string();
+}
+
+}  // namespace corvane::bench
