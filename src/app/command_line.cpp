@@ -169,6 +169,28 @@ std::unique_ptr<QGuiApplication> offscreenApplication() {
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+// Opens a project read-only for an export and lists the holes to draw: the named ones, or
+// every hole in hole order when none is named.
+bool openExportHoles(ProjectDatabase& project, const std::string& file,
+                     const std::vector<std::string>& names, std::vector<ExportHole>& holes,
+                     std::ostream& err) {
+  if (!openProject(project, file, true, err)) return false;
+  std::string error;
+  if (exportHoleList(project, names, holes, error)) return true;
+  err << "corvane: " << error << " in " << file << "\n";
+  return false;
+}
+
+// Hatches from the pattern store, weathering symbols from "岩性花纹" under the working
+// folder; a missing store leaves the hatches white.
+std::unique_ptr<PatternLibrary> workingFolderPatterns() {
+  std::error_code cwdError;
+  auto patterns = std::make_unique<PatternLibrary>(
+      PatternPaths::standard(std::filesystem::current_path(cwdError).string()));
+  patterns->loadPatternLibrary();
+  return patterns;
+}
+
 // --export-svg DIR FILE [HOLE...] and --export-png DIR FILE [HOLE...] [--scale K]: every
 // page of the holes as files. The project file is opened read-only and never changed.
 int exportCommand(const std::vector<std::string>& a, std::ostream& out, std::ostream& err,
@@ -204,13 +226,8 @@ int exportCommand(const std::vector<std::string>& a, std::ostream& out, std::ost
 
   StreamPrompt prompt(err);
   ProjectDatabase project(prompt);
-  if (!openProject(project, file, true, err)) return 1;
   std::vector<ExportHole> holes;
-  std::string error;
-  if (!exportHoleList(project, holeNames, holes, error)) {
-    err << "corvane: " << error << " in " << file << "\n";
-    return 1;
-  }
+  if (!openExportHoles(project, file, holeNames, holes, err)) return 1;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (!std::filesystem::is_directory(dir)) {
@@ -220,12 +237,9 @@ int exportCommand(const std::vector<std::string>& a, std::ostream& out, std::ost
   auto app = offscreenApplication();
   QtImageCodec codec;
   std::vector<std::string> written;
-  // Hatches from the pattern store, weathering symbols from "岩性花纹" under the working
-  // folder; a missing store leaves the hatches white.
-  std::error_code cwdError;
-  PatternLibrary patterns(PatternPaths::standard(std::filesystem::current_path(cwdError).string()));
-  patterns.loadPatternLibrary();
-  const bool ok = exportPages(project, holes, dir, png ? ".png" : ".svg", &patterns, &codec,
+  const auto patterns = workingFolderPatterns();
+  std::string error;
+  const bool ok = exportPages(project, holes, dir, png ? ".png" : ".svg", patterns.get(), &codec,
                               png ? pngPageWriter(scale) : svgPageWriter(codec), written, error);
   project.closeProject();
   for (const auto& path : written) out << path << "\n";
@@ -249,13 +263,8 @@ int commandExportPdf(const std::vector<std::string>& a, std::ostream& out, std::
   const std::vector<std::string> holeNames(a.begin() + 2, a.end());
   StreamPrompt prompt(err);
   ProjectDatabase project(prompt);
-  if (!openProject(project, file, true, err)) return 1;
   std::vector<ExportHole> holes;
-  std::string error;
-  if (!exportHoleList(project, holeNames, holes, error)) {
-    err << "corvane: " << error << " in " << file << "\n";
-    return 1;
-  }
+  if (!openExportHoles(project, file, holeNames, holes, err)) return 1;
   std::vector<std::string> numbers;
   for (const ExportHole& h : holes) numbers.push_back(h.number);
   SheetJob job;
@@ -277,11 +286,10 @@ int commandExportPdf(const std::vector<std::string>& a, std::ostream& out, std::
   project.closeProject();
   auto app = offscreenApplication();
   QtImageCodec codec;
-  std::error_code cwdError;
-  PatternLibrary patterns(PatternPaths::standard(std::filesystem::current_path(cwdError).string()));
-  patterns.loadPatternLibrary();
-  job.patterns = &patterns;
+  const auto patterns = workingFolderPatterns();
+  job.patterns = patterns.get();
   job.codec = &codec;
+  std::string error;
   if (!writeSheetsPdf(QString::fromStdString(target), job, error)) {
     err << "corvane: " << error << "\n";
     return 1;
@@ -388,9 +396,8 @@ int commandStrength(const std::vector<std::string>& a, std::ostream& out, std::o
     err << "corvane: cannot read the tested piles of " << a[0] << "\n";
     return 1;
   }
-  const bool unassigned = std::any_of(rows->begin(), rows->end(),
-                                      [](const PileRow& r) { return r.桩号.empty(); });
-  if (rows->empty() || (a.size() == 1 && unassigned)) {
+  // Named piles can be shown while other holes still wait for theirs.
+  if (a.size() == 1 ? !everyRowHasPile(*rows) : rows->empty()) {
     err << "corvane: " << strength_text::kPilesNotSet << "\n";
     return 1;
   }

@@ -89,32 +89,35 @@ const char* reportTableName(ReportTable table) {
   return table == ReportTable::Construction ? schema::kConstruction : schema::kConclusions;
 }
 
-bool loadReportRows(ProjectDatabase& project, ReportTable table, std::vector<ReportRow>& rows) {
-  rows.clear();
-  SqlRecordset rs = project.query("select id, " + columnList(table) + " from " +
-                                  reportTableName(table) + " order by id");
-  if (!rs.isValid()) return false;
-  const int n = static_cast<int>(reportColumns(table).size());
-  while (rs.next()) {
-    ReportRow row;
-    row.id = rs.integer64(0);
-    for (int i = 0; i < n; ++i) row.cells.push_back(rs.text(i + 1));
-    rows.push_back(std::move(row));
-  }
-  return !rs.failed();
+namespace {
+
+std::string selectSql(ReportTable table, const char* rest) {
+  return "select id, " + columnList(table) + " from " + reportTableName(table) + " " + rest;
 }
 
-std::optional<ReportRow> loadReportRow(ProjectDatabase& project, ReportTable table,
-                                       std::int64_t id) {
-  SqlRecordset rs = project.query("select id, " + columnList(table) + " from " +
-                                      reportTableName(table) + " where id=?",
-                                  {static_cast<long long>(id)});
-  if (!rs.isValid() || !rs.next()) return std::nullopt;
+ReportRow rowOf(const SqlRecordset& rs, ReportTable table) {
   ReportRow row;
   row.id = rs.integer64(0);
   for (std::size_t i = 0; i < reportColumns(table).size(); ++i)
     row.cells.push_back(rs.text(static_cast<int>(i) + 1));
   return row;
+}
+
+}  // namespace
+
+bool loadReportRows(ProjectDatabase& project, ReportTable table, std::vector<ReportRow>& rows) {
+  rows.clear();
+  SqlRecordset rs = project.query(selectSql(table, "order by id"));
+  if (!rs.isValid()) return false;
+  while (rs.next()) rows.push_back(rowOf(rs, table));
+  return !rs.failed();
+}
+
+std::optional<ReportRow> loadReportRow(ProjectDatabase& project, ReportTable table,
+                                       std::int64_t id) {
+  SqlRecordset rs = project.query(selectSql(table, "where id=?"), {static_cast<long long>(id)});
+  if (!rs.isValid() || !rs.next()) return std::nullopt;
+  return rowOf(rs, table);
 }
 
 bool tableHasRows(ProjectDatabase& project, ReportTable table) {

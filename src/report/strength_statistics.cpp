@@ -17,6 +17,8 @@ namespace {
 // an average looks at, and enough to tell two different averages apart.
 constexpr int kQuotientDigits = 40;
 
+constexpr std::int64_t kMaxToleranceTenths = 10'000'000'000;  // 1000 km
+
 ExactDecimal exactInteger(std::int64_t v) { return ExactDecimal::fromText(std::to_string(v)); }
 
 // Drops trailing zeros of the fraction and a bare point.
@@ -64,7 +66,9 @@ StrengthRounding strengthRoundingOf(const std::string& setting) {
 StrengthSettings strengthSettings(ProjectDatabase& project) {
   StrengthSettings s;
   const ExactDecimal tolerance = ExactDecimal::fromText(project.setting("取样差距"));
-  if (tolerance.ok()) s.toleranceTenths = tolerance.scaledRound(4);
+  // Capped far beyond any pile's length, where it already spans every depth, so that
+  // twice it stays a number.
+  if (tolerance.ok()) s.toleranceTenths = std::min(tolerance.scaledRound(4), kMaxToleranceTenths);
   s.rounding = strengthRoundingOf(project.setting("取舍"));
   return s;
 }

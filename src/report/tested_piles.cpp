@@ -43,6 +43,11 @@ PileRow PileRow::singleHole(const std::string& hole) {
   return r;
 }
 
+bool everyRowHasPile(const std::vector<PileRow>& rows) {
+  return !rows.empty() &&
+         std::none_of(rows.begin(), rows.end(), [](const PileRow& r) { return r.桩号.empty(); });
+}
+
 std::optional<std::vector<PileRow>> loadTestedPiles(ProjectDatabase& project) {
   SqlRecordset rs = project.query("SELECT " + columnList() + " FROM [" +
                                   std::string(schema::kTestedPiles) + "] ORDER BY id");

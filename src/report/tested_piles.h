@@ -29,6 +29,8 @@ struct PileRow {
 
 // 检测桩表 in table order; nullopt when the table could not be read.
 std::optional<std::vector<PileRow>> loadTestedPiles(ProjectDatabase& project);
+// The statistics can start: the table has rows and every one carries its pile number.
+bool everyRowHasPile(const std::vector<PileRow>& rows);
 // Replaces the table by the rows in one edit: all rows or none. False (the user told)
 // when it did not happen.
 bool saveTestedPiles(ProjectDatabase& project, const std::vector<PileRow>& rows);

@@ -210,6 +210,12 @@ TEST_F(StrengthFromProject, SettingsAndThePilesHolesUpToTheFirstEmptyOne) {
   EXPECT_EQ(groupsOf(p), std::vector<std::string>{"10.05:2:30.0"});
   ASSERT_TRUE(project.writeSetting("取样差距", "坏"));
   EXPECT_EQ(strengthSettings(project).toleranceTenths, 3000);
+  // A tolerance the settings window takes, however large, spans every depth of a pile.
+  ASSERT_TRUE(project.writeSetting("取样差距", "1e20"));
+  const PileStatistics wide = computePileStatistics(
+      {corvane::hole("A", {{1.00f, 1.10f, 30.0f}}), corvane::hole("B", {{40.00f, 40.10f, 32.0f}})},
+      strengthSettings(project));
+  EXPECT_EQ(groupsOf(wide), std::vector<std::string>{"1.05:2:31.0"});
 }
 
 }  // namespace

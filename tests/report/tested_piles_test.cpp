@@ -21,6 +21,12 @@ std::vector<PileRow> singles(std::vector<std::string> holes) {
   return rows;
 }
 
+TEST(PileTableState, StatisticsStartOnlyWhenEveryRowHasItsPile) {
+  EXPECT_FALSE(everyRowHasPile({}));
+  EXPECT_FALSE(everyRowHasPile({row("1", {"1-1"}), row("", {"2"})}));
+  EXPECT_TRUE(everyRowHasPile({row("1", {"1-1", "1-2"}), row("2", {"2"})}));
+}
+
 TEST(PileProposal, LongestCommonStartAtWholeCharacters) {
   struct Case {
     std::vector<std::string> holes;

@@ -87,9 +87,7 @@ bool StrengthView::open(ProjectDatabase& project, Prompt& prompt) {
     prompt.error("无法读取检测桩表。");
     return true;
   }
-  const bool unassigned = std::any_of(rows->begin(), rows->end(),
-                                      [](const PileRow& r) { return r.桩号.empty(); });
-  if (rows->empty() || unassigned) {
+  if (!everyRowHasPile(*rows)) {
     filling_ = false;
     prompt.inform(strength_text::kPilesNotSet);
     return false;
