@@ -10,6 +10,7 @@
 #include "records/derived_values.h"
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
+#include "records/log_rules.h"
 #include "records/navigation.h"
 #include "records/record_edits.h"
 #include "store/project_database.h"
@@ -121,10 +122,16 @@ BindValue copied(const SqlRecordset& rs, int index, Kind kind) {
   const std::optional<double> value = parseNumber(text);
   if (!value) return text;
   switch (kind) {
+    // A number its column cannot hold (beyond single precision, beyond a whole number's
+    // range) stays the text it is, like letters, rather than turning into another value.
     case Kind::Number:
-      return static_cast<float>(*value);
-    case Kind::Whole:
-      return static_cast<long long>(std::trunc(*value));
+      if (const std::optional<float> number = numberBoxValue(text)) return *number;
+      return text;
+    case Kind::Whole: {
+      const double whole = std::trunc(*value);
+      if (!(std::fabs(whole) < 9.2e18)) return text;
+      return static_cast<long long>(whole);
+    }
     case Kind::Scale: {
       const double whole = std::trunc(*value);
       // A scale that cannot page is drawn at 1:100, as a new hole is.

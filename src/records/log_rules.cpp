@@ -157,18 +157,22 @@ float depthValue(std::string_view text) {
   return static_cast<float>(parseNumber(text).value_or(0));
 }
 
-std::optional<std::string> notANumberError(std::string_view text, const std::string& field) {
-  if (text.find_first_not_of(" \t") == std::string_view::npos) return std::nullopt;
+std::optional<float> numberBoxValue(std::string_view text) {
   const auto v = parseNumber(text);
   // Beyond single precision is no more a usable number than letters are.
-  if (v && std::isfinite(static_cast<float>(*v))) return std::nullopt;
+  if (!v || !std::isfinite(static_cast<float>(*v))) return std::nullopt;
+  return static_cast<float>(*v);
+}
+
+std::optional<std::string> notANumberError(std::string_view text, const std::string& field) {
+  if (text.find_first_not_of(" \t") == std::string_view::npos) return std::nullopt;
+  if (numberBoxValue(text)) return std::nullopt;
   return "“" + field + "”必须是数字，“" + std::string(text) + "”不是数字，请重新输入。";
 }
 
 std::string numberBoxText(std::string_view text, int decimals) {
-  const auto v = parseNumber(text);
-  if (!v || !std::isfinite(static_cast<float>(*v))) return std::string(text);
-  return fixed(static_cast<float>(*v), decimals);
+  const auto v = numberBoxValue(text);
+  return v ? fixed(*v, decimals) : std::string(text);
 }
 
 std::optional<std::string> intervalError(float top, float bottom) {

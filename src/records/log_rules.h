@@ -84,6 +84,9 @@ int wholeBlowCount(std::string_view text);
 // A depth box read as a number; an empty or non-numeric text reads as 0.
 float depthValue(std::string_view text);
 
+// The number a box holds when it can be stored: nullopt for a blank box, letters, or a
+// value beyond single precision.
+std::optional<float> numberBoxValue(std::string_view text);
 // The refusal of a number field's text that is not blank and does not read as a number,
 // naming the field ("强度"); nullopt when the text may be stored. A blank box keeps the
 // meaning it has for the field (0, or no value), so it is never refused here.

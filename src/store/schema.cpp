@@ -65,12 +65,16 @@ bool createProjectSchema(SqlDatabase& db,
     ok = ok && created;
     if (!created) continue;
     if (std::string(t.name) == kSettings) {
+      // The values stand in the order of the table's columns.
+      std::string names, marks;
+      for (const std::string& c : settingColumns) {
+        names += (names.empty() ? "" : ", ") + c;
+        marks += marks.empty() ? "?" : ", ?";
+      }
       std::vector<BindValue> bound(values.begin(), values.end());
-      ok = db.execute(
-               "INSERT INTO 设置 (版本, 版式, 校对, 取样差距, 取舍, CAD柱状图模板, 报告模板, "
-               "报告版式, 自动校对, 插入页码, 起始页, 插入页码字体, 结论) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               bound) &&
+      ok = db.execute(std::string("INSERT INTO ") + kSettings + " (" + names + ") VALUES (" +
+                          marks + ")",
+                      bound) &&
            ok;
     } else if (std::string(t.name) == kOverview) {
       ok = db.execute("INSERT INTO 工程概况表 (概况_检测方法) VALUES (?)", {"钻芯法"}) && ok;

@@ -190,6 +190,18 @@ TEST_F(HoleImport, EmptyNumberColumnsArriveEmptyAndTheHoleIsWhole) {
   EXPECT_EQ(rowsOf("取样标贯表", "typeof(抗压强度), 层号", "ZK7"), "null|1|\n");
 }
 
+TEST_F(HoleImport, NumbersTheirColumnCannotHoldKeepTheirText) {
+  ASSERT_TRUE(other.db().execute(
+      "INSERT INTO 桩号孔号表 (孔号, 施工桩长, 比例) VALUES ('ZK8', '1e300', 100)"));
+  ASSERT_TRUE(other.db().execute(
+      "INSERT INTO 取样标贯表 (孔号, 类型, 顶深度, 底深度, 实测击数, 校正击数) "
+      "VALUES ('ZK8', '标贯', 1, 1.3, '1e30', '-1e39')"));
+  saveSource();
+  ASSERT_TRUE(run({"ZK8"}).complete());
+  EXPECT_EQ(rowsOf("桩号孔号表", "施工桩长", "ZK8"), "1e300|\n");
+  EXPECT_EQ(rowsOf("取样标贯表", "实测击数, 校正击数", "ZK8"), "1e30|-1e39|\n");
+}
+
 TEST_F(HoleImport, HoleNumbersAndTextsArriveUnchanged) {
   const std::string number = "ZK'1\"\n😀";
   const std::string odd = "它's \"引号\"\r\n第二行 😀 ' OR 1=1 --";

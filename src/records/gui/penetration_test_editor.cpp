@@ -59,12 +59,12 @@ void PenetrationTestEditor::buildWindow() {
 
   watchField(top_, [this] {
     // A box left with no number keeps its text, which the save refuses by name.
-    if (!parseNumber(ss(top_->text()))) return;
-    const float top = depthValue(ss(top_->text()));
-    top_->setText(qs(fixed(top, 2)));
+    const std::optional<float> top = numberBoxValue(ss(top_->text()));
+    if (!top) return;
+    top_->setText(qs(fixed(*top, 2)));
     // A test interval is 0.3 m unless told otherwise.
-    if (mode_ == EditorMode::Add && !sameDepth(top, 0))
-      bottom_->setText(qs(fixed(decimalSum(top, 0.3f), 2)));
+    if (mode_ == EditorMode::Add && !sameDepth(*top, 0))
+      bottom_->setText(qs(fixed(decimalSum(*top, 0.3f), 2)));
   });
   watchField(bottom_);
   watchField(blows_, [this] { proposeCorrected(); });
@@ -81,7 +81,7 @@ void PenetrationTestEditor::buildWindow() {
 void PenetrationTestEditor::proposeCorrected() {
   // Only from numbers: a box holding letters is refused at the save, not turned into 0.
   for (QLineEdit* box : {top_, bottom_, blows_})
-    if (!parseNumber(ss(box->text()))) return;
+    if (!numberBoxValue(ss(box->text()))) return;
   const float value = correctedBlowCount(depthValue(ss(top_->text())), depthValue(ss(bottom_->text())),
                                          wholeBlowCount(ss(blows_->text())));
   corrected_->setText(qs(fixed(value, 1)));

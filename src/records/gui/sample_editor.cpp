@@ -76,11 +76,11 @@ void SampleEditor::buildWindow() {
   watchField(number_);
   // A box left with no number keeps its text, which the save refuses by name.
   watchField(top_, [this] {
-    if (parseNumber(ss(top_->text()))) proposeType(true);
+    if (numberBoxValue(ss(top_->text()))) proposeType(true);
     top_->setText(qs(numberBoxText(ss(top_->text()), 2)));
   });
   watchField(bottom_, [this] {
-    if (parseNumber(ss(bottom_->text()))) proposeType(false);
+    if (numberBoxValue(ss(bottom_->text()))) proposeType(false);
     bottom_->setText(qs(numberBoxText(ss(bottom_->text()), 2)));
   });
   watchField(strength_, [this] { strength_->setText(qs(numberBoxText(ss(strength_->text()), 1))); });

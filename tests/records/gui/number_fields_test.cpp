@@ -80,7 +80,9 @@ class NumberFieldsTest : public QObject {
 
   void testBoxesRefuseLetters() {
     const Case cases[] = {{"BGDSD", "abc", "顶深度"}, {"SCJS", "xyz", "实测击数"},
-                          {"XZJS", "q", "校正击数"}, {"BGDISD", "5,3", "底深度"}};
+                          {"XZJS", "q", "校正击数"}, {"BGDISD", "5,3", "底深度"},
+                          // Beyond single precision: kept and refused, never shown as 0.00.
+                          {"BGDSD", "1e39", "顶深度"}};
     for (const Case& c : cases) {
       EditorFixture f;
       QVERIFY(saveTest(f.project, f.prompt, "ZK1", 0, {"5", "5.3", "17", "13.3"}));
