@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPolygon>
 #include <QRawFont>
 #include <cmath>
@@ -28,6 +29,15 @@ QImage wrapImage(const Image& image, bool* opaque = nullptr) {
   if (opaque) *opaque = solid;
   return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
                 image.width * 4, solid ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+}
+
+// The image as the painter may keep it. A recording engine (the print preview) replays
+// its pages after the job and its pictures are gone, so it gets a copy of its own; the
+// raster engine uses the pixels at once.
+QImage kept(const QPainter& painter, const QImage& img) {
+  const QPaintEngine* engine = painter.paintEngine();
+  if (img.isNull() || (engine && engine->type() == QPaintEngine::Raster)) return img;
+  return img.copy();
 }
 
 }  // namespace
@@ -218,7 +228,7 @@ void QtPainterSurface::drawImage(const Image& image, int x, int y, int w, int h)
   if (w <= 0 || h <= 0) return;
   const QRect target(x, y, w, h);
   bool opaque = false;
-  const QImage img = wrapImage(image, &opaque);
+  const QImage img = kept(painter_, wrapImage(image, &opaque));
   // Copied opaquely: transparent pixels show white, never what lay below.
   if (!opaque) painter_.fillRect(target, Qt::white);
   if (!img.isNull()) painter_.drawImage(target, img);
@@ -228,7 +238,7 @@ void QtPainterSurface::copyImageRegion(const Image& image, int sx, int sy, int w
                                        int y) {
   if (w <= 0 || h <= 0) return;
   painter_.fillRect(QRect(x, y, w, h), Qt::white);
-  const QImage img = wrapImage(image);
+  const QImage img = kept(painter_, wrapImage(image));
   if (img.isNull()) return;
   const QRect source = QRect(sx, sy, w, h).intersected(img.rect());
   if (source.isEmpty()) return;

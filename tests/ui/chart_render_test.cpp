@@ -4,6 +4,8 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <map>
@@ -93,6 +95,7 @@ class ChartRenderTest : public QObject {
   void codecDecodesAndRefusesGarbage();
   void realisticPageRenders();
   void cachedGlyphsDrawLikeTheToolkit();
+  void thePreviewShowsPicturesFreedAfterPainting();
 };
 
 void ChartRenderTest::cachedGlyphsDrawLikeTheToolkit() {
@@ -246,6 +249,40 @@ void ChartRenderTest::realisticPageRenders() {
         .save(QString::fromLocal8Bit(out) + QStringLiteral("/page2.png"));
   }
   project.closeProject();
+}
+
+// The print preview replays its pages after the job that painted them is over and its
+// pictures are gone (their memory reused): it must show what was painted.
+void ChartRenderTest::thePreviewShowsPicturesFreedAfterPainting() {
+  QPrinter printer;
+  printer.setResolution(72);
+  QPrintPreviewWidget preview(&printer);
+  preview.resize(300, 400);
+  connect(&preview, &QPrintPreviewWidget::paintRequested, [](QPrinter* device) {
+    Image red{2, 2, std::vector<std::uint32_t>(4, 0xFFFF0000u)};
+    Image tile = red;
+    QPainter p(device);
+    QtPainterSurface s(p);
+    const QRect page = device->pageLayout().paintRectPixels(device->resolution());
+    s.drawImage(red, 0, 0, page.width(), page.height() / 2);
+    for (int y = page.height() / 2; y + 2 <= page.height(); y += 2)
+      for (int x = 0; x + 2 <= page.width(); x += 2) s.copyImageRegion(tile, 0, 0, 2, 2, x, y);
+    p.end();
+    for (Image* img : {&red, &tile}) std::fill(img->pixels.begin(), img->pixels.end(), 0xFF00FF00u);
+  });
+  preview.fitInView();
+  preview.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&preview));
+  const QImage shown = preview.grab().toImage();
+  int red = 0, green = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      const QRgb c = shown.pixel(x, y);
+      if (qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80) ++red;
+      if (qGreen(c) > 200 && qRed(c) < 80 && qBlue(c) < 80) ++green;
+    }
+  QVERIFY2(red > 1000, qPrintable(QString::number(red)));
+  QCOMPARE(green, 0);
 }
 
 QTEST_MAIN(ChartRenderTest)
