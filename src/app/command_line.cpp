@@ -143,7 +143,12 @@ int commandList(const std::vector<std::string>& a, std::ostream& out, std::ostre
   ProjectDatabase project(prompt);
   if (!openProject(project, a[0], true, err)) return 1;
   HoleOrder order;
-  const std::vector<HoleListRow> rows = holeListRows(project, order);
+  bool read = false;
+  const std::vector<HoleListRow> rows = holeListRows(project, order, &read);
+  if (!read) {
+    err << "corvane: cannot read the holes of " << a[0] << "\n";
+    return 1;
+  }
   const auto& titles = holeListTitles();
   // The hidden id column is left out.
   for (std::size_t i = 1; i < titles.size(); ++i) out << (i > 1 ? "\t" : "") << titles[i];

@@ -1,8 +1,10 @@
 #include "chart/chart_export.h"
 
 #include <fstream>
+#include <memory>
 #include <set>
 
+#include "chart/chart_data_reader.h"
 #include "chart/chart_layout.h"
 #include "chart/recording_surface.h"
 #include "chart/svg_surface.h"
@@ -25,18 +27,22 @@ bool exportHoleList(ProjectDatabase& project, const std::vector<std::string>& na
     else order.load(project);
     numbers = order.numbers();
   }
+  const auto rows = readHoleKeys(project.db());
+  if (!rows) {
+    error = "cannot read the holes";
+    return false;
+  }
   for (const std::string& number : numbers) {
-    SqlRecordset rs = project.db().prepare(
-        std::string("select id, YS from ") + schema::kHoles + " where 孔号=? order by id", {number});
-    if (!rs.isValid() || !rs.next()) {
+    const auto it = rows->find(number);
+    if (it == rows->end()) {
       error = "no hole " + number;
       holes.clear();
       return false;
     }
     ExportHole h;
-    h.id = rs.integer64(0);
+    h.id = it->second.id;
     h.number = number;
-    h.pages = std::max(1, rs.integer(1));
+    h.pages = std::max(1, it->second.YS);
     holes.push_back(h);
   }
   return true;
@@ -64,41 +70,69 @@ bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,
   std::set<std::string> stems;
   // The pictures are decoded once for the whole export.
   ChartImages images(patterns, codec);
-  for (const ExportHole& hole : holes) {
-    std::string stem = safeFileStem(hole.number);
-    for (int n = 2; stems.count(stem); ++n) stem = safeFileStem(hole.number) + "~" + std::to_string(n);
-    stems.insert(stem);
-    // Every page of a hole is drawn from one load of its data.
-    ChartPageData data;
-    if (!loadChartPageData(project.db(), hole.id, data)) {
-      error = "cannot read hole " + hole.number;
+  ChartDataReader reader(project.db());
+  if (!reader.ok()) {
+    error = "cannot read the holes";
+    return false;
+  }
+  // Pages written after a failure was found are not reported as written.
+  auto finish = [&](bool ok) {
+    std::string finishError;
+    std::size_t done = written.size();
+    if (writer.finish && !writer.finish(finishError, done)) {
+      if (done < written.size()) written.resize(done);
+      if (ok) error = finishError;
       return false;
     }
-    // A stored page count beyond the layers makes the drawing step back: the last page
-    // is the one the drawing settles on.
-    int last = hole.pages;
-    {
-      RecordingSurface probe;
-      ChartImages none(nullptr, nullptr);
-      drawChart(probe, data, true, last, none, false);
+    return ok;
+  };
+  std::vector<ChartPageData> batch;
+  for (std::size_t first = 0; first < holes.size(); first += ChartDataReader::kBatch) {
+    const std::size_t n = std::min(ChartDataReader::kBatch, holes.size() - first);
+    std::vector<std::int64_t> ids;
+    for (std::size_t i = 0; i < n; ++i) ids.push_back(holes[first + i].id);
+    long missing = -1;
+    if (!reader.read(ids, batch, &missing)) {
+      error = "cannot read hole " +
+              holes[first + (missing >= 0 ? static_cast<std::size_t>(missing) : 0)].number;
+      return finish(false);
     }
-    for (int requested = 1; requested <= last; ++requested) {
-      const std::string path = dir + "/" + stem + "-" + std::to_string(requested) + extension;
-      const PageDrawer draw = [&](DrawingSurface& surface) {
-        int page = requested;
-        surface.clear(0, 0, ChartLayout::kPageWidth, ChartLayout::kPageHeight);
-        drawChart(surface, data, true, page, images, true);
-      };
-      if (!writer(draw, path, error)) return false;
-      written.push_back(path);
+    for (std::size_t i = 0; i < n; ++i) {
+      const ExportHole& hole = holes[first + i];
+      // Every page of a hole is drawn from one load of its data.
+      const ChartPageData& data = batch[i];
+      std::string stem = safeFileStem(hole.number);
+      for (int k = 2; stems.count(stem); ++k)
+        stem = safeFileStem(hole.number) + "~" + std::to_string(k);
+      stems.insert(stem);
+      // A stored page count beyond the layers makes the drawing step back: the last page
+      // is the one the drawing settles on.
+      int last = hole.pages;
+      {
+        RecordingSurface probe;
+        ChartImages none(nullptr, nullptr);
+        drawChart(probe, data, true, last, none, false);
+      }
+      for (int requested = 1; requested <= last; ++requested) {
+        const std::string path = dir + "/" + stem + "-" + std::to_string(requested) + extension;
+        const PageDrawer draw = [&data, &images, requested](DrawingSurface& surface) {
+          int page = requested;
+          surface.clear(0, 0, ChartLayout::kPageWidth, ChartLayout::kPageHeight);
+          drawChart(surface, data, true, page, images, true);
+        };
+        if (!writer.write(draw, path, error)) return finish(false);
+        written.push_back(path);
+      }
     }
   }
-  return true;
+  return finish(true);
 }
 
 PageWriter svgPageWriter(const ImageCodec& codec) {
-  return [&codec](const PageDrawer& draw, const std::string& path, std::string& error) {
-    SvgSurface svg(codec);
+  // Pictures are packed once for the whole export; each document still embeds its own.
+  auto pictures = std::make_shared<SvgSurface::EncodedPictures>();
+  return [&codec, pictures](const PageDrawer& draw, const std::string& path, std::string& error) {
+    SvgSurface svg(codec, pictures.get());
     draw(svg);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const std::string doc = svg.document();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "chart/chart_page.h"
@@ -17,7 +18,8 @@ struct ExportHole {
 };
 
 // The holes to export: the named ones in the order named, or every hole in hole order
-// when none is named. False (and error naming the hole) when a name is no hole.
+// when none is named. False (and error naming the hole) when a name is no hole. The holes
+// table is read once, whatever the number of holes.
 bool exportHoleList(ProjectDatabase& project, const std::vector<std::string>& names,
                     std::vector<ExportHole>& holes, std::string& error);
 
@@ -27,14 +29,31 @@ std::string safeFileStem(const std::string& holeNumber);
 
 // Draws one page onto the surface it is given (after clearing it).
 using PageDrawer = std::function<void(DrawingSurface& surface)>;
+
 // Writes one page to the path with its own engine, drawing it through the drawer. False
-// (and error) on a write failure.
-using PageWriter =
-    std::function<bool(const PageDrawer& draw, const std::string& path, std::string& error)>;
+// (and error) on a write failure. A writer may finish a page later, on another thread:
+// finish then waits for every page handed to it.
+struct PageWriter {
+  using Write = std::function<bool(const PageDrawer& draw, const std::string& path,
+                                   std::string& error)>;
+  // True when every page handed to write was written; otherwise false with the error of
+  // the first that failed and, in done, how many pages before it were written.
+  using Finish = std::function<bool(std::string& error, std::size_t& done)>;
+
+  PageWriter() = default;
+  template <typename F>
+    requires std::is_invocable_r_v<bool, F, const PageDrawer&, const std::string&, std::string&>
+  PageWriter(F f) : write(std::move(f)) {}
+  PageWriter(Write w, Finish f) : write(std::move(w)), finish(std::move(f)) {}
+
+  Write write;
+  Finish finish;  // empty: every page is written when write returns
+};
 
 // Draws and writes every page of the holes as dir/<hole>-<page><extension>. Two hole
 // numbers that make the same file name get "~2", "~3" appended. written receives the
-// paths. False with error on the first failure.
+// paths. False with error on the first failure. The holes are read a batch at a time
+// (ChartDataReader), so the work grows with the pages, not with the holes squared.
 bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,
                  const std::string& dir, const std::string& extension,
                  const PatternSource* patterns, const ImageCodec* codec,

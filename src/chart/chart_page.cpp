@@ -1,5 +1,6 @@
 #include "chart/chart_page.h"
 
+#include "chart/chart_data_reader.h"
 #include "chart/chart_layout.h"
 #include "chart/sample_column.h"
 #include "common/numbers.h"
@@ -58,22 +59,18 @@ bool loadChartPageData(SqlDatabase& db, std::int64_t holeId, ChartPageData& data
     data.hole = HoleRecord::fromRow(rs);
   }
   data.layers = readAll<LayerRecord>(
-      db.prepare(std::string("select * from ") + schema::kLayers + " where 孔号=? order by 层底深度",
+      db.prepare(std::string("select * from ") + schema::kLayers + " where 孔号=? order by 层底深度, id",
                  {data.hole.孔号}),
       [](const SqlRecordset& rs) { return LayerRecord::fromRow(rs); });
   data.samples = readAll<SampleRecord>(
-      db.prepare(std::string("select * from ") + schema::kSamples + " where 孔号=? order by 顶深度",
+      db.prepare(std::string("select * from ") + schema::kSamples + " where 孔号=? order by 顶深度, id",
                  {data.hole.孔号}),
       [](const SqlRecordset& rs) { return SampleRecord::fromRow(rs); });
   // Page numbering over the project: every hole's page count, and those before this hole
   // in the hole order.
-  SqlRecordset rs = db.prepare(std::string("select YS, SX from ") + schema::kHoles);
-  if (rs.isValid()) {
-    while (rs.next()) {
-      const int ys = rs.integer(0);
-      data.pagesTotal += ys;
-      if (rs.integer(1) < data.hole.SX) data.pagesBefore += ys;
-    }
+  if (const auto pages = ProjectPages::read(db)) {
+    data.pagesBefore = pages->before(data.hole.SX);
+    data.pagesTotal = pages->total();
   }
   return true;
 }

@@ -61,6 +61,13 @@ class DrawingSurface {
   void write(const std::string& text) { writeAt(writeX_, writeY_, text); }
   // The image scaled to w x h at (x, y), opaque.
   virtual void drawImage(const Image& image, int x, int y, int w, int h) = 0;
+  // A hatch: the tile repeated from the top-left corner over a tileWidth x tileHeight
+  // picture, and that picture drawn as drawImage draws it. Engines that can repeat a
+  // picture by reference (SVG) keep one copy of the tile instead of the whole picture.
+  virtual void drawTiledImage(const Image& tile, int tileWidth, int tileHeight, int x, int y,
+                              int w, int h) {
+    drawImage(makeTiledImage(tile, tileWidth, tileHeight), x, y, w, h);
+  }
   // The w x h area at (sx, sy) of the image, unscaled and opaque, at (x, y).
   virtual void copyImageRegion(const Image& image, int sx, int sy, int w, int h, int x, int y) = 0;
   // Printer surfaces finish the current sheet; others ignore it.

@@ -115,9 +115,8 @@ void drawHatch(DrawingSurface& s, const ChartProfile& pr, const Image& pattern, 
   const LayerColumnProfile& c = pr.layers;
   const int h = trunc(b - t - c.hatchHeightLoss);
   if (h <= 0) return;
-  const Image tiled =
-      makeTiledImage(pattern, c.tileWidth, trunc(c.tileHeightPer * (b - t - c.tileHeightLoss)));
-  s.drawImage(tiled, trunc(pr.originX + c.hatchInset), trunc(t + c.hatchInset), c.hatchWidth, h);
+  s.drawTiledImage(pattern, c.tileWidth, trunc(c.tileHeightPer * (b - t - c.tileHeightLoss)),
+                   trunc(pr.originX + c.hatchInset), trunc(t + c.hatchInset), c.hatchWidth, h);
 }
 
 // The top-left w x h corner of a picture; white where the picture has no pixels.

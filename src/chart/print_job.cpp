@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "chart/chart_data_reader.h"
 #include "chart/chart_layout.h"
 #include "chart/chart_page.h"
 #include "chart/chart_profile.h"
@@ -129,18 +130,25 @@ PrintPreparation preparePrint(ProjectDatabase& project, const std::vector<std::s
                               std::vector<PrintedHole>& prepared, std::string* missing) {
   prepared.clear();
   int sheets = 0;
+  // The holes table once for all numbers, then the holes' rows a batch at a time.
+  const auto keys = readHoleKeys(project.db());
+  if (!keys) return PrintPreparation::ReadFailed;
+  std::vector<std::int64_t> ids;
   for (const std::string& number : holes) {
-    const std::int64_t id = holeId(project, number);
-    if (id == 0) {
+    const auto it = keys->find(number);
+    if (it == keys->end()) {
       if (missing) *missing = number;
-      prepared.clear();
       return PrintPreparation::UnknownHole;
     }
+    ids.push_back(it->second.id);
+  }
+  ChartDataReader reader(project.db());
+  std::vector<ChartPageData> data;
+  if (!reader.read(ids, data)) return PrintPreparation::ReadFailed;
+  prepared.reserve(data.size());
+  for (ChartPageData& d : data) {
     PrintedHole h;
-    if (!loadChartPageData(project.db(), id, h.data)) {
-      prepared.clear();
-      return PrintPreparation::ReadFailed;
-    }
+    h.data = std::move(d);
     // A stored page count beyond the layers would make the drawing step back and print
     // an earlier page again: the hole ends on the page the drawing settles on.
     int last = std::max(0, h.data.hole.YS);

@@ -80,7 +80,8 @@ std::string xmlEscape(const std::string& text) {
   return out;
 }
 
-SvgSurface::SvgSurface(const ImageCodec& codec) : codec_(codec) {}
+SvgSurface::SvgSurface(const ImageCodec& codec, EncodedPictures* cache)
+    : codec_(codec), encoded_(cache ? *cache : own_) {}
 
 // A point is 4/3 of a page unit, as on the screen page where one unit is one pixel.
 void SvgSurface::setFont(int pointSize, bool bold) {
@@ -147,14 +148,24 @@ void SvgSurface::writeAt(int x, int y, const std::string& text) {
            (ink_ == kBlackInk ? std::string() : " fill=\"" + inkText() + "\"") + ">" + xmlEscape(text) + "</text>\n";
 }
 
-std::string SvgSurface::dataUri(const Image& image) {
+std::string SvgSurface::pictureKey(const Image& image) {
   std::string key(reinterpret_cast<const char*>(image.pixels.data()),
                   image.pixels.size() * sizeof(std::uint32_t));
   key += std::to_string(image.width) + "x" + std::to_string(image.height);
-  auto it = encoded_.find(key);
-  if (it != encoded_.end()) return it->second;
+  return key;
+}
+
+std::string SvgSurface::dataUri(const Image& image) {
+  std::string key = pictureKey(image);
+  for (const EncodedPictures* cache : {&encoded_, &own_}) {
+    auto it = cache->uris.find(key);
+    if (it != cache->uris.end()) return it->second;
+  }
   std::string uri = "data:image/png;base64," + base64(codec_.encodePng(opaqueOnWhite(image)));
-  encoded_.emplace(std::move(key), uri);
+  EncodedPictures& keep =
+      encoded_.bytes + key.size() + uri.size() <= EncodedPictures::kMaxBytes ? encoded_ : own_;
+  keep.bytes += key.size() + uri.size();
+  keep.uris.emplace(std::move(key), uri);
   return uri;
 }
 
@@ -167,6 +178,34 @@ void SvgSurface::drawImage(const Image& image, int x, int y, int w, int h) {
   }
   body_ += "<image" + attr("x", x) + attr("y", y) + attr("width", w) + attr("height", h) +
            " preserveAspectRatio=\"none\" xlink:href=\"" + dataUri(image) + "\"/>\n";
+}
+
+void SvgSurface::drawTiledImage(const Image& tile, int tileWidth, int tileHeight, int x, int y,
+                                int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  if (tileWidth <= 0 || tileHeight <= 0 || tile.empty() ||
+      tile.pixels.size() < static_cast<std::size_t>(tile.width) * tile.height) {
+    // Nothing to repeat: the plain picture (white) as any engine draws it.
+    DrawingSurface::drawTiledImage(tile, tileWidth, tileHeight, x, y, w, h);
+    return;
+  }
+  std::string key = pictureKey(tile);
+  auto it = tiles_.find(key);
+  if (it == tiles_.end()) {
+    const std::string id = "t" + std::to_string(tiles_.size() + 1);
+    defs_ += "<image id=\"" + id + "\"" + attr("width", tile.width) + attr("height", tile.height) +
+             " preserveAspectRatio=\"none\" xlink:href=\"" + dataUri(tile) + "\"/>\n";
+    it = tiles_.emplace(std::move(key), id).first;
+  }
+  // The tiled picture (tileWidth x tileHeight) is stretched to w x h: so is the pattern.
+  const std::string id = "h" + std::to_string(++patterns_);
+  body_ += "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\"" +
+           attr("width", tile.width) + attr("height", tile.height) +
+           " patternTransform=\"matrix(" + num(static_cast<double>(w) / tileWidth) + " 0 0 " +
+           num(static_cast<double>(h) / tileHeight) + " " + std::to_string(x) + " " +
+           std::to_string(y) + ")\"><use xlink:href=\"#" + it->second + "\"/></pattern>\n";
+  body_ += "<rect" + attr("x", x) + attr("y", y) + attr("width", w) + attr("height", h) +
+           " fill=\"url(#" + id + ")\"/>\n";
 }
 
 void SvgSurface::copyImageRegion(const Image& image, int sx, int sy, int w, int h, int x, int y) {
@@ -194,7 +233,7 @@ std::string SvgSurface::document() const {
          "xml:space=\"preserve\" style=\"white-space:pre\" "
          "font-family=\"宋体, SimSun, 'Noto Serif CJK SC', serif\">\n"
          "<rect x=\"0\" y=\"0\" width=\"840\" height=\"1188\" fill=\"white\"/>\n" +
-         body_ + "</svg>\n";
+         (defs_.empty() ? std::string() : "<defs>\n" + defs_ + "</defs>\n") + body_ + "</svg>\n";
 }
 
 }  // namespace corvane

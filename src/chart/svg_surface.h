@@ -1,7 +1,7 @@
 #pragma once
 // A drawing surface that writes the page as a standalone SVG document in page units
 // (840 x 1188, one unit 0.25 mm): one element per drawing call, pictures embedded as PNG
-// data URIs, texts as text elements positioned by their top-left corner.
+// data URIs (a hatch tile once a document, repeated by patterns), texts as text elements positioned by their top-left corner.
 #include <map>
 #include <string>
 
@@ -11,8 +11,18 @@ namespace corvane {
 
 class SvgSurface : public DrawingSurface {
  public:
-  // The codec encodes the embedded pictures; it must outlive the surface.
-  explicit SvgSurface(const ImageCodec& codec);
+  // Pictures already encoded, by their pixels and size: kept by an export over all its
+  // documents, so that a hatch tile or symbol is packed once for the whole export.
+  // Bounded: once it holds kMaxBytes, further pictures are kept for their document only.
+  struct EncodedPictures {
+    static constexpr std::size_t kMaxBytes = 32u << 20;
+    std::map<std::string, std::string> uris;
+    std::size_t bytes = 0;
+  };
+
+  // The codec encodes the embedded pictures; it (and the cache, when given) must outlive
+  // the surface.
+  explicit SvgSurface(const ImageCodec& codec, EncodedPictures* cache = nullptr);
 
   void setPenWidth(int width) override { penWidth_ = width; }
   void setBrushColor(BrushColor color) override { brush_ = color; }
@@ -27,6 +37,10 @@ class SvgSurface : public DrawingSurface {
   void writeAt(int x, int y, const std::string& text) override;
   void drawImage(const Image& image, int x, int y, int w, int h) override;
   void copyImageRegion(const Image& image, int sx, int sy, int w, int h, int x, int y) override;
+  // One <image> of the tile in the document's definitions, and for each hatch a pattern
+  // that repeats it, scaled as the tiled picture would be, filling the hatch's rectangle.
+  void drawTiledImage(const Image& tile, int tileWidth, int tileHeight, int x, int y, int w,
+                      int h) override;
 
   // The complete document.
   std::string document() const;
@@ -35,6 +49,7 @@ class SvgSurface : public DrawingSurface {
   std::string strokeAttributes() const;
   std::string fillOf() const;
   std::string dataUri(const Image& image);
+  static std::string pictureKey(const Image& image);
 
   const ImageCodec& codec_;
   std::string body_;
@@ -44,8 +59,13 @@ class SvgSurface : public DrawingSurface {
   std::string inkText() const;
   double fontSize_ = 12;  // page units
   bool bold_ = false;
-  // The same picture (a hatch repeated on a page) is encoded once per document.
-  std::map<std::string, std::string> encoded_;
+  // The same picture (a symbol repeated on a page) is encoded once per document.
+  EncodedPictures own_;
+  EncodedPictures& encoded_;
+  // Tiles defined once in the document, by pixels: their element ids.
+  std::map<std::string, std::string> tiles_;
+  std::string defs_;
+  int patterns_ = 0;
 };
 
 // Text as XML character data or attribute value: markup characters escaped, characters

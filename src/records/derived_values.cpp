@@ -19,6 +19,18 @@ float roundedTwo(float v) {
   return static_cast<float>(parseNumber(fixed(v, 2)).value_or(0.0));
 }
 
+// The sediment thickness from the bottom of the first "沉渣" layer and the tested pile
+// length: whole centimetres, 0 when there is no sediment layer below the surface.
+int sedimentOf(float sedimentBottom, float pileLength) {
+  if (!(sedimentBottom > kDepthEpsilon)) return 0;
+  // In decimal, so that 12.345 below 12.34 is 1 cm, not 0.
+  double d = decimalSum(sedimentBottom, -pileLength);
+  // Whole centimetres must fit an integer even for nonsense depths.
+  if (!std::isfinite(d) || d > 1e7) d = 1e7;
+  if (d < -1e7) d = -1e7;
+  return static_cast<int>(std::lround(parseNumber(fixed(d, 2)).value_or(0.0) * 100.0));
+}
+
 // The derived values as the layers give them now; `read` turns false when a step of a
 // read failed, so that no caller stores the zeros such a read leaves behind.
 DerivedValues derivedValues(ProjectDatabase& project, const std::string& holeNumber, bool& read) {
@@ -33,17 +45,7 @@ DerivedValues derivedValues(ProjectDatabase& project, const std::string& holeNum
     SqlRecordset rs = project.query(std::string("select 层底深度 from ") + schema::kLayers +
                                         " where 孔号=? and 风化程度=? order by id limit 1",
                                     {holeNumber, "沉渣"});
-    if (rs.next()) {
-      const float bottom = rs.real(0);
-      if (bottom > kDepthEpsilon) {
-        // In decimal, so that 12.345 below 12.34 is 1 cm, not 0.
-        double d = decimalSum(bottom, -v.检测桩长);
-        // Whole centimetres must fit an integer even for nonsense depths.
-        if (!std::isfinite(d) || d > 1e7) d = 1e7;
-        if (d < -1e7) d = -1e7;
-        v.沉渣厚度 = static_cast<int>(std::lround(parseNumber(fixed(d, 2)).value_or(0.0) * 100.0));
-      }
-    }
+    if (rs.next()) v.沉渣厚度 = sedimentOf(rs.real(0), v.检测桩长);
     read = read && rs.isValid() && !rs.failed();
   }
   {
@@ -54,17 +56,18 @@ DerivedValues derivedValues(ProjectDatabase& project, const std::string& holeNum
   return v;
 }
 
+void addSample(SampleCounts& c, const std::string& type, int n) {
+  if (type == "砼样") c.砼样 = n;
+  else if (type == "岩样") c.岩样 = n;
+  else if (type == "标贯") c.标贯 = n;
+}
+
 SampleCounts sampleCounts(ProjectDatabase& project, const std::string& holeNumber, bool& read) {
   SampleCounts c;
   SqlRecordset rs = project.query(std::string("select 类型, count(*) from ") + schema::kSamples +
                                       " where 孔号=? group by 类型",
                                   {holeNumber});
-  while (rs.next()) {
-    const std::string type = rs.text(0);
-    if (type == "砼样") c.砼样 = rs.integer(1);
-    else if (type == "岩样") c.岩样 = rs.integer(1);
-    else if (type == "标贯") c.标贯 = rs.integer(1);
-  }
+  while (rs.next()) addSample(c, rs.text(0), rs.integer(1));
   read = rs.isValid() && !rs.failed();
   return c;
 }
@@ -125,6 +128,48 @@ int recomputePageCount(ProjectDatabase& project, const std::string& holeNumber) 
     project.write(std::string("UPDATE ") + schema::kHoles + " SET YS=? WHERE 孔号=?",
                   {count, holeNumber});
   return count;
+}
+
+std::optional<std::unordered_map<std::string, DerivedValues>> computeAllDerivedValues(
+    ProjectDatabase& project) {
+  std::unordered_map<std::string, DerivedValues> all;
+  // One grouped pass over the layers for both depths, as the per-hole reads take them.
+  {
+    SqlRecordset rs = project.query(
+        std::string("select 孔号, max(case when 风化程度=? then CAST(层底深度 AS REAL) end), "
+                    "max(CAST(层底深度 AS REAL)) from ") +
+            schema::kLayers + " group by 孔号",
+        {"桩身"});
+    while (rs.next()) {
+      DerivedValues& v = all[rs.text(0)];
+      v.检测桩长 = rs.real(1);
+      v.终孔深度 = rs.real(2);
+    }
+    if (!rs.isValid() || rs.failed()) return std::nullopt;
+  }
+  // The first "沉渣" layer of each hole: with min(), the other column comes from the row
+  // that holds the minimum.
+  {
+    SqlRecordset rs = project.query(std::string("select 孔号, min(id), 层底深度 from ") +
+                                        schema::kLayers + " where 风化程度=? group by 孔号",
+                                    {"沉渣"});
+    while (rs.next()) {
+      DerivedValues& v = all[rs.text(0)];
+      v.沉渣厚度 = sedimentOf(rs.real(2), v.检测桩长);
+    }
+    if (!rs.isValid() || rs.failed()) return std::nullopt;
+  }
+  return all;
+}
+
+std::optional<std::unordered_map<std::string, SampleCounts>> countAllSamples(
+    ProjectDatabase& project) {
+  std::unordered_map<std::string, SampleCounts> all;
+  SqlRecordset rs = project.query(std::string("select 孔号, 类型, count(*) from ") +
+                                  schema::kSamples + " group by 孔号, 类型");
+  while (rs.next()) addSample(all[rs.text(0)], rs.text(1), rs.integer(2));
+  if (!rs.isValid() || rs.failed()) return std::nullopt;
+  return all;
 }
 
 SampleCounts countSamples(ProjectDatabase& project, const std::string& holeNumber) {

@@ -2,7 +2,9 @@
 // The values of a hole that follow from its layers and samples: tested pile length,
 // sediment thickness, final depth, page count and the three sample counts. Every editor
 // of layers, samples and tests brings them up to date after its change.
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace corvane {
 
@@ -16,6 +18,12 @@ struct DerivedValues {
 
 // The derived values as the layers give them now (nothing is written).
 DerivedValues computeDerivedValues(ProjectDatabase& project, const std::string& holeNumber);
+
+// The derived values of every hole that has layers, by hole number, from two grouped
+// reads of the layers (lists of all holes; a hole missing from the map has none). nullopt
+// when a read fails.
+std::optional<std::unordered_map<std::string, DerivedValues>> computeAllDerivedValues(
+    ProjectDatabase& project);
 
 // Writes 检测桩长, 沉渣厚度 and 终孔深度 (two decimals) of the hole, stamps ti and marks the
 // project changed. Returns what it wrote. A read that fails writes nothing and gives up
@@ -40,6 +48,9 @@ struct SampleCounts {
 };
 // The numbers of "砼样", "岩样" and "标贯" records of the hole as they are now.
 SampleCounts countSamples(ProjectDatabase& project, const std::string& holeNumber);
+// The counts of every hole that has samples, by hole number, from one grouped read.
+std::optional<std::unordered_map<std::string, SampleCounts>> countAllSamples(
+    ProjectDatabase& project);
 // Writes the three counts into 砼样数量, 岩样数量 and 标贯数量, stamps ti, marks changed.
 SampleCounts storeSampleCounts(ProjectDatabase& project, const std::string& holeNumber);
 // Writes the count of one type ("砼样", "岩样" or "标贯") only; false for another type.

@@ -1,5 +1,6 @@
 #include "records/hole_list.h"
 
+#include <unordered_map>
 
 #include "common/numbers.h"
 #include "records/derived_values.h"
@@ -18,17 +19,38 @@ const char* const kSortKeys[] = {
     "终孔深度", "砼样数量", "岩样数量", "标贯数量", "沉渣厚度", "设计强度", "设计桩径",
     "桩顶标高", "开孔日期", "终孔日期", "比例",     "检测",     "校对"};
 
-std::vector<HoleRecord> readHoles(ProjectDatabase& project, const char* orderBy) {
-  std::vector<HoleRecord> holes;
+bool readHoles(ProjectDatabase& project, const char* orderBy, std::vector<HoleRecord>& holes) {
   SqlRecordset rs = project.query(std::string("select * from ") + schema::kHoles + " order by " +
                                   orderBy + ", id");
   while (rs.next()) holes.push_back(HoleRecord::fromRow(rs));
-  return holes;
+  return rs.isValid() && !rs.failed();
 }
 
-HoleListRow rowOf(ProjectDatabase& project, const HoleRecord& h, int serial) {
-  const DerivedValues d = computeDerivedValues(project, h.孔号);
-  const SampleCounts c = countSamples(project, h.孔号);
+// What the list computes for every hole, read for all holes at once: a few grouped reads
+// of the layers and samples instead of four queries a hole, which on a file without the
+// hole-number indexes would each scan a whole table.
+struct ListFigures {
+  std::unordered_map<std::string, DerivedValues> derived;
+  std::unordered_map<std::string, SampleCounts> counts;
+  bool read(ProjectDatabase& project) {
+    auto d = computeAllDerivedValues(project);
+    auto c = countAllSamples(project);
+    if (!d || !c) return false;
+    derived = std::move(*d);
+    counts = std::move(*c);
+    return true;
+  }
+};
+
+template <typename T>
+T figureOf(const std::unordered_map<std::string, T>& map, const std::string& hole) {
+  const auto it = map.find(hole);
+  return it == map.end() ? T{} : it->second;
+}
+
+HoleListRow rowOf(const ListFigures& figures, const HoleRecord& h, int serial) {
+  const DerivedValues d = figureOf(figures.derived, h.孔号);
+  const SampleCounts c = figureOf(figures.counts, h.孔号);
   HoleListRow r;
   r.id = h.id;
   r.孔号 = h.孔号;
@@ -72,16 +94,20 @@ const std::vector<int>& holeListWidths() {
   return widths;
 }
 
-std::vector<HoleListRow> holeListRows(ProjectDatabase& project, HoleOrder& order) {
+std::vector<HoleListRow> holeListRows(ProjectDatabase& project, HoleOrder& order, bool* read) {
+  if (read) *read = false;
   order.refresh(project);
-  std::vector<HoleRecord> holes = readHoles(project, "SX");
+  std::vector<HoleRecord> holes;
+  ListFigures figures;
+  if (!readHoles(project, "SX", holes) || !figures.read(project)) return {};
   std::vector<std::string> numbers;
   numbers.reserve(holes.size());
   for (const HoleRecord& h : holes) numbers.push_back(h.孔号);
   std::vector<HoleListRow> rows;
   rows.reserve(holes.size());
   for (const std::size_t i : order.arrange(numbers))
-    rows.push_back(rowOf(project, holes[i], static_cast<int>(rows.size()) + 1));
+    rows.push_back(rowOf(figures, holes[i], static_cast<int>(rows.size()) + 1));
+  if (read) *read = true;
   return rows;
 }
 
@@ -91,9 +117,11 @@ std::vector<HoleListRow> holeListRowsSortedBy(ProjectDatabase& project, HoleOrde
     return {};
   if (column == kHoleListNumberColumn) return holeListRows(project, order);
   std::vector<HoleListRow> rows;
+  std::vector<HoleRecord> holes;
+  ListFigures figures;
+  if (!readHoles(project, kSortKeys[column], holes) || !figures.read(project)) return rows;
   int serial = 0;
-  for (const HoleRecord& h : readHoles(project, kSortKeys[column]))
-    rows.push_back(rowOf(project, h, ++serial));
+  for (const HoleRecord& h : holes) rows.push_back(rowOf(figures, h, ++serial));
   return rows;
 }
 

@@ -24,8 +24,10 @@ struct HoleListRow {
 };
 
 // Every hole in the hole order (refreshed first), numbered from 1. Tested pile length,
-// the three counts and the sediment thickness are computed from the layers and samples now.
-std::vector<HoleListRow> holeListRows(ProjectDatabase& project, HoleOrder& order);
+// the three counts and the sediment thickness are computed from the layers and samples now,
+// for all holes together. When a read fails the list is empty and read (if given) false.
+std::vector<HoleListRow> holeListRows(ProjectDatabase& project, HoleOrder& order,
+                                      bool* read = nullptr);
 
 // A click on a column header: the holes ordered ascending by that column's stored values
 // and numbered in that order; "孔号" gives the hole order. Empty for "序号", which does not

@@ -324,6 +324,10 @@ bool SqlDatabase::openReadOnly(const std::string& path, const std::string& key) 
   }
   readOnly_ = true;
   setBusyTimeout(2000);
+  // Lists and exports read whole tables, and a file from elsewhere may lack the indexes
+  // that make a hole's rows a short read: pages read once stay decrypted in memory (the
+  // cache only grows as far as the file is read).
+  sqlite3_exec(db_, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
   return true;
 }
 

@@ -18,7 +18,12 @@ namespace corvane {
 QImage renderChartImage(const ChartContext& context, int k = 1, ChartPage* page = nullptr,
                         GlyphMaskCache* glyphs = nullptr);
 
-// Writer of PNG files for exportPages, at k pixels a page unit.
+// Writes a page image as a PNG file: 8-bit grey or palette when the page's colours allow
+// it (the pixels read back unchanged), true colour otherwise. False with error on failure.
+bool writePageImage(const QImage& image, const std::string& path, std::string& error);
+
+// Writer of PNG files for exportPages, at k pixels a page unit. The pages are encoded on
+// other threads while the next ones are drawn; the files are the same either way.
 PageWriter pngPageWriter(int k);
 
 }  // namespace corvane
