@@ -89,7 +89,7 @@ Bytes encodeIndexedPng(const IndexedPixels& image, int level) {
   const std::size_t h = static_cast<std::size_t>(image.height);
   // Every row with the "Up" filter: the rows of a log page repeat their upper neighbour
   // for most of their length (frame lines, hatches tiled downwards), which leaves runs of
-  // zeros that the fastest deflate level packs well.
+  // zeros.
   std::vector<std::uint8_t> filtered((w + 1) * h);
   for (std::size_t y = 0; y < h; ++y) {
     std::uint8_t* d = &filtered[y * (w + 1)];
@@ -104,7 +104,9 @@ Bytes encodeIndexedPng(const IndexedPixels& image, int level) {
     for (std::size_t x = 0; x < w; ++x) d[1 + x] = static_cast<std::uint8_t>(row[x] - up[x]);
   }
   z_stream z{};
-  if (deflateInit(&z, level) != Z_OK) return {};
+  // Run-length matches only: on these rows (long runs of white and of repeated bytes) it
+  // packs within about a tenth of the default strategy at less than half its time.
+  if (deflateInit2(&z, level, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return {};
   std::vector<std::uint8_t> packed(deflateBound(&z, static_cast<uLong>(filtered.size())));
   z.next_in = filtered.data();
   z.avail_in = static_cast<uInt>(filtered.size());

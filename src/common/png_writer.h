@@ -1,8 +1,8 @@
 #pragma once
 // PNG files of one-byte-a-pixel images (8-bit grey, or 8-bit palette for pages with a few
 // colours). Pages of the log are black lines and text on white with grey hatches: such an
-// image is a quarter of the true-colour one, and a fast deflate level with one fixed row
-// filter packs it about as well as the slow adaptive encoders, at a fraction of their time.
+// image is a quarter of the true-colour one, and run-length deflate with one fixed row
+// filter packs it smaller than the usual true-colour encoding, at a fraction of its time.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,7 +25,8 @@ struct IndexedPixels {
 bool reduceToIndexed(const std::uint32_t* pixels, int width, int height, std::size_t stridePixels,
                      IndexedPixels& out);
 
-// The complete PNG file. level is the deflate level (1 fastest, 9 smallest).
+// The complete PNG file. level is the deflate level (1 fastest, 9 smallest); matches are
+// sought as runs only.
 Bytes encodeIndexedPng(const IndexedPixels& image, int level = 1);
 
 }  // namespace corvane

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "common/numbers.h"
 #include "store/project_database.h"
@@ -132,43 +133,64 @@ int recomputePageCount(ProjectDatabase& project, const std::string& holeNumber) 
 
 std::optional<std::unordered_map<std::string, DerivedValues>> computeAllDerivedValues(
     ProjectDatabase& project) {
-  std::unordered_map<std::string, DerivedValues> all;
-  // One grouped pass over the layers for both depths, as the per-hole reads take them.
-  {
-    SqlRecordset rs = project.query(
-        std::string("select 孔号, max(case when 风化程度=? then CAST(层底深度 AS REAL) end), "
-                    "max(CAST(层底深度 AS REAL)) from ") +
-            schema::kLayers + " group by 孔号",
-        {"桩身"});
-    while (rs.next()) {
-      DerivedValues& v = all[rs.text(0)];
-      v.检测桩长 = rs.real(1);
-      v.终孔深度 = rs.real(2);
+  // One pass over the layers in file order, gathered here: a grouped read would sort the
+  // whole table first. The maxima are taken as the per-hole reads take them (the depth
+  // cast to a number, a missing depth left out); the sediment layer is the first by row id.
+  struct Gathered {
+    std::optional<double> pile, bottom;
+    std::int64_t sedimentId = 0;
+    float sedimentBottom = 0;
+    bool hasSediment = false;
+  };
+  std::unordered_map<std::string, Gathered> gathered;
+  SqlRecordset rs = project.query(std::string("select 孔号, 风化程度, CAST(层底深度 AS REAL), "
+                                              "层底深度, id from ") +
+                                  schema::kLayers);
+  while (rs.next()) {
+    if (rs.isNull(0)) continue;  // belongs to no hole
+    Gathered& g = gathered[rs.text(0)];
+    const std::string grade = rs.text(1);
+    if (!rs.isNull(2)) {
+      const double depth = rs.doubleValue(2);
+      if (!g.bottom || depth > *g.bottom) g.bottom = depth;
+      if (grade == "桩身" && (!g.pile || depth > *g.pile)) g.pile = depth;
     }
-    if (!rs.isValid() || rs.failed()) return std::nullopt;
+    if (grade == "沉渣") {
+      const std::int64_t id = rs.integer64(4);
+      if (!g.hasSediment || id < g.sedimentId) {
+        g.hasSediment = true;
+        g.sedimentId = id;
+        g.sedimentBottom = rs.real(3);
+      }
+    }
   }
-  // The first "沉渣" layer of each hole: with min(), the other column comes from the row
-  // that holds the minimum.
-  {
-    SqlRecordset rs = project.query(std::string("select 孔号, min(id), 层底深度 from ") +
-                                        schema::kLayers + " where 风化程度=? group by 孔号",
-                                    {"沉渣"});
-    while (rs.next()) {
-      DerivedValues& v = all[rs.text(0)];
-      v.沉渣厚度 = sedimentOf(rs.real(2), v.检测桩长);
-    }
-    if (!rs.isValid() || rs.failed()) return std::nullopt;
+  if (!rs.isValid() || rs.failed()) return std::nullopt;
+  std::unordered_map<std::string, DerivedValues> all;
+  all.reserve(gathered.size());
+  for (const auto& [hole, g] : gathered) {
+    DerivedValues v;
+    v.检测桩长 = static_cast<float>(g.pile.value_or(0.0));
+    v.终孔深度 = static_cast<float>(g.bottom.value_or(0.0));
+    if (g.hasSediment) v.沉渣厚度 = sedimentOf(g.sedimentBottom, v.检测桩长);
+    all.emplace(hole, v);
   }
   return all;
 }
 
 std::optional<std::unordered_map<std::string, SampleCounts>> countAllSamples(
     ProjectDatabase& project) {
-  std::unordered_map<std::string, SampleCounts> all;
-  SqlRecordset rs = project.query(std::string("select 孔号, 类型, count(*) from ") +
-                                  schema::kSamples + " group by 孔号, 类型");
-  while (rs.next()) addSample(all[rs.text(0)], rs.text(1), rs.integer(2));
+  // Counted here in one pass, without the sort a grouped read would make.
+  std::unordered_map<std::string, std::unordered_map<std::string, int>> seen;
+  SqlRecordset rs =
+      project.query(std::string("select 孔号, 类型 from ") + schema::kSamples);
+  while (rs.next())
+    if (!rs.isNull(0)) ++seen[rs.text(0)][rs.text(1)];
   if (!rs.isValid() || rs.failed()) return std::nullopt;
+  std::unordered_map<std::string, SampleCounts> all;
+  for (const auto& [hole, types] : seen) {
+    SampleCounts& c = all[hole];
+    for (const auto& [type, n] : types) addSample(c, type, n);
+  }
   return all;
 }
 

@@ -19,9 +19,9 @@ struct DerivedValues {
 // The derived values as the layers give them now (nothing is written).
 DerivedValues computeDerivedValues(ProjectDatabase& project, const std::string& holeNumber);
 
-// The derived values of every hole that has layers, by hole number, from two grouped
-// reads of the layers (lists of all holes; a hole missing from the map has none). nullopt
-// when a read fails.
+// The derived values of every hole that has layers, by hole number, from one read of the
+// layers (lists of all holes; a hole missing from the map has none). nullopt when the read
+// fails.
 std::optional<std::unordered_map<std::string, DerivedValues>> computeAllDerivedValues(
     ProjectDatabase& project);
 
@@ -48,7 +48,7 @@ struct SampleCounts {
 };
 // The numbers of "砼样", "岩样" and "标贯" records of the hole as they are now.
 SampleCounts countSamples(ProjectDatabase& project, const std::string& holeNumber);
-// The counts of every hole that has samples, by hole number, from one grouped read.
+// The counts of every hole that has samples, by hole number, from one read of the samples.
 std::optional<std::unordered_map<std::string, SampleCounts>> countAllSamples(
     ProjectDatabase& project);
 // Writes the three counts into 砼样数量, 岩样数量 and 标贯数量, stamps ti, marks changed.

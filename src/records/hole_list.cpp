@@ -26,8 +26,8 @@ bool readHoles(ProjectDatabase& project, const char* orderBy, std::vector<HoleRe
   return rs.isValid() && !rs.failed();
 }
 
-// What the list computes for every hole, read for all holes at once: a few grouped reads
-// of the layers and samples instead of four queries a hole, which on a file without the
+// What the list computes for every hole, read for all holes at once: one pass over the
+// layers and one over the samples instead of four queries a hole, which on a file without the
 // hole-number indexes would each scan a whole table.
 struct ListFigures {
   std::unordered_map<std::string, DerivedValues> derived;

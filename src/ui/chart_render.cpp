@@ -155,10 +155,11 @@ PageWriter pngPageWriter(int k) {
     painter.end();
     return image;
   };
-  // Pages of more than 64 MB (large scales) are written one at a time, where they are drawn.
+  // Pages of more than 16 MB (scales beyond 2) are written one at a time, where they are
+  // drawn, so that the pages waiting never hold much memory.
   const std::size_t pageBytes = std::size_t{840} * 1188 * 4 * static_cast<std::size_t>(k) * k;
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  if (cores < 2 || pageBytes > (std::size_t{64} << 20)) {
+  if (cores < 2 || pageBytes > (std::size_t{16} << 20)) {
     return [drawPage](const PageDrawer& draw, const std::string& path, std::string& error) {
       return writePageImage(drawPage(draw), path, error);
     };
