@@ -228,9 +228,11 @@ TEST_F(HoleImport, HoleNumbersAndTextsArriveUnchanged) {
 // come in, and the import stops before anything arrives.
 TEST_F(HoleImport, NumbersBreakingTheRuleAreRefusedBeforeAnythingArrives) {
   sourceHole("ZK1");
-  for (const std::string bad : {std::string("ZK\n2"), std::string("ZK\xB1")}) {
+  const std::string bads[] = {"ZK\n2", "ZK\xB1"};
+  for (const std::string& bad : bads)
     ASSERT_TRUE(other.db().execute("INSERT INTO 桩号孔号表 (孔号, 比例) VALUES (?, 100)", {bad}));
-    saveSource();
+  saveSource();
+  for (const std::string& bad : bads) {
     prompt.calls.clear();
     const ImportResult r = run({"ZK1", bad});
     EXPECT_EQ(r.stop, ImportStop::BadNumber);
