@@ -42,6 +42,8 @@ app=$(xdg-mime query default application/x-corvane-project)
 # Opening the project the desktop's way starts the installed program on it: once the
 # project is open the program lists it among its recent projects.
 export PATH="$work/root/usr/bin:$PATH"
+# The desktop-neutral way, whatever desktop the tests are run from.
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID BROWSER
 conf="$XDG_CONFIG_HOME/corvane/corvane.conf"
 setsid xvfb-run -a xdg-open "$project" >"$work/xdg-open.log" 2>&1 &
 opener=$!
