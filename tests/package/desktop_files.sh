@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop files the program installs pass the desktop's own validators, and once
-# installed into a private data folder the desktop knows a .gcs file as a Corvane project
-# to be opened by Corvane.
+# installed into a private data folder the desktop knows a .gcs file as a Corvane project:
+# xdg-open starts the installed Corvane on it, which adds it to the desktop's recent files.
 # Usage: desktop_files.sh BUILD_DIR
 set -u
 build=$1
@@ -56,4 +56,11 @@ done
 kill -- -"$opener" 2>/dev/null
 wait "$opener" 2>/dev/null
 [ -n "$opened" ] || { cat "$work/xdg-open.log" >&2; fail "xdg-open did not open the project in Corvane"; }
+
+# The desktop's recent files, read by GLib's own reader (what file dialogs show), have the
+# project as a Corvane project that Corvane opens.
+got=$(python3 "$(dirname "$0")/read_recent_list.py" "$XDG_DATA_HOME/recently-used.xbel" corvane) ||
+  fail "recent list unreadable"
+expected=$(printf '%s\t%s\t%s\t%s' "$project" application/x-corvane-project "corvane $project" 1)
+[ "$got" = "$expected" ] || fail "recent list: '$got'"
 echo ok
