@@ -5,6 +5,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "records/derived_values.h"
 #include "store/schema.h"
 
 namespace corvane {
@@ -34,20 +35,21 @@ bool bindBatch(SqlRecordset& rs, const std::vector<T>& values) {
 }  // namespace
 
 std::optional<std::unordered_map<std::string, HoleKey>> readHoleKeys(SqlDatabase& db) {
-  SqlRecordset rs =
-      db.prepare(std::string("select 孔号, id, YS from ") + schema::kHoles + " order by id");
+  SqlRecordset rs = db.prepare(std::string("select 孔号, id, 终孔深度, 比例 from ") +
+                               schema::kHoles + " order by id");
   if (!rs.isValid()) return std::nullopt;
   std::unordered_map<std::string, HoleKey> keys;
-  while (rs.next()) keys.try_emplace(rs.text(0), HoleKey{rs.integer64(1), rs.integer(2)});
+  while (rs.next())
+    keys.try_emplace(rs.text(0), HoleKey{rs.integer64(1), pageCount(rs.real(2), rs.integer64(3))});
   if (rs.failed()) return std::nullopt;
   return keys;
 }
 
 std::optional<ProjectPages> ProjectPages::read(SqlDatabase& db) {
-  SqlRecordset rs = db.prepare(std::string("select SX, YS from ") + schema::kHoles);
+  SqlRecordset rs = db.prepare(std::string("select SX, 终孔深度, 比例 from ") + schema::kHoles);
   if (!rs.isValid()) return std::nullopt;
   std::vector<std::pair<int, long long>> holes;
-  while (rs.next()) holes.emplace_back(rs.integer(0), rs.integer(1));
+  while (rs.next()) holes.emplace_back(rs.integer(0), pageCount(rs.real(1), rs.integer64(2)));
   if (rs.failed()) return std::nullopt;
   std::sort(holes.begin(), holes.end());
   ProjectPages p;

@@ -29,11 +29,11 @@ class ProjectPages {
   int total_ = 0;
 };
 
-// Every hole number with the row id and stored page count of its first row (lowest id),
-// from one read of the holes table; nullopt when the read fails.
+// Every hole number with the row id and page count (from its depth and scale) of its first
+// row (lowest id), from one read of the holes table; nullopt when the read fails.
 struct HoleKey {
   std::int64_t id = 0;
-  int YS = 0;
+  int pages = 0;
 };
 std::optional<std::unordered_map<std::string, HoleKey>> readHoleKeys(SqlDatabase& db);
 

@@ -1,5 +1,7 @@
 #include "chart/chart_export.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -8,6 +10,9 @@
 #include "chart/chart_layout.h"
 #include "chart/recording_surface.h"
 #include "chart/svg_surface.h"
+#include "common/name_text.h"
+#include "common/whole_file.h"
+#include "records/derived_values.h"
 #include "records/hole_order.h"
 #include "store/project_database.h"
 #include "store/schema.h"
@@ -35,14 +40,14 @@ bool exportHoleList(ProjectDatabase& project, const std::vector<std::string>& na
   for (const std::string& number : numbers) {
     const auto it = rows->find(number);
     if (it == rows->end()) {
-      error = "no hole " + number;
+      error = "no hole " + shownName(number);
       holes.clear();
       return false;
     }
     ExportHole h;
     h.id = it->second.id;
     h.number = number;
-    h.pages = std::max(1, it->second.YS);
+    h.pages = std::max(1, it->second.pages);
     holes.push_back(h);
   }
   return true;
@@ -59,6 +64,17 @@ std::string safeFileStem(const std::string& holeNumber) {
   if (out.empty()) out = "_";
   // A name starting with "." would be hidden.
   if (out[0] == '.') out[0] = '_';
+  if (out.size() > kMaxFileStemBytes) {
+    // A file name holds at most 255 bytes: a long number is cut at a character boundary
+    // and told apart from others with the same beginning by a hash of the whole number.
+    std::size_t cut = kMaxFileStemBytes - 9;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : holeNumber) hash = (hash ^ c) * 1099511628211ull;
+    char suffix[10];
+    std::snprintf(suffix, sizeof suffix, "~%08x", static_cast<unsigned>(hash ^ (hash >> 32)));
+    out = out.substr(0, cut) + suffix;
+  }
   return out;
 }
 
@@ -94,7 +110,7 @@ bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,
     long missing = -1;
     if (!reader.read(ids, batch, &missing)) {
       error = "cannot read hole " +
-              holes[first + (missing >= 0 ? static_cast<std::size_t>(missing) : 0)].number;
+              shownName(holes[first + (missing >= 0 ? static_cast<std::size_t>(missing) : 0)].number);
       return finish(false);
     }
     for (std::size_t i = 0; i < n; ++i) {
@@ -134,11 +150,14 @@ PageWriter svgPageWriter(const ImageCodec& codec) {
   return [&codec, pictures](const PageDrawer& draw, const std::string& path, std::string& error) {
     SvgSurface svg(codec, pictures.get());
     draw(svg);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const std::string doc = svg.document();
-    out.write(doc.data(), static_cast<std::streamsize>(doc.size()));
-    out.close();
-    if (!out) {
+    const WholeFileStatus status = writeWholeFile(path, [&doc](const std::string& temporary) {
+      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+      out.write(doc.data(), static_cast<std::streamsize>(doc.size()));
+      out.close();
+      return !out.fail();
+    });
+    if (status != WholeFileStatus::Written) {
       error = "cannot write " + path;
       return false;
     }

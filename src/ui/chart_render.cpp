@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "common/png_writer.h"
+#include "common/whole_file.h"
 #include "ui/qt_painter_surface.h"
 #include "ui/qt_text.h"
 
@@ -34,24 +35,23 @@ bool writePageImage(const QImage& image, const std::string& path, std::string& e
                          ? image
                          : image.convertToFormat(QImage::Format_RGB32);
   IndexedPixels indexed;
-  if (!reduceToIndexed(reinterpret_cast<const std::uint32_t*>(rgb.constBits()), rgb.width(),
-                       rgb.height(), static_cast<std::size_t>(rgb.bytesPerLine()) / 4, indexed)) {
+  const bool reduced =
+      reduceToIndexed(reinterpret_cast<const std::uint32_t*>(rgb.constBits()), rgb.width(),
+                      rgb.height(), static_cast<std::size_t>(rgb.bytesPerLine()) / 4, indexed);
+  const auto save = [&](const std::string& temporary) {
     // More colours than a palette holds (pictures of the user's own): true colour.
-    if (!rgb.save(qs(path), "PNG")) {
-      error = "cannot write " + path;
-      return false;
-    }
-    return true;
+    if (!reduced) return rgb.save(qs(temporary), "PNG");
+    const Bytes png = encodeIndexedPng(indexed);
+    std::FILE* f = png.empty() ? nullptr : std::fopen(temporary.c_str(), "wb");
+    if (!f) return false;
+    const bool wrote = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    return (std::fclose(f) == 0) && wrote;
+  };
+  if (writeWholeFile(path, save) != WholeFileStatus::Written) {
+    error = "cannot write " + path;
+    return false;
   }
-  const Bytes png = encodeIndexedPng(indexed);
-  std::FILE* f = png.empty() ? nullptr : std::fopen(path.c_str(), "wb");
-  bool ok = f != nullptr;
-  if (f) {
-    ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    ok = (std::fclose(f) == 0) && ok;
-  }
-  if (!ok) error = "cannot write " + path;
-  return ok;
+  return true;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "chart_fixture.h"
+#include "records/derived_values.h"
 
 namespace corvane::test {
 namespace {
@@ -14,11 +15,13 @@ namespace {
 TEST(ProjectPages, PagesBeforeAHoleCountEveryHoleOfSmallerPlace) {
   std::mt19937 rng(3);
   ChartFixture f;
-  std::vector<std::pair<int, int>> holes;  // SX, YS; places repeat and skip
+  std::vector<std::pair<int, int>> holes;  // SX, pages; places repeat and skip
   for (int i = 0; i < 40; ++i) {
-    const int sx = static_cast<int>(rng() % 25), ys = static_cast<int>(rng() % 5);
-    f.addHole({.number = "H" + std::to_string(i), .sx = sx, .ys = ys});
-    holes.emplace_back(sx, ys);
+    const int sx = static_cast<int>(rng() % 25);
+    const float depth = static_cast<float>(rng() % 90);
+    // A stale stored count: the pages follow from the depth and the scale.
+    f.addHole({.number = "H" + std::to_string(i), .sx = sx, .ys = 7, .depth = depth});
+    holes.emplace_back(sx, pageCount(depth, 100));
   }
   const auto pages = ProjectPages::read(f.project->db());
   ASSERT_TRUE(pages);
