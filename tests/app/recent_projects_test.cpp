@@ -1,6 +1,7 @@
 // "最近打开的工程" under 文件: projects opened or created are listed newest first and kept
-// for the next start, picking one opens it, one whose file is gone is dropped with a
-// message and nothing else changes, and the desktop's recent list hears of each project.
+// for the next start, picking one opens it (after the question about unsaved changes),
+// one whose file is gone is dropped with a message and nothing else changes, and the
+// desktop's recent list hears of each project.
 #include <QAction>
 #include <QFile>
 #include <QMenu>
@@ -136,6 +137,25 @@ class RecentProjectsTest : public QObject {
     QCOMPARE(w.project().path(), ss(b));
     QCOMPARE(entries(w).value(0), item(1, b));
     QVERIFY(prompt.asked.empty());
+    w.close();
+  }
+
+  void unsavedChangesAreAskedAboutFirst() {
+    ScriptedAnswers prompt(Answer::Cancel, true);
+    MainWindow w(&prompt);
+    w.show();
+    w.startUp({});
+    QVERIFY(w.lifecycle().openProject(ss(b)));
+    QVERIFY(w.lifecycle().openProject(ss(a)));
+    w.project().markChanged();
+    prompt.answers.push_back(Answer::Cancel);
+    entry(w, item(2, b))->trigger();
+    QCOMPARE(prompt.texts(), std::vector<std::string>{"数据已改变，是否保存？"});
+    // Cancelled: the project and its changes stay, and so does the list.
+    QCOMPARE(w.project().path(), ss(a));
+    QVERIFY(w.project().isChanged());
+    QCOMPARE(entries(w).value(0), item(1, a).replace(u(" & "), u(" && ")));
+    prompt.answers.push_back(Answer::No);
     w.close();
   }
 

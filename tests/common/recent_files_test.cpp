@@ -150,6 +150,11 @@ TEST(DesktopRecentList, UnreadableListIsLeftAlone) {
   EXPECT_FALSE(addToDesktopRecentList("", dir.path("p.gcs"), kUse));
   // Nothing but the list itself is left in the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path("")), fs::directory_iterator()), 1);
+  // Users who want no recent files link the list to /dev/null; the link stays.
+  fs::remove(list);
+  fs::create_symlink("/dev/null", list);
+  EXPECT_FALSE(addToDesktopRecentList(list, dir.path("p.gcs"), kUse));
+  EXPECT_TRUE(fs::is_symlink(list));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop files the program installs pass the desktop's own validators, and once
-# installed into a private data folder the desktop knows a .gcs file as a Corvane project
-# to be opened by Corvane.
+# installed into a private data folder the desktop knows a .gcs file as a Corvane project:
+# xdg-open starts the installed Corvane on it, which adds it to the desktop's recent files.
 # Usage: desktop_files.sh BUILD_DIR
 set -u
 build=$1
@@ -42,6 +42,8 @@ app=$(xdg-mime query default application/x-corvane-project)
 # Opening the project the desktop's way starts the installed program on it: once the
 # project is open the program lists it among its recent projects.
 export PATH="$work/root/usr/bin:$PATH"
+# The desktop-neutral way, whatever desktop the tests are run from.
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID BROWSER
 conf="$XDG_CONFIG_HOME/corvane/corvane.conf"
 setsid xvfb-run -a xdg-open "$project" >"$work/xdg-open.log" 2>&1 &
 opener=$!
@@ -54,4 +56,11 @@ done
 kill -- -"$opener" 2>/dev/null
 wait "$opener" 2>/dev/null
 [ -n "$opened" ] || { cat "$work/xdg-open.log" >&2; fail "xdg-open did not open the project in Corvane"; }
+
+# The desktop's recent files, read by GLib's own reader (what file dialogs show), have the
+# project as a Corvane project that Corvane opens.
+got=$(python3 "$(dirname "$0")/read_recent_list.py" "$XDG_DATA_HOME/recently-used.xbel" corvane) ||
+  fail "recent list unreadable"
+expected=$(printf '%s\t%s\t%s\t%s' "$project" application/x-corvane-project "corvane $project" 1)
+[ "$got" = "$expected" ] || fail "recent list: '$got'"
 echo ok
