@@ -252,7 +252,7 @@ TEST(DxfSurface, PicturesAreImagesReferringToFilesNamedOncePerPicture) {
 TEST(DxfExport, WritesEachPageAndItsPicturesBesideIt) {
   ChartFixture f;
   f.patterns.patterns["砂"] = FakeCodec::picture(4, 4);
-  f.addHole({.number = "ZK/1", .scale = 100, .ys = 2});
+  f.addHole({.number = "ZK/1", .scale = 100, .ys = 2, .depth = 30.0f});
   f.addLayer("ZK/1", "1", 30.0f, "粉细砂：灰色", "90", "砂");
   std::vector<ExportHole> holes;
   std::string error;
