@@ -43,7 +43,9 @@ fi
 import sys
 import matplotlib.image as mpimg
 def ink(path, k=6):
-    a = mpimg.imread(path)[..., :3].mean(axis=2) < 0.5
+    a = mpimg.imread(path)
+    # Grey pages are stored with one channel, pictures with three or four.
+    a = (a if a.ndim == 2 else a[..., :3].mean(axis=2)) < 0.5
     h, w = a.shape
     return a[: h // k * k, : w // k * k].reshape(h // k, k, w // k, k).any(axis=(1, 3))
 a, b = ink(sys.argv[1]), ink(sys.argv[2])
