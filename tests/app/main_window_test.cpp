@@ -28,6 +28,7 @@
 #include "common/app_settings.h"
 #ifndef Q_MOC_RUN  // the meta-object compiler does not read identifiers in Chinese
 #include "records/current_hole.h"
+#include "records/hole_edit.h"
 #include "records/derived_values.h"
 #endif
 #include "store/sql_database.h"
@@ -353,6 +354,24 @@ void MainWindowTest::holeNumberBoxRenames() {
   typeAndLeave(w, "ZXKH", u("   "));
   QCOMPARE(prompt.texts(), std::vector<std::string>{"请输入钻芯孔号。"});
   QCOMPARE(w.currentHole().孔号, std::string("ZK#3"));
+
+  // A pasted tab or line break is refused in the box and in the window "增加新孔".
+  prompt.asked.clear();
+  zxkh->setFocus();
+  zxkh->setText(u("ZK\t4"));
+  zxkh->setModified(true);  // as a paste leaves it
+  w.chartArea()->focusScrollBar();
+  QCOMPARE(prompt.texts(), std::vector<std::string>{hole_text::kControlCharacter});
+  QCOMPARE(w.focusWidget(), static_cast<QWidget*>(zxkh));
+  QCOMPARE(w.currentHole().孔号, std::string("ZK#3"));
+  // The user puts the number right before going on.
+  zxkh->setText(u("ZK#3"));
+  w.chartArea()->focusScrollBar();
+  prompt.asked.clear();
+  answerAddHole(u("ZK\n5"));
+  w.commands().action(Command::AddHole)->trigger();
+  QCOMPARE(prompt.texts(), std::vector<std::string>{hole_text::kControlCharacter});
+  QCOMPARE(w.project().db().scalarInteger("select count(*) from 桩号孔号表"), 2LL);
 }
 
 void MainWindowTest::deletingTheHoleShowsTheNextOne() {

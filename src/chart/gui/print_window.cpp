@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/name_text.h"
 #include "common/prompt.h"
 #include "exchange/gui/hole_selection_dialog.h"
 #include "records/hole_order.h"
@@ -208,7 +209,7 @@ bool PrintWindow::makeJob(SheetJob& job) {
       prompt.inform(print_text::kNothingToPrint);
       return false;
     case PrintPreparation::UnknownHole:
-      prompt.warn(std::string(print_text::kHoleGone) + missing);
+      prompt.warn(std::string(print_text::kHoleGone) + shownName(missing));
       return false;
     case PrintPreparation::ReadFailed:
       prompt.error(print_text::kReadFailed);
