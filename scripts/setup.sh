@@ -14,6 +14,7 @@ packages=(
   qt6-translations-l10n
   xvfb xauth xdg-utils
   poppler-utils
+  clang libclang-rt-dev libfuzzer-14-dev
 )
 
 missing=()
