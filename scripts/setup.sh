@@ -16,6 +16,7 @@ packages=(
   poppler-utils
   qt6-svg-dev
   desktop-file-utils appstream shared-mime-info dpkg-dev file libfile-mimeinfo-perl
+  clang libclang-rt-dev libfuzzer-14-dev
 )
 
 missing=()

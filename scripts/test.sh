@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with every core and runs every test.
+# Installs what is missing, builds with every core and runs every test; then builds again
+# with AddressSanitizer and UndefinedBehaviorSanitizer (clang, in its own folder, with the
+# fuzz targets) and runs every test there too, each fuzz target for a short run.
+#   BUILD_DIR=...      the plain build folder (build)
+#   CHECKED_DIR=...    the checked build folder (build-asan)
+#   CHECKED=0          skip the checked build (a quick local run; CI always runs both)
+# Arguments go to both ctest runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)"
-cd "$BUILD_DIR"
+(cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@")
+
+if [ "${CHECKED:-1}" = 0 ]; then exit 0; fi
+CHECKED_DIR=${CHECKED_DIR:-build-asan}
+CHECKED_DIR=$CHECKED_DIR scripts/build-checked.sh
+cd "$CHECKED_DIR"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@"
