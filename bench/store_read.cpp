@@ -7,6 +7,7 @@
 
 #include "bench_support.h"
 #include "records/records.h"
+#include "store/project_database.h"
 #include "store/schema.h"
 #include "store/sql_database.h"
 
@@ -47,6 +48,29 @@ void BM_OpenProject(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+
+// The check of every page that opening a project runs, alone and with the open.
+void BM_QuickCheck(benchmark::State& state) {
+  corvane::SqlDatabase db;
+  db.open(fixture(), true, kKey, false);
+  for (auto _ : state) {
+    // A fresh connection's cache is cold, as at opening: measured without the open.
+    state.PauseTiming();
+    db.open(fixture(), true, kKey, false);
+    state.ResumeTiming();
+    if (db.scalarText("PRAGMA quick_check(1)") != "ok") state.SkipWithError("not ok");
+  }
+}
+BENCHMARK(BM_QuickCheck)->Unit(benchmark::kMillisecond);
+
+void BM_OpenProjectWithPageCheck(benchmark::State& state) {
+  corvane::bench::QuietPrompt prompt;
+  for (auto _ : state) {
+    corvane::ProjectDatabase project(prompt, kKey);
+    if (project.openFile(fixture(), true) != corvane::OpenError::None) state.SkipWithError("refused");
+  }
+}
+BENCHMARK(BM_OpenProjectWithPageCheck)->Unit(benchmark::kMillisecond);
 
 void BM_CountAndReadAllLayers(benchmark::State& state) {
   corvane::SqlDatabase db;

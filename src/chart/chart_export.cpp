@@ -21,15 +21,18 @@ bool exportHoleList(ProjectDatabase& project, const std::vector<std::string>& na
     // A project opened for reading gets its natural order computed without writing;
     // an open session has its order kept up to date by the windows.
     HoleOrder order;
-    if (project.readOnly()) order.refresh(project);
-    else order.load(project);
+    const bool read = project.readOnly() ? order.refresh(project) : order.load(project);
+    if (!read) {
+      error = kHolesUnreadable;
+      return false;
+    }
     numbers = order.numbers();
   }
   for (const std::string& number : numbers) {
     SqlRecordset rs = project.db().prepare(
         std::string("select id, YS from ") + schema::kHoles + " where 孔号=? order by id", {number});
     if (!rs.isValid() || !rs.next()) {
-      error = "no hole " + number;
+      error = rs.isValid() && !rs.failed() ? "no hole " + number : std::string(kHolesUnreadable);
       holes.clear();
       return false;
     }

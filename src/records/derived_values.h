@@ -2,6 +2,7 @@
 // The values of a hole that follow from its layers and samples: tested pile length,
 // sediment thickness, final depth, page count and the three sample counts. Every editor
 // of layers, samples and tests brings them up to date after its change.
+#include <optional>
 #include <string>
 
 namespace corvane {
@@ -16,6 +17,9 @@ struct DerivedValues {
 
 // The derived values as the layers give them now (nothing is written).
 DerivedValues computeDerivedValues(ProjectDatabase& project, const std::string& holeNumber);
+// The same, or nothing when a read failed (for lists that must not show made-up zeros).
+std::optional<DerivedValues> readDerivedValues(ProjectDatabase& project,
+                                               const std::string& holeNumber);
 
 // Writes 检测桩长, 沉渣厚度 and 终孔深度 (two decimals) of the hole, stamps ti and marks the
 // project changed. Returns what it wrote. A read that fails writes nothing and gives up
@@ -40,6 +44,9 @@ struct SampleCounts {
 };
 // The numbers of "砼样", "岩样" and "标贯" records of the hole as they are now.
 SampleCounts countSamples(ProjectDatabase& project, const std::string& holeNumber);
+// The same, or nothing when the read failed.
+std::optional<SampleCounts> readSampleCounts(ProjectDatabase& project,
+                                             const std::string& holeNumber);
 // Writes the three counts into 砼样数量, 岩样数量 and 标贯数量, stamps ti, marks changed.
 SampleCounts storeSampleCounts(ProjectDatabase& project, const std::string& holeNumber);
 // Writes the count of one type ("砼样", "岩样" or "标贯") only; false for another type.

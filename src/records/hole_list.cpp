@@ -18,17 +18,22 @@ const char* const kSortKeys[] = {
     "终孔深度", "砼样数量", "岩样数量", "标贯数量", "沉渣厚度", "设计强度", "设计桩径",
     "桩顶标高", "开孔日期", "终孔日期", "比例",     "检测",     "校对"};
 
-std::vector<HoleRecord> readHoles(ProjectDatabase& project, const char* orderBy) {
+// Every hole, or nothing when a step of the read failed.
+std::optional<std::vector<HoleRecord>> readHoles(ProjectDatabase& project, const char* orderBy) {
   std::vector<HoleRecord> holes;
-  SqlRecordset rs = project.query(std::string("select * from ") + schema::kHoles + " order by " +
-                                  orderBy + ", id");
+  SqlRecordset rs = project.query(schema::selectRows(schema::kHoles) + " order by " + orderBy +
+                                  ", id");
   while (rs.next()) holes.push_back(HoleRecord::fromRow(rs));
+  if (!rs.isValid() || rs.failed()) return std::nullopt;
   return holes;
 }
 
-HoleListRow rowOf(ProjectDatabase& project, const HoleRecord& h, int serial) {
-  const DerivedValues d = computeDerivedValues(project, h.孔号);
-  const SampleCounts c = countSamples(project, h.孔号);
+std::optional<HoleListRow> rowOf(ProjectDatabase& project, const HoleRecord& h, int serial) {
+  const std::optional<DerivedValues> derived = readDerivedValues(project, h.孔号);
+  const std::optional<SampleCounts> counts = readSampleCounts(project, h.孔号);
+  if (!derived || !counts) return std::nullopt;
+  const DerivedValues& d = *derived;
+  const SampleCounts& c = *counts;
   HoleListRow r;
   r.id = h.id;
   r.孔号 = h.孔号;
@@ -72,28 +77,37 @@ const std::vector<int>& holeListWidths() {
   return widths;
 }
 
-std::vector<HoleListRow> holeListRows(ProjectDatabase& project, HoleOrder& order) {
-  order.refresh(project);
-  std::vector<HoleRecord> holes = readHoles(project, "SX");
+std::optional<std::vector<HoleListRow>> holeListRows(ProjectDatabase& project, HoleOrder& order) {
+  if (!order.refresh(project)) return std::nullopt;
+  const std::optional<std::vector<HoleRecord>> holes = readHoles(project, "SX");
+  if (!holes) return std::nullopt;
   std::vector<std::string> numbers;
-  numbers.reserve(holes.size());
-  for (const HoleRecord& h : holes) numbers.push_back(h.孔号);
+  numbers.reserve(holes->size());
+  for (const HoleRecord& h : *holes) numbers.push_back(h.孔号);
   std::vector<HoleListRow> rows;
-  rows.reserve(holes.size());
-  for (const std::size_t i : order.arrange(numbers))
-    rows.push_back(rowOf(project, holes[i], static_cast<int>(rows.size()) + 1));
+  rows.reserve(holes->size());
+  for (const std::size_t i : order.arrange(numbers)) {
+    auto row = rowOf(project, (*holes)[i], static_cast<int>(rows.size()) + 1);
+    if (!row) return std::nullopt;
+    rows.push_back(std::move(*row));
+  }
   return rows;
 }
 
-std::vector<HoleListRow> holeListRowsSortedBy(ProjectDatabase& project, HoleOrder& order,
-                                              int column) {
+std::optional<std::vector<HoleListRow>> holeListRowsSortedBy(ProjectDatabase& project,
+                                                             HoleOrder& order, int column) {
   if (column < 0 || column >= static_cast<int>(std::size(kSortKeys)) || !kSortKeys[column])
-    return {};
+    return std::vector<HoleListRow>{};
   if (column == kHoleListNumberColumn) return holeListRows(project, order);
+  const std::optional<std::vector<HoleRecord>> holes = readHoles(project, kSortKeys[column]);
+  if (!holes) return std::nullopt;
   std::vector<HoleListRow> rows;
   int serial = 0;
-  for (const HoleRecord& h : readHoles(project, kSortKeys[column]))
-    rows.push_back(rowOf(project, h, ++serial));
+  for (const HoleRecord& h : *holes) {
+    auto row = rowOf(project, h, ++serial);
+    if (!row) return std::nullopt;
+    rows.push_back(std::move(*row));
+  }
   return rows;
 }
 

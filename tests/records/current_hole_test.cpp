@@ -16,8 +16,8 @@ TEST_F(Holes, LoadLookupAndClear) {
   const auto a = hole("A", 200);
   hole("B");
   EXPECT_EQ(holeId(project, "A"), a);
-  EXPECT_TRUE(holeExists(project, "B"));
-  EXPECT_FALSE(holeExists(project, "C"));
+  EXPECT_EQ(findHole(project, "B"), HoleLookup::Present);
+  EXPECT_EQ(findHole(project, "C"), HoleLookup::Absent);
   EXPECT_EQ(holeId(project, "C"), 0);
 
   CurrentHole h;
