@@ -23,13 +23,11 @@ bool isHoleListWindow(QMdiSubWindow* w) {
 }  // namespace
 
 HoleNavigator::HoleNavigator(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
-                             int& currentPage, QWidget* window, QMdiArea* childArea,
-                             NavigatorHooks hooks)
+                             QWidget* window, QMdiArea* childArea, NavigatorHooks hooks)
     : QObject(window),
       project_(project),
       order_(order),
       current_(current),
-      currentPage_(currentPage),
       window_(window),
       childArea_(childArea),
       hooks_(std::move(hooks)) {}
@@ -38,13 +36,13 @@ HoleNavigator::~HoleNavigator() = default;
 
 void HoleNavigator::previousHole() {
   if (!project_.isOpen() || (hooks_.chartViewShown && !hooks_.chartViewShown())) return;
-  corvane::previousHole(project_, order_, current_, currentPage_);
+  corvane::previousHole(project_, order_, current_);
   if (hooks_.redraw) hooks_.redraw();
 }
 
 void HoleNavigator::nextHole() {
   if (!project_.isOpen() || (hooks_.chartViewShown && !hooks_.chartViewShown())) return;
-  corvane::nextHole(project_, order_, current_, currentPage_);
+  corvane::nextHole(project_, order_, current_);
   if (hooks_.redraw) hooks_.redraw();
 }
 
@@ -79,7 +77,7 @@ void HoleNavigator::closeHoleSelection() {
 }
 
 void HoleNavigator::goTo(std::int64_t id, int position) {
-  if (!showHole(project_, current_, currentPage_, id, position)) return;
+  if (!showHole(project_, current_, id, position)) return;
   // The chart comes to the front from whatever view shows.
   if (hooks_.showChartView) hooks_.showChartView();
   if (hooks_.redraw) hooks_.redraw();

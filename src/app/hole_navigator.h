@@ -41,7 +41,7 @@ class HoleNavigator : public QObject {
   Q_OBJECT
  public:
   HoleNavigator(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
-                int& currentPage, QWidget* window, QMdiArea* childArea, NavigatorHooks hooks);
+                QWidget* window, QMdiArea* childArea, NavigatorHooks hooks);
   ~HoleNavigator() override;
 
   // "上一孔" / "下一孔": only in the chart view; the chart is redrawn in every case.
@@ -77,7 +77,6 @@ class HoleNavigator : public QObject {
   ProjectDatabase& project_;
   HoleOrder& order_;
   CurrentHole& current_;
-  int& currentPage_;
   QWidget* window_;
   QMdiArea* childArea_;
   NavigatorHooks hooks_;

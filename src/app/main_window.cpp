@@ -131,7 +131,7 @@ MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
     if (auto* hb = qobject_cast<HeaderBox*>(box))
       connect(hb, &HeaderBox::left, this, &MainWindow::onHeaderBoxLeft);
   navigator_ = new HoleNavigator(
-      project_, order_, current_, currentPage_, this, childArea_,
+      project_, order_, current_, this, childArea_,
       NavigatorHooks{[this] { redrawChart(); }, [this] { switchToChartView(); },
                      [this] { return chartViewShown_; },
                      [this] {
@@ -295,10 +295,12 @@ RecordEditorContext MainWindow::editorContext() {
     };
   }
   context.currentHole = current_.孔号;
-  context.pick = PickPoint{clickY_, currentPage_, current_.比例};
+  context.pick = PickPoint{clickY_, current_.page, current_.比例};
   context.redrawChart = [this] { redrawChart(); };
   return context;
 }
+
+int MainWindow::currentPage() const { return current_.page; }
 
 void MainWindow::switchToChartView() {
   dataView_->closeAllListWindows();
@@ -316,7 +318,6 @@ void MainWindow::clearCurrentHole() {
   }
   dataView_->reset();
   current_.clear();
-  currentPage_ = 1;
   chart_->showStrengthView(false);
   chart_->strengthView()->forget();
 }
@@ -336,7 +337,7 @@ void MainWindow::drawEmptyPage() {
 
 void MainWindow::redrawChart() {
   // On screen the hole's values are the edit boxes, not texts on the page.
-  ChartContext context{project_, current_.id, currentPage_, patterns_.get(), &codec_, false,
+  ChartContext context{project_, current_.id, current_.page, patterns_.get(), &codec_, false,
                        &current_};
   const ChartPage page = chart_->page()->redraw(context);
   if (page.drawn) fillHeaderBoxes(page);
@@ -352,7 +353,7 @@ void MainWindow::fillHeaderBoxes(const ChartPage& page) {
 
 void MainWindow::showHole(std::int64_t rowId) {
   current_.id = rowId;
-  currentPage_ = 1;
+  current_.page = 1;
   redrawChart();
   current_.position = order_.positionOf(current_.孔号);
 }
@@ -391,7 +392,7 @@ void MainWindow::commitPendingEdit() {
 }
 
 void MainWindow::reloadAfterDiscard() {
-  if (reloadCurrentHole(project_, order_, current_, currentPage_)) {
+  if (reloadCurrentHole(project_, order_, current_)) {
     redrawChart();
   } else {
     drawEmptyPage();
@@ -411,7 +412,7 @@ void MainWindow::runAddHole() {
   if (!chartViewShown_) switchToChartView();
   AddHoleDialog dialog(this, [this](const std::string& number) {
     if (!addHoleFromWindow(project_, order_, current_, number)) return false;
-    currentPage_ = 1;
+    current_.page = 1;
     redrawChart();
     applyScaleBox();
     if (QLineEdit* box = chart_->page()->box("ZXKH")) box->setFocus();
@@ -424,7 +425,6 @@ void MainWindow::runDeleteHole() {
   if (current_.empty()) return;
   const DeleteResult r = deleteHole(project_, order_, current_, current_.孔号, chartViewShown_);
   if (!r.deleted) return;
-  if (r.firstPage) currentPage_ = 1;
   redrawChart();
 }
 
@@ -449,7 +449,7 @@ void MainWindow::runImportHoles() {
     });
   });
   source.close();
-  showLastImported(project_, order_, current_, currentPage_, result);
+  showLastImported(project_, order_, current_, result);
   if (HoleListView* list = navigator_->holeList()) list->fill();
   if (dataView_->treesShown()) dataView_->showView();
   redrawChart();

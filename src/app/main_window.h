@@ -53,7 +53,7 @@ class MainWindow : public QMainWindow, public LifecycleView {
   bool chartViewShown() const { return chartViewShown_; }
   // The page position of the last right click or double click on the page.
   double clickY() const { return clickY_; }
-  int currentPage() const { return currentPage_; }
+  int currentPage() const;
   CurrentHole& currentHole() { return *currentHole_; }
   HoleOrder& holeOrder() { return *holeOrder_; }
   PatternLibrary* patternLibrary() const { return patterns_.get(); }
@@ -139,7 +139,6 @@ class MainWindow : public QMainWindow, public LifecycleView {
   QLabel* statusParts_[3] = {};
   bool chartViewShown_ = true;
   double clickY_ = 0;
-  int currentPage_ = 1;
   // Held apart so that this header stays readable to the meta-object compiler.
   std::unique_ptr<CurrentHole> currentHole_;
   std::unique_ptr<HoleOrder> holeOrder_;

@@ -330,11 +330,11 @@ ImportResult importHoles(ProjectDatabase& target, SqlDatabase& source,
 }
 
 void showLastImported(ProjectDatabase& target, HoleOrder& order, CurrentHole& current,
-                      int& currentPage, const ImportResult& result) {
+                      const ImportResult& result) {
   order.refresh(target);
   if (result.imported.empty()) return;
   const std::string& number = result.imported.back().number;
-  showHole(target, current, currentPage, holeId(target, number), order.positionOf(number));
+  showHole(target, current, holeId(target, number), order.positionOf(number));
 }
 
 }  // namespace corvane

@@ -93,6 +93,6 @@ ImportResult importHoles(ProjectDatabase& target, SqlDatabase& source,
 // After an import: the hole order is refreshed and the last imported hole becomes current
 // at its place, from its first page. Nothing changes when no hole arrived.
 void showLastImported(ProjectDatabase& target, HoleOrder& order, CurrentHole& current,
-                      int& currentPage, const ImportResult& result);
+                      const ImportResult& result);
 
 }  // namespace corvane

@@ -84,30 +84,13 @@ bool validDate(int y, int m, int d) {
 }  // namespace
 
 bool CurrentHole::load(ProjectDatabase& project, std::int64_t rowId) {
-  const int keep = position;
-  clear();
-  position = keep;
+  HoleRecord& row = *this;
+  row = HoleRecord{};
   SqlRecordset rs = project.query(schema::selectRows(schema::kHoles) + " where id=?",
                                   {static_cast<long long>(rowId)});
   if (!rs.next()) return false;
   // The row is read once, by the reader every hole row goes through.
-  const HoleRecord h = HoleRecord::fromRow(rs);
-  id = h.id;
-  孔号 = h.孔号;
-  工程名称 = h.工程名称;
-  检测单位 = h.检测单位;
-  施工桩长 = h.施工桩长;
-  设计强度 = h.设计强度;
-  设计桩径 = h.设计桩径;
-  桩顶标高 = h.桩顶标高;
-  开孔日期 = h.开孔日期;
-  终孔日期 = h.终孔日期;
-  比例 = h.比例;
-  检测 = h.检测;
-  校对 = h.校对;
-  图头 = h.图头;
-  终孔深度 = h.终孔深度;
-  YS = h.YS;
+  row = HoleRecord::fromRow(rs);
   return true;
 }
 

@@ -6,33 +6,21 @@
 #include <string>
 #include <string_view>
 
+#include "records/records.h"
+
 namespace corvane {
 
 class ProjectDatabase;
 
-// The cached header of the hole on show. Cleared, every text is empty and every number 0;
-// an empty hole number means "no current hole".
-struct CurrentHole {
-  std::int64_t id = 0;
-  std::string 孔号;
-  std::string 工程名称;
-  std::string 检测单位;
-  float 施工桩长 = 0;
-  std::string 设计强度;
-  std::string 设计桩径;
-  float 桩顶标高 = 0;
-  std::string 开孔日期;
-  std::string 终孔日期;
-  int 比例 = 0;
-  std::string 检测;
-  std::string 校对;
-  std::string 图头;
-  float 终孔深度 = 0;
-  int YS = 0;
+// The hole on show: its row as the file holds it, its place in the hole order and the page
+// of it the log shows. Cleared, it is an empty row at position 0 on page 1; an empty hole
+// number means "no current hole".
+struct CurrentHole : HoleRecord {
   int position = 0;  // 1-based place in the hole order; kept by whoever picks the hole
+  int page = 1;      // the page of the hole on show
 
-  // Reads the hole's row by id; the position is left as it is. False (and every field but
-  // the position cleared) when no such row exists.
+  // Reads the hole's row by id; the position and the page are left as they are. False (and
+  // the row cleared) when no such row exists.
   bool load(ProjectDatabase& project, std::int64_t rowId);
   void clear() { *this = CurrentHole{}; }
   bool empty() const { return 孔号.empty(); }

@@ -179,6 +179,7 @@ DeleteResult deleteHole(ProjectDatabase& project, HoleOrder& order, CurrentHole&
       // The last hole went: the one now last is shown from its first page.
       current.load(project, holeId(project, order.at(left)));
       current.position = left;
+      current.page = 1;
       r.firstPage = true;
     } else {
       current.load(project, holeId(project, order.at(place)));

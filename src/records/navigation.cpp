@@ -14,71 +14,60 @@ namespace {
 // since the hole was picked may have changed both.
 void bringUpToDate(ProjectDatabase& project, HoleOrder& order, CurrentHole& current) {
   order.refresh(project);
-  if (current.id > 0) {
-    const int position = current.position;
-    if (!current.load(project, current.id)) return;
-    current.position = position;
-  }
+  if (current.id > 0 && !current.load(project, current.id)) return;
   if (current.empty()) return;
   if (order.at(current.position) != current.孔号) current.position = order.positionOf(current.孔号);
 }
 
-bool moveTo(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
-            int& currentPage, int position) {
+bool moveTo(ProjectDatabase& project, HoleOrder& order, CurrentHole& current, int position) {
   const std::string& number = order.at(position);
   const std::int64_t id = holeId(project, number);
-  return id > 0 && showHole(project, current, currentPage, id, position);
+  return id > 0 && showHole(project, current, id, position);
 }
 
 }  // namespace
 
-bool previousHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
-                  int& currentPage) {
+bool previousHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current) {
   bringUpToDate(project, order, current);
   if (current.empty()) return false;
-  if (current.YS > 1 && currentPage >= 2) {
+  if (current.YS > 1 && current.page >= 2) {
     // A page beyond the hole's end (its layers were shortened) steps to the last page.
-    currentPage = std::min(currentPage - 1, current.YS);
+    current.page = std::min(current.page - 1, current.YS);
     return true;
   }
-  if (current.position > 1) return moveTo(project, order, current, currentPage, current.position - 1);
+  if (current.position > 1) return moveTo(project, order, current, current.position - 1);
   return false;
 }
 
-bool nextHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
-              int& currentPage) {
+bool nextHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current) {
   bringUpToDate(project, order, current);
   // Nothing picked yet (the selection at opening was closed): "next" is the first hole.
-  if (current.empty()) return order.size() > 0 && moveTo(project, order, current, currentPage, 1);
-  if (current.YS > 1 && currentPage < current.YS) {
-    currentPage = std::max(currentPage + 1, 1);
+  if (current.empty()) return order.size() > 0 && moveTo(project, order, current, 1);
+  if (current.YS > 1 && current.page < current.YS) {
+    current.page = std::max(current.page + 1, 1);
     return true;
   }
   if (current.position >= 1 && current.position < order.size())
-    return moveTo(project, order, current, currentPage, current.position + 1);
+    return moveTo(project, order, current, current.position + 1);
   return false;
 }
 
-bool reloadCurrentHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
-                       int& currentPage) {
+bool reloadCurrentHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current) {
   order.refresh(project);
   if (current.id <= 0 || !current.load(project, current.id)) {
     current.clear();
-    currentPage = 1;
     return false;
   }
   current.position = order.positionOf(current.孔号);
-  currentPage = std::clamp(currentPage, 1, std::max(current.YS, 1));
+  current.page = std::clamp(current.page, 1, std::max(current.YS, 1));
   return true;
 }
 
-bool showHole(ProjectDatabase& project, CurrentHole& current, int& currentPage,
-              std::int64_t id, int position) {
+bool showHole(ProjectDatabase& project, CurrentHole& current, std::int64_t id, int position) {
   CurrentHole picked;
   if (id <= 0 || !picked.load(project, id)) return false;
   picked.position = position;
   current = picked;
-  currentPage = 1;
   return true;
 }
 

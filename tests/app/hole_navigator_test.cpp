@@ -32,7 +32,6 @@ class HoleNavigatorTest : public QObject {
   QMdiArea* area = nullptr;
   HoleOrder order;
   CurrentHole current;
-  int page = 1;
   int files = 0;
   bool chartView = true;
   int redraws = 0;
@@ -52,7 +51,7 @@ class HoleNavigatorTest : public QObject {
           {std::string(n), 10.0 + pages, pages}));
     project->markHoleSetChanged();
     current.clear();
-    page = 1;
+    current.page = 1;
     chartView = true;
     redraws = captions = 0;
     window = std::make_unique<QWidget>();
@@ -61,7 +60,7 @@ class HoleNavigatorTest : public QObject {
     area->resize(1000, 600);
     window->show();
     navigator = new HoleNavigator(
-        *project, order, current, page, window.get(), area,
+        *project, order, current, window.get(), area,
         NavigatorHooks{[this] { ++redraws; },
                        [this] {
                          navigator->closeHoleLists();
@@ -83,17 +82,17 @@ class HoleNavigatorTest : public QObject {
     std::vector<std::pair<std::string, int>> seen;
     for (int i = 0; i < 3; ++i) {
       navigator->nextHole();
-      seen.emplace_back(current.孔号, page);
+      seen.emplace_back(current.孔号, current.page);
     }
     QCOMPARE(seen, (std::vector<std::pair<std::string, int>>{{"2", 2}, {"2", 3}, {"3", 1}}));
     navigator->previousHole();
     QCOMPARE(current.孔号, std::string("2"));
-    QCOMPARE(page, 1);
+    QCOMPARE(current.page, 1);
     QCOMPARE(redraws, 5);
     // Not in a list view.
     chartView = false;
     navigator->nextHole();
-    QCOMPARE(page, 1);
+    QCOMPARE(current.page, 1);
     QCOMPARE(redraws, 5);
   }
 
@@ -116,7 +115,7 @@ class HoleNavigatorTest : public QObject {
     doubleClickRow(d->list(), 2);
     QCOMPARE(current.孔号, std::string("3"));
     QCOMPARE(current.position, 3);
-    QCOMPARE(page, 1);
+    QCOMPARE(current.page, 1);
   }
 
   void holeListOpensTheHoleAndCloses() {

@@ -349,13 +349,13 @@ TEST_F(HoleImport, TheLastImportedHoleBecomesCurrentAtItsPlaceFromPageOne) {
   const ImportResult r = run({"ZK3", "ZK1"});
   HoleOrder order;
   CurrentHole current;
-  int page = 3;
-  showLastImported(project, order, current, page, r);
+  current.page = 3;
+  showLastImported(project, order, current, r);
   EXPECT_EQ(order.numbers(), (std::vector<std::string>{"ZK1", "ZK1重复1", "ZK3", "ZK5"}));
   EXPECT_EQ(current.孔号, "ZK1重复1");
   EXPECT_EQ(current.id, holeId(project, "ZK1重复1"));
   EXPECT_EQ(current.position, 2);
-  EXPECT_EQ(page, 1);
+  EXPECT_EQ(current.page, 1);
   EXPECT_FALSE(project.holeSetChanged()) << "the order was renumbered";
 }
 

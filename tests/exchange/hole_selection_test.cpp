@@ -42,13 +42,13 @@ TEST_F(HoleSelection, GoingToTheThirdRowShowsTheHoleAtPositionThreeFromPageOne) 
   ASSERT_TRUE(listed);
   const auto& rows = *listed;
   CurrentHole current;
-  int page = 4;
+  current.page = 4;
   const SelectionRow& third = rows[2];
-  ASSERT_TRUE(showHole(project, current, page, third.id, third.serial));
+  ASSERT_TRUE(showHole(project, current, third.id, third.serial));
   EXPECT_EQ(current.孔号, "3");
   EXPECT_EQ(current.position, 3);
   EXPECT_EQ(order.at(current.position), current.孔号);
-  EXPECT_EQ(page, 1);
+  EXPECT_EQ(current.page, 1);
 }
 
 TEST_F(HoleSelection, PrintSelectionKeepsTheSelectedRowsTopToBottom) {

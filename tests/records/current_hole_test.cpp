@@ -22,12 +22,14 @@ TEST_F(Holes, LoadLookupAndClear) {
 
   CurrentHole h;
   h.position = 3;
+  h.page = 2;
   ASSERT_TRUE(h.load(project, a));
   EXPECT_EQ(h.孔号, "A");
   EXPECT_EQ(h.工程名称, "工程");
   EXPECT_EQ(h.比例, 200);
   EXPECT_EQ(h.YS, 1);  // stored as the text '1'
   EXPECT_EQ(h.position, 3) << "the position belongs to whoever picked the hole";
+  EXPECT_EQ(h.page, 2) << "so does the page on show";
   ASSERT_TRUE(project.db().execute("UPDATE 桩号孔号表 SET 比例=1e30 WHERE 孔号='A'"));
   ASSERT_TRUE(h.load(project, a));
   EXPECT_GT(h.比例, 100000) << "an absurd scale stays absurdly large";
@@ -42,6 +44,7 @@ TEST_F(Holes, LoadLookupAndClear) {
   EXPECT_EQ(h.id, 0);
   h.clear();
   EXPECT_EQ(h.position, 0);
+  EXPECT_EQ(h.page, 1);
 }
 
 TEST_F(Holes, NumberBoxesShowTwoDecimalsAndWriteOnlyChanges) {

@@ -22,13 +22,12 @@ class Navigation : public test::ProjectFixture {
     order.refresh(project);
   }
   void show(const std::string& number) {
-    ASSERT_TRUE(showHole(project, current, page, holeId(project, number), order.positionOf(number)));
+    ASSERT_TRUE(showHole(project, current, holeId(project, number), order.positionOf(number)));
   }
-  std::pair<std::string, int> where() const { return {current.孔号, page}; }
+  std::pair<std::string, int> where() const { return {current.孔号, current.page}; }
 
   HoleOrder order;
   CurrentHole current;
-  int page = 0;
 };
 
 TEST_F(Navigation, NextStepsThroughPagesThenToFirstPageOfNextHole) {
@@ -36,25 +35,25 @@ TEST_F(Navigation, NextStepsThroughPagesThenToFirstPageOfNextHole) {
   EXPECT_EQ(where(), std::make_pair(std::string("B"), 1));
   const std::pair<std::string, int> expected[] = {{"B", 2}, {"B", 3}, {"C", 1}, {"C", 1}};
   for (const auto& e : expected) {
-    nextHole(project, order, current, page);
+    nextHole(project, order, current);
     EXPECT_EQ(where(), e);
   }
   EXPECT_EQ(current.position, 3);
-  EXPECT_FALSE(nextHole(project, order, current, page)) << "nothing after the last page";
+  EXPECT_FALSE(nextHole(project, order, current)) << "nothing after the last page";
 }
 
 TEST_F(Navigation, PreviousGoesToFirstPageOfPreviousHole) {
   show("C");
-  ASSERT_TRUE(previousHole(project, order, current, page));
+  ASSERT_TRUE(previousHole(project, order, current));
   EXPECT_EQ(where(), std::make_pair(std::string("B"), 1)) << "not B's last page";
   EXPECT_EQ(current.position, 2);
-  page = 3;
-  previousHole(project, order, current, page);
+  current.page = 3;
+  previousHole(project, order, current);
   EXPECT_EQ(where(), std::make_pair(std::string("B"), 2));
-  previousHole(project, order, current, page);
-  previousHole(project, order, current, page);
+  previousHole(project, order, current);
+  previousHole(project, order, current);
   EXPECT_EQ(where(), std::make_pair(std::string("A"), 1));
-  EXPECT_FALSE(previousHole(project, order, current, page));
+  EXPECT_FALSE(previousHole(project, order, current));
   EXPECT_EQ(where(), std::make_pair(std::string("A"), 1));
 }
 
@@ -64,9 +63,9 @@ TEST_F(Navigation, StepsFollowChangesMadeSinceTheHoleWasPicked) {
   ASSERT_TRUE(project.db().execute("UPDATE 桩号孔号表 SET YS=2 WHERE 孔号='A'"));
   hole("A1");
   project.markHoleSetChanged();
-  nextHole(project, order, current, page);
+  nextHole(project, order, current);
   EXPECT_EQ(where(), std::make_pair(std::string("A"), 2));
-  nextHole(project, order, current, page);
+  nextHole(project, order, current);
   EXPECT_EQ(where(), std::make_pair(std::string("A1"), 1));
   EXPECT_EQ(current.position, 2);
 }
@@ -74,13 +73,13 @@ TEST_F(Navigation, StepsFollowChangesMadeSinceTheHoleWasPicked) {
 TEST_F(Navigation, WithoutAHoleNextShowsTheFirst) {
   // Position 0 (the selection at opening was dismissed): "previous" has nowhere to go,
   // "next" is the first hole of the order.
-  EXPECT_FALSE(previousHole(project, order, current, page));
+  EXPECT_FALSE(previousHole(project, order, current));
   EXPECT_TRUE(current.empty());
-  EXPECT_TRUE(nextHole(project, order, current, page));
+  EXPECT_TRUE(nextHole(project, order, current));
   EXPECT_EQ(where(), std::make_pair(std::string("A"), 1));
   EXPECT_EQ(current.position, 1);
   current.clear();
-  EXPECT_FALSE(showHole(project, current, page, 9999, 1));
+  EXPECT_FALSE(showHole(project, current, 9999, 1));
   EXPECT_TRUE(current.empty());
 }
 

@@ -28,7 +28,6 @@ class HoleSelectionDialogTest : public QObject {
   std::unique_ptr<ProjectDatabase> project;
   HoleOrder order;
   CurrentHole current;
-  int page = 1;
   std::vector<PrintHole> printHoles;
   int captions = 0;
   int redraws = 0;
@@ -37,7 +36,7 @@ class HoleSelectionDialogTest : public QObject {
   HoleSelectionDialog* openDialog(SelectionMode mode = SelectionMode::GoTo) {
     HoleSelectionContext c{*project, order, printHoles,
                            [this](const SelectionRow& r) {
-                             showHole(*project, current, page, r.id, r.serial);
+                             showHole(*project, current, r.id, r.serial);
                              ++redraws;
                            },
                            [this] { ++captions; }};
@@ -65,7 +64,7 @@ class HoleSelectionDialogTest : public QObject {
     project->markHoleSetChanged();
     printHoles.clear();
     current.clear();
-    page = 2;
+    current.page = 2;
     captions = redraws = 0;
     prompt.asked.clear();
   }
@@ -94,7 +93,7 @@ class HoleSelectionDialogTest : public QObject {
     QCOMPARE(current.孔号, std::string("ZK3"));
     QCOMPARE(current.position, 3);
     QCOMPARE(order.at(3), std::string("ZK3"));
-    QCOMPARE(page, 1);
+    QCOMPARE(current.page, 1);
     QCOMPARE(redraws, 1);
     QVERIFY(!d->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

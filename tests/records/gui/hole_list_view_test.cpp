@@ -37,7 +37,6 @@ class HoleListViewTest : public QObject {
   std::unique_ptr<ProjectDatabase> project;
   HoleOrder order;
   CurrentHole current;
-  int page = 3;
   int files = 0;
   std::unique_ptr<HoleListView> view;
 
@@ -45,7 +44,7 @@ class HoleListViewTest : public QObject {
     view = std::make_unique<HoleListView>(HoleListContext{
         *project, order,
         [this](const HoleListRow& row, int position) {
-          showHole(*project, current, page, row.id, position);
+          showHole(*project, current, row.id, position);
           // The main window closes the list when it returns to the chart view.
           view->close();
           view.release()->deleteLater();
@@ -76,7 +75,7 @@ class HoleListViewTest : public QObject {
           {std::string(n), length}));
     project->markHoleSetChanged();
     current.clear();
-    page = 3;
+    current.page = 3;
     prompt.asked.clear();
     makeView();
   }
@@ -154,7 +153,7 @@ class HoleListViewTest : public QObject {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
     QCOMPARE(current.孔号, std::string("10"));
     QCOMPARE(current.position, 4);
-    QCOMPARE(page, 1);
+    QCOMPARE(current.page, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(guard.isNull());
   }
