@@ -1,5 +1,5 @@
 // Opening a large project and reading it the way the program reads every list: prepare,
-// count the rows, then step through them reading columns by position.
+// count the rows, then step through them reading the named columns.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -76,7 +76,7 @@ void BM_CountAndReadAllLayers(benchmark::State& state) {
   corvane::SqlDatabase db;
   db.open(fixture(), true, kKey, false);
   for (auto _ : state) {
-    auto rs = db.prepare("select * from 分层表");
+    auto rs = db.prepare(corvane::schema::selectRows(corvane::schema::kLayers));
     const int n = rs.count();
     float sum = 0;
     for (int i = 0; i < n; ++i) {
@@ -93,7 +93,9 @@ void BM_CountAndReadOneHolesLayers(benchmark::State& state) {
   corvane::SqlDatabase db;
   db.open(fixture(), true, kKey, false);
   for (auto _ : state) {
-    auto rs = db.prepare("select * from 分层表 where 孔号=? order by 层底深度", {"ZK1500"});
+    auto rs = db.prepare(corvane::schema::selectRows(corvane::schema::kLayers) +
+                             " where 孔号=? order by 层底深度",
+                         {"ZK1500"});
     const int n = rs.count();
     for (int i = 0; i < n; ++i) rs.next();
     benchmark::DoNotOptimize(n);

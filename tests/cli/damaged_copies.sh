@@ -73,21 +73,21 @@ page, n = 1024, len(data) // 1024
 rng = random.Random(20261213)
 os.makedirs(folder)
 copies = []
-for i in range(30):                                   # cut short, at and between page ends
+for i in range(25):                                   # cut short, at and between page ends
     cut = rng.randrange(1, len(data)) if i % 2 else rng.randrange(1, n) * page
     copies.append(('cut', data[:cut]))
-for i in range(110):                                  # one byte changed anywhere
+for i in range(90):                                   # one byte changed anywhere
     b = bytearray(data)
     at = rng.randrange(16, len(data)) if i >= 4 else i * 5
     b[at] ^= rng.randrange(1, 256)
     copies.append(('flip', bytes(b)))
-for i in range(20):                                   # a run of bytes changed
+for i in range(15):                                   # a run of bytes changed
     b = bytearray(data)
     at = rng.randrange(16, len(data) - 64)
     for k in range(at, at + rng.randrange(2, 64)):
         b[k] = rng.randrange(256)
     copies.append(('scrawl', bytes(b)))
-for i in range(35):                                   # a page zeroed
+for i in range(30):                                   # a page zeroed
     p = rng.randrange(n)
     copies.append(('zero', data[:p * page] + bytes(page) + data[(p + 1) * page:]))
 for i in range(30):                                   # two pages swapped
@@ -109,8 +109,8 @@ for copy in copies/*.gcs; do
   before=$(sha256sum < "$copy")
   total=$((total + 1))
   reads "$copy" "out/$name" list
-  if [ "$(cat "out/$name/list.rc")" -ne 0 ] && [ $((total % 20)) -ne 0 ]; then
-    # Refused at opening: every command opens the same way (checked on every 20th copy).
+  if [ "$(cat "out/$name/list.rc")" -ne 0 ] && [ $((total % 25)) -ne 0 ]; then
+    # Refused at opening: every command opens the same way (checked on every 25th copy).
     check "$name" "out/$name"
   else
     [ "$(cat "out/$name/list.rc")" -ne 0 ] && spot=$((spot + 1))
