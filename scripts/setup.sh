@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins qt6-qpa-plugins
   libsqlcipher-dev sqlcipher
   libfreexl-dev libzip-dev libpugixml-dev libxlsxwriter-dev
-  python3-xlwt python3-openpyxl
+  python3-xlwt python3-openpyxl python3-ezdxf python3-matplotlib
   fonts-noto-cjk
   libgtest-dev googletest libbenchmark-dev
   qt6-translations-l10n

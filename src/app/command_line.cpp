@@ -207,11 +207,15 @@ std::unique_ptr<PatternLibrary> workingFolderPatterns() {
   return patterns;
 }
 
-// --export-svg DIR FILE [HOLE...] and --export-png DIR FILE [HOLE...] [--scale K]: every
-// page of the holes as files. The project file is opened read-only and never changed.
+enum class PageFormat { Svg, Png, Dxf };
+
+// --export-svg DIR FILE [HOLE...], --export-dxf DIR FILE [HOLE...] and --export-png DIR FILE
+// [HOLE...] [--scale K]: every page of the holes as files. The project file is opened
+// read-only and never changed.
 int exportCommand(const std::vector<std::string>& a, std::ostream& out, std::ostream& err,
-                  bool png) {
-  const char* name = png ? "--export-png" : "--export-svg";
+                  PageFormat format) {
+  const bool png = format == PageFormat::Png;
+  const char* name = png ? "--export-png" : format == PageFormat::Dxf ? "--export-dxf" : "--export-svg";
   std::vector<std::string> rest;
   int scale = 1;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -255,8 +259,12 @@ int exportCommand(const std::vector<std::string>& a, std::ostream& out, std::ost
   std::vector<std::string> written;
   const auto patterns = workingFolderPatterns();
   std::string error;
-  const bool ok = exportPages(project, holes, dir, png ? ".png" : ".svg", patterns.get(), &codec,
-                              png ? pngPageWriter(scale) : svgPageWriter(codec), written, error);
+  const char* extension = png ? ".png" : format == PageFormat::Dxf ? ".dxf" : ".svg";
+  const PageWriter writer = png                          ? pngPageWriter(scale)
+                            : format == PageFormat::Dxf ? dxfPageWriter(codec)
+                                                         : svgPageWriter(codec);
+  const bool ok = exportPages(project, holes, dir, extension, patterns.get(), &codec, writer,
+                              written, error);
   project.closeProject();
   for (const auto& path : written) out << path << "\n";
   if (!ok) {
@@ -530,13 +538,20 @@ const std::map<std::string, Command>& commands() {
         "write every page of the holes (all holes in hole order when none is named) as "
         "DIR/<hole>-<page>.svg",
         [](const std::vector<std::string>& a, std::ostream& o, std::ostream& e) {
-          return exportCommand(a, o, e, false);
+          return exportCommand(a, o, e, PageFormat::Svg);
+        }}},
+      {"--export-dxf",
+       {"--export-dxf DIR FILE [HOLE...]",
+        "the same as A4 CAD drawings in millimetres (DIR/<hole>-<page>.dxf), their hatch "
+        "pictures beside them as DIR/<hole>-<page>_<n>.png",
+        [](const std::vector<std::string>& a, std::ostream& o, std::ostream& e) {
+          return exportCommand(a, o, e, PageFormat::Dxf);
         }}},
       {"--export-png",
        {"--export-png DIR FILE [HOLE...] [--scale K]",
         "the same as PNG images of 840 x 1188 pixels, K times larger with --scale K",
         [](const std::vector<std::string>& a, std::ostream& o, std::ostream& e) {
-          return exportCommand(a, o, e, true);
+          return exportCommand(a, o, e, PageFormat::Png);
         }}},
       {"--export-pdf",
        {"--export-pdf OUT.pdf FILE [HOLE...]",

@@ -50,6 +50,11 @@ CommandMap::CommandMap(QMainWindow* window) : QObject(window), window_(window) {
   file->addAction(make(Command::Backup, "备份", true));
   file->addSeparator();
   file->addAction(make(Command::Print, "打印", true));
+  exportMenu_ = addMenu(file, "导出");
+  exportMenu_->addAction(make(Command::ExportPdf, "PDF", true));
+  exportMenu_->addAction(make(Command::ExportSvg, "SVG", true));
+  exportMenu_->addAction(make(Command::ExportPng, "PNG", true));
+  exportMenu_->addAction(make(Command::ExportDxf, "DXF", true));
   file->addSeparator();
   file->addAction(make(Command::Exit, "退出", false));
 
@@ -209,6 +214,7 @@ void CommandMap::refresh() {
   chartMenu_->menuAction()->setEnabled(projectOpen_);
   reportMenu_->menuAction()->setEnabled(projectOpen_);
   importMenu_->menuAction()->setEnabled(projectOpen_);
+  exportMenu_->menuAction()->setEnabled(projectOpen_);
 }
 
 }  // namespace corvane

@@ -19,6 +19,8 @@ namespace corvane {
 
 enum class Command {
   NewProject, OpenProject, ImportHoles, Save, Backup, Print, Exit,
+  // 文件 › 导出: the printed sheets as PDF, every page as SVG, PNG or DXF files
+  ExportPdf, ExportSvg, ExportPng, ExportDxf,
   AddHole, AddLayer, AddSample, AddTest,
   EditLayers, EditSamples, EditTests,
   DeleteHole,
@@ -81,6 +83,7 @@ class CommandMap : public QObject {
   QMenu* chartMenu_ = nullptr;
   QMenu* reportMenu_ = nullptr;
   QMenu* importMenu_ = nullptr;
+  QMenu* exportMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QMenu* layerMenu_ = nullptr;
   QMenu* sampleMenu_ = nullptr;

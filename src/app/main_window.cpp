@@ -47,6 +47,7 @@
 #include "report/gui/report_windows.h"
 #include "report/gui/strength_view.h"
 #include "ui/chart_canvas.h"
+#include "ui/chart_render.h"
 #include "ui/desktop_browser.h"
 #include "ui/qt_painter_surface.h"
 #include "ui/message_box_prompt.h"
@@ -202,6 +203,10 @@ void MainWindow::connectCommands() {
                committed([this] { reports_->runCommand(ReportTable::Conclusions); }));
   c.setHandler(Command::Exit, [this] { close(); });
   c.setHandler(Command::Print, committed([this] { openPrintWindow(); }));
+  c.setHandler(Command::ExportPdf, committed([this] { openPrintWindow(true); }));
+  c.setHandler(Command::ExportSvg, committed([this] { exportPages("SVG", ".svg", svgPageWriter(codec_)); }));
+  c.setHandler(Command::ExportPng, committed([this] { exportPages("PNG", ".png", pngPageWriter(1)); }));
+  c.setHandler(Command::ExportDxf, committed([this] { exportPages("DXF", ".dxf", dxfPageWriter(codec_)); }));
   c.setHandler(Command::AddHole, committed([this] { runAddHole(); }));
   c.setHandler(Command::DeleteHole, committed([this] { runDeleteHole(); }));
   c.setHandler(Command::PreviousHole, committed([this] { navigator_->previousHole(); }));
@@ -547,13 +552,20 @@ void MainWindow::showHelp() {
                   "请安装网页浏览器，或直接用浏览器打开该文件。");
 }
 
-void MainWindow::openPrintWindow() {
+void MainWindow::openPrintWindow(bool pdf) {
   if (!project_.isOpen()) return;
   PrintWindowContext context{project_, order_, current_.孔号, patterns_.get(), &codec_};
   auto* window = new PrintWindow(std::move(context), this);
+  if (pdf) window->choosePdf();
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setModal(true);
   window->show();
+}
+
+void MainWindow::exportPages(const std::string& formatName, const std::string& extension,
+                             const PageWriter& writer) {
+  if (!project_.isOpen()) return;
+  exportPagesToChosenFolder(project_, formatName, extension, patterns_.get(), &codec_, writer);
 }
 
 void MainWindow::showAbout() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "chart/chart_export.h"
 #include "records/gui/record_editor_context.h"
 #include "report/gui/pile_grouping_window.h"
 #include "store/project_database.h"
@@ -117,7 +118,11 @@ class MainWindow : public QMainWindow, public LifecycleView {
   // "柱状图样式" and toolbar 19: the settings window "设置".
   void openSettings();
   // "打印": the print window over this one.
-  void openPrintWindow();
+  // The print window; with pdf, the PDF file is chosen in place of a printer.
+  void openPrintWindow(bool pdf = false);
+  // 文件 › 导出 › SVG, PNG, DXF: every page of every hole into a folder.
+  void exportPages(const std::string& formatName, const std::string& extension,
+                   const PageWriter& writer);
   void chartView();
   // Closes "钻孔整合" before the project changes; false when the user kept it open.
   bool closePileGrouping();

@@ -6,9 +6,11 @@
 #include <set>
 
 #include "chart/chart_layout.h"
+#include "chart/dxf_surface.h"
 #include "chart/recording_surface.h"
 #include "chart/svg_surface.h"
 #include "common/name_text.h"
+#include "common/prompt.h"
 #include "common/whole_file.h"
 #include "records/derived_values.h"
 #include "records/hole_order.h"
@@ -117,22 +119,79 @@ bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,
   return true;
 }
 
+int exportPagesToChosenFolder(ProjectDatabase& project, const std::string& formatName,
+                              const std::string& extension, const PatternSource* patterns,
+                              const ImageCodec* codec, const PageWriter& writer) {
+  Prompt& prompt = project.prompt();
+  std::vector<ExportHole> holes;
+  std::string error;
+  if (!exportHoleList(project, {}, holes, error)) {
+    prompt.error("无法读取钻孔，没有导出任何文件。\n" + error);
+    return 0;
+  }
+  if (holes.empty()) {
+    prompt.inform("工程中还没有钻孔，没有可导出的页。");
+    return 0;
+  }
+  FileRequest request;
+  request.folder = true;
+  request.name = "导出";
+  request.title = "选择保存" + formatName + "文件的文件夹";
+  const std::optional<std::string> dir = prompt.chooseFile(request);
+  if (!dir) return 0;
+  std::vector<std::string> written;
+  if (!exportPages(project, holes, *dir, extension, patterns, codec, writer, written, error)) {
+    prompt.error("导出" + formatName + "文件未完成（已写入 " + std::to_string(written.size()) +
+                 " 页）：\n" + error);
+    return static_cast<int>(written.size());
+  }
+  prompt.inform("已将 " + std::to_string(written.size()) + " 页导出为" + formatName +
+                "文件，保存在文件夹“" + *dir + "”中。");
+  return static_cast<int>(written.size());
+}
+
+namespace {
+
+bool writeWhole(const std::string& path, const char* data, std::size_t size, std::string& error) {
+  const WholeFileStatus status = writeWholeFile(path, [&](const std::string& temporary) {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(data, static_cast<std::streamsize>(size));
+    out.close();
+    return !out.fail();
+  });
+  if (status != WholeFileStatus::Written) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 PageWriter svgPageWriter(const ImageCodec& codec) {
   return [&codec](const PageDrawer& draw, const std::string& path, std::string& error) {
     SvgSurface svg(codec);
     draw(svg);
     const std::string doc = svg.document();
-    const WholeFileStatus status = writeWholeFile(path, [&doc](const std::string& temporary) {
-      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      out.write(doc.data(), static_cast<std::streamsize>(doc.size()));
-      out.close();
-      return !out.fail();
-    });
-    if (status != WholeFileStatus::Written) {
-      error = "cannot write " + path;
-      return false;
-    }
-    return true;
+    return writeWhole(path, doc.data(), doc.size(), error);
+  };
+}
+
+PageWriter dxfPageWriter(const ImageCodec& codec) {
+  return [&codec](const PageDrawer& draw, const std::string& path, std::string& error) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string stem = path.substr(dir.size());
+    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".dxf") == 0) stem.resize(stem.size() - 4);
+    DxfSurface dxf(codec, stem);
+    draw(dxf);
+    // The pictures first: a drawing on disk always finds the pictures it names.
+    for (const DxfPicture& picture : dxf.pictures())
+      if (!writeWhole(dir + picture.fileName, reinterpret_cast<const char*>(picture.png.data()),
+                      picture.png.size(), error))
+        return false;
+    const std::string doc = dxf.document();
+    return writeWhole(path, doc.data(), doc.size(), error);
   };
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Writing every page of some holes as files (SVG here; the windowing layer adds PNG and
-// PDF through the same loop). The project is only read.
+// Writing every page of some holes as files (SVG and DXF here; the windowing layer adds PNG
+// and PDF through the same loop). The project is only read.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,5 +48,16 @@ bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,
 
 // The SVG writer for exportPages.
 PageWriter svgPageWriter(const ImageCodec& codec);
+
+// The window's export: every page of every hole (in hole order) into a folder the user
+// chooses, as <hole>-<page><extension>; the user is told what was written or what failed.
+// formatName names the files in the messages ("DXF"). The number of pages written.
+int exportPagesToChosenFolder(ProjectDatabase& project, const std::string& formatName,
+                              const std::string& extension, const PatternSource* patterns,
+                              const ImageCodec* codec, const PageWriter& writer);
+
+// The DXF writer for exportPages: the drawing, and its pictures beside it as
+// <page file name without .dxf>_<n>.png.
+PageWriter dxfPageWriter(const ImageCodec& codec);
 
 }  // namespace corvane

@@ -174,6 +174,7 @@ void drawTextBox(DrawingSurface& surface, const TextBox& box, const std::string&
 }
 
 void drawFrame(DrawingSurface& surface, const ChartProfile& profile, bool hasPenetrationTests) {
+  PartScope part(surface, PagePart::Frame);
   const int X = static_cast<int>(profile.originX);
   const int Y = static_cast<int>(profile.originY);
   surface.setBrushColor(BrushColor::White);

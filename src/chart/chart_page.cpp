@@ -134,6 +134,7 @@ ChartPage drawChart(DrawingSurface& surface, const ChartPageData& data, bool hol
   }
 
   if (currentPage < 1) currentPage = 1;
+  PartScope part(surface, PagePart::Layers);
   while (drawChartPage(surface, data, images, currentPage, &page.pageLabel) ==
          PageDraw::SteppedBack) {
   }

@@ -27,6 +27,14 @@ struct InkColor {
 inline constexpr InkColor kBlackInk{0, 0, 0};
 inline constexpr InkColor kBlueInk{0, 0, 255};
 
+// The page places a text by the top of its character cell, one em high, with the baseline
+// at this share of the em below the top, as in the Song face the page was laid out for.
+inline constexpr double kTextBaselineDrop = 0.86;
+
+// What part of the log a drawing call belongs to. Engines that keep the parts apart (the
+// layers of a CAD drawing) read it; the others never look.
+enum class PagePart { Frame, Layers, Samples };
+
 class DrawingSurface {
  public:
   virtual ~DrawingSurface() = default;
@@ -66,9 +74,28 @@ class DrawingSurface {
   // Printer surfaces finish the current sheet; others ignore it.
   virtual void newPage() {}
 
+  void setPart(PagePart part) { part_ = part; }
+  PagePart part() const { return part_; }
+
  private:
   int writeX_ = 0;
   int writeY_ = 0;
+  PagePart part_ = PagePart::Frame;
+};
+
+// The part for the drawing calls of one scope; the part before comes back at its end.
+class PartScope {
+ public:
+  PartScope(DrawingSurface& surface, PagePart part) : surface_(surface), before_(surface.part()) {
+    surface_.setPart(part);
+  }
+  ~PartScope() { surface_.setPart(before_); }
+  PartScope(const PartScope&) = delete;
+  PartScope& operator=(const PartScope&) = delete;
+
+ private:
+  DrawingSurface& surface_;
+  PagePart before_;
 };
 
 }  // namespace corvane

@@ -26,6 +26,7 @@ bool hasPenetrationTests(const std::vector<SampleRecord>& samples) {
 
 void drawSamples(DrawingSurface& s, int scale, const std::vector<SampleRecord>& samples,
                  int page, const ChartProfile& pr) {
+  PartScope part(s, PagePart::Samples);
   const SampleColumnProfile& c = pr.samples;
   const float X = pr.originX;
   const float Y = pr.originY;

@@ -19,19 +19,6 @@ std::string attr(const char* name, int v) {
   return std::string(" ") + name + "=\"" + std::to_string(v) + "\"";
 }
 
-// Pictures are copied opaquely: what a transparent pixel leaves is the white page.
-Image opaqueOnWhite(const Image& in) {
-  Image out = in;
-  for (auto& p : out.pixels) {
-    const std::uint32_t a = p >> 24;
-    if (a == 255) continue;
-    auto mix = [a](std::uint32_t c) { return (c * a + 255 * (255 - a)) / 255; };
-    const std::uint32_t r = mix((p >> 16) & 0xFF), g = mix((p >> 8) & 0xFF), b = mix(p & 0xFF);
-    p = 0xFF000000u | (r << 16) | (g << 8) | b;
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string base64(const Bytes& bytes) {
@@ -171,19 +158,7 @@ void SvgSurface::drawImage(const Image& image, int x, int y, int w, int h) {
 
 void SvgSurface::copyImageRegion(const Image& image, int sx, int sy, int w, int h, int x, int y) {
   if (w <= 0 || h <= 0) return;
-  // The region is cut out here; what lies outside the picture is white.
-  Image part;
-  part.width = w;
-  part.height = h;
-  part.pixels.assign(static_cast<std::size_t>(w) * h, 0xFFFFFFFFu);
-  for (int j = 0; j < h; ++j)
-    for (int i = 0; i < w; ++i) {
-      const int px = sx + i, py = sy + j;
-      if (px >= 0 && py >= 0 && px < image.width && py < image.height &&
-          image.pixels.size() >= static_cast<std::size_t>(image.width) * image.height)
-        part.pixels[static_cast<std::size_t>(j) * w + i] = image.at(px, py);
-    }
-  drawImage(part, x, y, w, h);
+  drawImage(imageRegion(image, sx, sy, w, h), x, y, w, h);
 }
 
 std::string SvgSurface::document() const {

@@ -30,4 +30,11 @@ class ImageCodec {
 // a white image for an empty tile.
 Image makeTiledImage(const Image& tile, int width, int height);
 
+// Pictures are copied opaquely onto the page: what a transparent pixel leaves is the white
+// page, so files that hold the picture apart from the page get it blended onto white.
+Image opaqueOnWhite(const Image& image);
+
+// The w x h area of the picture at (sx, sy); white where it lies outside the picture.
+Image imageRegion(const Image& image, int sx, int sy, int w, int h);
+
 }  // namespace corvane

@@ -13,6 +13,7 @@ enum class Answer { Ok, Yes, No, Cancel };
 
 struct FileRequest {
   bool save = false;           // save dialog (true) or open dialog (false)
+  bool folder = false;         // a folder is chosen rather than a file
   std::string name;            // object name of the dialog ("工程", "DRDHK", ...)
   std::string title;           // dialog caption
   std::string filter;          // "钻芯数据文件 (*.gcs);;所有文件 (*)"

@@ -87,6 +87,10 @@ std::optional<std::string> MessageBoxPrompt::chooseFile(const FileRequest& r) {
   dialog.setNameFilters(qs(r.filter).split(QStringLiteral(";;")));
   dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (r.folder) {
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+  }
   if (!r.defaultSuffix.empty()) dialog.setDefaultSuffix(qs(r.defaultSuffix));
   if (!r.initialPath.empty()) dialog.selectFile(qs(r.initialPath));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

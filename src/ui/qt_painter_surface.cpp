@@ -15,7 +15,6 @@ namespace corvane {
 namespace {
 
 const char* const kSong = "宋体";
-constexpr double kBaseline = 0.86;
 
 // The core image seen as a QImage without copying; valid while the image lives.
 // An opaque picture is handed over as RGB32, which Qt copies without blending.
@@ -170,10 +169,9 @@ void QtPainterSurface::writeAt(int x, int y, const std::string& text) {
   const double size = fontUnits_ * scale;
   const int pixels = std::max(1, static_cast<int>(size + 0.5));
   const QRawFont& raw = rawFont(pixels, font_.bold());
-  // The page places a text by the top of its character cell, one em high with the
-  // baseline at 86 % as in the Song face the page was laid out for; the substitute face
-  // has a taller ascent and line gap, so its own top would set the text too low.
-  const QPointF at = world.map(QPointF(x, y)) + QPointF(0, kBaseline * size);
+  // The substitute face has a taller ascent and line gap than the page's own: its top
+  // would set the text too low, so the baseline comes from the page's rule.
+  const QPointF at = world.map(QPointF(x, y)) + QPointF(0, kTextBaselineDrop * size);
   QString str = qs(text);
   // Tabs and other control characters have no glyph: they stand as blanks.
   for (qsizetype i = 0; i < str.size(); ++i)

@@ -414,7 +414,10 @@ void MainWindowTest::menuBarInOrder() {
   for (QAction* a : w.menuBar()->actions().front()->menu()->actions())
     file << (a->isSeparator() ? u("—") : a->text());
   QCOMPARE(file, (QStringList{u("新建工程"), u("打开工程"), u("最近打开的工程"), u("导入数据"), u("保存"), u("备份"),
-                              u("—"), u("打印"), u("—"), u("退出")}));
+                              u("—"), u("打印"), u("导出"), u("—"), u("退出")}));
+  QStringList exports;
+  for (QAction* a : w.commands().menu(u("导出"))->actions()) exports << a->text();
+  QCOMPARE(exports, (QStringList{u("PDF"), u("SVG"), u("PNG"), u("DXF")}));
   QStringList chart;
   for (QAction* a : w.commands().menu(u("柱状图&D)"))->actions())
     chart << (a->isSeparator() ? u("—") : a->text());
@@ -442,8 +445,10 @@ void MainWindowTest::commandsBeforeAProjectIsOpen() {
   QVERIFY(!w.commands().menu(u("柱状图&D)"))->menuAction()->isEnabled());
   QVERIFY(!w.commands().menu(u("成果报告(&R)"))->menuAction()->isEnabled());
   QVERIFY(!w.commands().menu(u("导入数据"))->menuAction()->isEnabled());
+  QVERIFY(!w.commands().menu(u("导出"))->menuAction()->isEnabled());
   for (Command c : {Command::Save, Command::Backup, Command::Print, Command::ChartStyle,
-                    Command::Settings})
+                    Command::Settings, Command::ExportPdf, Command::ExportSvg,
+                    Command::ExportPng, Command::ExportDxf})
     QVERIFY(!w.commands().action(c)->isEnabled());
   // The settings button needs a project like its menu item.
   QVERIFY(!w.commands().toolbarAction(19)->isEnabled());

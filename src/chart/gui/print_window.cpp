@@ -135,6 +135,8 @@ PrintWindow::PrintWindow(PrintWindowContext context, QWidget* parent)
 
 PrintWindow::~PrintWindow() = default;
 
+void PrintWindow::choosePdf() { DYZHK_->setCurrentIndex(DYZHK_->count() - 1); }
+
 bool PrintWindow::pdfChosen() const {
   return DYZHK_->currentIndex() == DYZHK_->count() - 1;
 }

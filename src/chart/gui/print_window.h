@@ -88,6 +88,8 @@ class PrintWindow : public QDialog {
   void printNow();
   // Qt's print preview of the exact sheets.
   void showPreview();
+  // Chooses the PDF file in place of a printer (文件 › 导出 › PDF opens the window so).
+  void choosePdf();
 
  private:
   void pickHoles();
