@@ -75,7 +75,8 @@ void BM_Import1000HolesOf30Layers(benchmark::State& state) {
     state.ResumeTiming();
 
     openImportSource(source, sourcePath, target);
-    for (const SelectionRow& row : holeSelectionRows(source)) numbers.push_back(row.孔号);
+    for (const SelectionRow& row : holeSelectionRows(source).value_or(std::vector<SelectionRow>{}))
+      numbers.push_back(row.孔号);
     const ImportResult r = importHoles(target, source, numbers);
     HoleOrder order;
     order.refresh(target);

@@ -1,5 +1,5 @@
 // Opening a large project and reading it the way the program reads every list: prepare,
-// count the rows, then step through them reading columns by position.
+// count the rows, then step through them reading the named columns.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,6 +7,7 @@
 
 #include "bench_support.h"
 #include "records/records.h"
+#include "store/project_database.h"
 #include "store/schema.h"
 #include "store/sql_database.h"
 
@@ -48,11 +49,34 @@ void BM_OpenProject(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 
+// The check of every page that opening a project runs, alone and with the open.
+void BM_QuickCheck(benchmark::State& state) {
+  corvane::SqlDatabase db;
+  db.open(fixture(), true, kKey, false);
+  for (auto _ : state) {
+    // A fresh connection's cache is cold, as at opening: measured without the open.
+    state.PauseTiming();
+    db.open(fixture(), true, kKey, false);
+    state.ResumeTiming();
+    if (db.scalarText("PRAGMA quick_check(1)") != "ok") state.SkipWithError("not ok");
+  }
+}
+BENCHMARK(BM_QuickCheck)->Unit(benchmark::kMillisecond);
+
+void BM_OpenProjectWithPageCheck(benchmark::State& state) {
+  corvane::bench::QuietPrompt prompt;
+  for (auto _ : state) {
+    corvane::ProjectDatabase project(prompt, kKey);
+    if (project.openFile(fixture(), true) != corvane::OpenError::None) state.SkipWithError("refused");
+  }
+}
+BENCHMARK(BM_OpenProjectWithPageCheck)->Unit(benchmark::kMillisecond);
+
 void BM_CountAndReadAllLayers(benchmark::State& state) {
   corvane::SqlDatabase db;
   db.open(fixture(), true, kKey, false);
   for (auto _ : state) {
-    auto rs = db.prepare("select * from 分层表");
+    auto rs = db.prepare(corvane::schema::selectRows(corvane::schema::kLayers));
     const int n = rs.count();
     float sum = 0;
     for (int i = 0; i < n; ++i) {
@@ -69,7 +93,9 @@ void BM_CountAndReadOneHolesLayers(benchmark::State& state) {
   corvane::SqlDatabase db;
   db.open(fixture(), true, kKey, false);
   for (auto _ : state) {
-    auto rs = db.prepare("select * from 分层表 where 孔号=? order by 层底深度", {"ZK1500"});
+    auto rs = db.prepare(corvane::schema::selectRows(corvane::schema::kLayers) +
+                             " where 孔号=? order by 层底深度",
+                         {"ZK1500"});
     const int n = rs.count();
     for (int i = 0; i < n; ++i) rs.next();
     benchmark::DoNotOptimize(n);

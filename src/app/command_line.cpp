@@ -155,17 +155,16 @@ int commandList(const std::vector<std::string>& a, std::ostream& out, std::ostre
   ProjectDatabase project(prompt);
   if (!openProject(project, a[0], true, err)) return 1;
   HoleOrder order;
-  bool read = false;
-  const std::vector<HoleListRow> rows = holeListRows(project, order, &read);
-  if (!read) {
-    err << "corvane: cannot read the holes of " << a[0] << "\n";
+  const std::optional<std::vector<HoleListRow>> rows = holeListRows(project, order);
+  if (!rows) {
+    err << "corvane: " << hole_list_text::kReadFailed << " [" << a[0] << "]\n";
     return 1;
   }
   const auto& titles = holeListTitles();
   // The hidden id column is left out.
   for (std::size_t i = 1; i < titles.size(); ++i) out << (i > 1 ? "\t" : "") << titles[i];
   out << "\n";
-  for (const HoleListRow& r : rows) {
+  for (const HoleListRow& r : *rows) {
     for (std::size_t i = 1; i < r.cells.size(); ++i)
       out << (i > 1 ? "\t" : "") << tsvCell(r.cells[i]);
     out << "\n";
@@ -377,7 +376,12 @@ int commandImport(const std::vector<std::string>& a, std::ostream& out, std::ost
   }
   std::vector<std::string> holes;
   std::set<std::string> present;
-  for (const SelectionRow& row : holeSelectionRows(source)) {
+  const std::optional<std::vector<SelectionRow>> listed = holeSelectionRows(source);
+  if (!listed) {
+    err << "corvane: " << import_text::kSourceFailed << " [" << sourcePath << "]\n";
+    return 1;
+  }
+  for (const SelectionRow& row : *listed) {
     if (a.size() == 2) holes.push_back(row.孔号);
     present.insert(row.孔号);
   }

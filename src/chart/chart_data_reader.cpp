@@ -72,12 +72,12 @@ int ProjectPages::before(int SX) const {
 
 ChartDataReader::ChartDataReader(SqlDatabase& db) : pages_(ProjectPages::read(db)) {
   const std::string in = " in (" + marks(kBatch) + ")";
-  holes_ = db.prepare(std::string("select * from ") + schema::kHoles + " where id" + in);
+  holes_ = db.prepare(schema::selectRows(schema::kHoles) + " where id" + in);
   // Within a hole the rows stand by depth as one hole's own read gives them; the row id
   // keeps equal depths in the order they were entered.
-  layers_ = db.prepare(std::string("select * from ") + schema::kLayers + " where 孔号" + in +
+  layers_ = db.prepare(schema::selectRows(schema::kLayers) + " where 孔号" + in +
                        " order by 孔号, 层底深度, id");
-  samples_ = db.prepare(std::string("select * from ") + schema::kSamples + " where 孔号" + in +
+  samples_ = db.prepare(schema::selectRows(schema::kSamples) + " where 孔号" + in +
                         " order by 孔号, 顶深度, id");
   ok_ = pages_ && holes_.isValid() && layers_.isValid() && samples_.isValid();
 }

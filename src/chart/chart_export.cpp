@@ -30,13 +30,16 @@ bool exportHoleList(ProjectDatabase& project, const std::vector<std::string>& na
     // A project opened for reading gets its natural order computed without writing;
     // an open session has its order kept up to date by the windows.
     HoleOrder order;
-    if (project.readOnly()) order.refresh(project);
-    else order.load(project);
+    const bool read = project.readOnly() ? order.refresh(project) : order.load(project);
+    if (!read) {
+      error = kHolesUnreadable;
+      return false;
+    }
     numbers = order.numbers();
   }
   const auto rows = readHoleKeys(project.db());
   if (!rows) {
-    error = "cannot read the holes";
+    error = kHolesUnreadable;
     return false;
   }
   for (const std::string& number : numbers) {
@@ -90,7 +93,7 @@ bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,
   ChartImages images(patterns, codec);
   ChartDataReader reader(project.db());
   if (!reader.ok()) {
-    error = "cannot read the holes";
+    error = kHolesUnreadable;
     return false;
   }
   // Pages written after a failure was found are not reported as written.

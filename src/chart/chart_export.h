@@ -17,9 +17,12 @@ struct ExportHole {
   int pages = 1;
 };
 
+inline constexpr const char* kHolesUnreadable = "cannot read the holes";
+
 // The holes to export: the named ones in the order named, or every hole in hole order
-// when none is named. False (and error naming the hole) when a name is no hole. The holes
-// table is read once, whatever the number of holes.
+// when none is named. False (and error naming the hole) when a name is no hole; false with
+// kHolesUnreadable when the holes could not be read. The holes table is read once, whatever
+// the number of holes.
 bool exportHoleList(ProjectDatabase& project, const std::vector<std::string>& names,
                     std::vector<ExportHole>& holes, std::string& error);
 

@@ -16,13 +16,14 @@ namespace {
 
 std::string two(float v) { return fixed(storedValue(v), 2); }
 
-// Reads every row of a prepared select with the given reader.
+// Reads every row of a prepared select with the given reader; false when a step failed
+// (the rows are then incomplete and must not be drawn as the hole's).
 template <typename Row, typename Read>
-std::vector<Row> readAll(SqlRecordset rs, Read read) {
-  std::vector<Row> rows;
-  if (!rs.isValid()) return rows;
+bool readAll(SqlRecordset rs, Read read, std::vector<Row>& rows) {
+  rows.clear();
+  if (!rs.isValid()) return false;
   while (rs.next()) rows.push_back(read(rs));
-  return rows;
+  return !rs.failed();
 }
 
 }  // namespace
@@ -53,26 +54,33 @@ std::vector<std::pair<std::string, std::string>> headerValues(const HoleRecord& 
 
 bool loadChartPageData(SqlDatabase& db, std::int64_t holeId, ChartPageData& data) {
   data = ChartPageData{};
+  const auto unreadable = [&data] {
+    data = ChartPageData{};
+    data.readFailed = true;
+    return false;
+  };
   {
-    SqlRecordset rs = db.prepare(std::string("select * from ") + schema::kHoles + " where id=?",
+    SqlRecordset rs = db.prepare(schema::selectRows(schema::kHoles) + " where id=?",
                                  {static_cast<long long>(holeId)});
-    if (!rs.isValid() || !rs.next()) return false;
+    if (!rs.isValid()) return unreadable();
+    if (!rs.next()) return rs.failed() ? unreadable() : false;
     data.hole = HoleRecord::fromRow(rs);
   }
-  data.layers = readAll<LayerRecord>(
-      db.prepare(std::string("select * from ") + schema::kLayers + " where 孔号=? order by 层底深度, id",
-                 {data.hole.孔号}),
-      [](const SqlRecordset& rs) { return LayerRecord::fromRow(rs); });
-  data.samples = readAll<SampleRecord>(
-      db.prepare(std::string("select * from ") + schema::kSamples + " where 孔号=? order by 顶深度, id",
-                 {data.hole.孔号}),
-      [](const SqlRecordset& rs) { return SampleRecord::fromRow(rs); });
+  if (!readAll(db.prepare(schema::selectRows(schema::kLayers) +
+                              " where 孔号=? order by 层底深度, id",
+                          {data.hole.孔号}),
+               [](const SqlRecordset& rs) { return LayerRecord::fromRow(rs); }, data.layers) ||
+      !readAll(db.prepare(schema::selectRows(schema::kSamples) +
+                              " where 孔号=? order by 顶深度, id",
+                          {data.hole.孔号}),
+               [](const SqlRecordset& rs) { return SampleRecord::fromRow(rs); }, data.samples))
+    return unreadable();
   // Page numbering over the project: every hole's page count, and those before this hole
   // in the hole order.
-  if (const auto pages = ProjectPages::read(db)) {
-    data.pagesBefore = pages->before(data.hole.SX);
-    data.pagesTotal = pages->total();
-  }
+  const auto pages = ProjectPages::read(db);
+  if (!pages) return unreadable();
+  data.pagesBefore = pages->before(data.hole.SX);
+  data.pagesTotal = pages->total();
   return true;
 }
 
@@ -81,6 +89,8 @@ ChartPage redrawChart(DrawingSurface& surface, const ChartContext& context) {
   surface.clear(0, 0, ChartLayout::kPageWidth, ChartLayout::kPageHeight);
   ChartPageData data;
   const bool found = loadChartPageData(context.project.db(), context.holeId, data);
+  // The page is left empty rather than drawn from part of the hole's rows.
+  if (data.readFailed) context.project.prompt().error(chart_text::kReadFailed);
   if (context.currentHole) context.currentHole->load(context.project, context.holeId);
   ChartImages images(context.patterns, context.codec);
   return drawChart(surface, data, found, context.currentPage, images, context.drawValueTexts);

@@ -19,6 +19,10 @@ class SqlDatabase;
 struct CurrentHole;
 
 // What a redraw draws from. Nothing of it is global: the caller owns every part.
+namespace chart_text {
+inline constexpr const char* kReadFailed = "读取钻芯孔数据失败，工程文件可能已损坏！";
+}
+
 struct ChartContext {
   ProjectDatabase& project;
   std::int64_t holeId = 0;         // row id of the current hole
@@ -51,7 +55,7 @@ std::vector<std::pair<std::string, std::string>> headerValues(const HoleRecord& 
 
 // Loads everything one page of a hole is drawn from: the hole row, its layers by depth,
 // its samples and tests by top depth and the page counts of the project. False when no
-// hole has the id.
+// hole has the id, or when a read failed (data.readFailed; data is then empty).
 bool loadChartPageData(SqlDatabase& db, std::int64_t holeId, ChartPageData& data);
 
 // Clears the page and draws the current hole's current page: frame, legend, captions,

@@ -18,6 +18,7 @@ struct ChartPageData {
   std::vector<SampleRecord> samples;  // ordered by top depth
   int pagesBefore = 0;  // pages of the holes before this one in the hole order
   int pagesTotal = 0;   // pages of all holes
+  bool readFailed = false;  // a read broke off: nothing above may be drawn as the hole's
 };
 
 // The display lines of a description: 36 bytes a line (GBK bytes), with the signs that may

@@ -10,6 +10,7 @@
 #include "records/current_hole.h"
 #include "records/derived_values.h"
 #include "records/hole_edit.h"
+#include "records/hole_list.h"
 #include "records/hole_order.h"
 #include "records/log_rules.h"
 #include "records/navigation.h"
@@ -266,10 +267,16 @@ bool chooseImportSource(ProjectDatabase& target, SqlDatabase& source) {
   return false;
 }
 
-std::string HoleRenamer::numberFor(const std::string& sourceNumber) {
+std::optional<std::string> HoleRenamer::numberFor(const std::string& sourceNumber) {
   Prompt& prompt = target_.prompt();
   std::string number = sourceNumber;
-  while (holeExists(target_, number)) {
+  for (;;) {
+    const HoleLookup found = findHole(target_, number);
+    if (found == HoleLookup::Absent) break;
+    if (found == HoleLookup::Unreadable) {
+      prompt.error(hole_list_text::kReadFailed);
+      return std::nullopt;
+    }
     prompt.warn(shownName(number) + hole_text::kExists, import_text::kNoticeTitle);
     number = sourceNumber + import_text::kRenameMark + std::to_string(++counter_);
   }
@@ -317,12 +324,16 @@ ImportResult importHoles(ProjectDatabase& target, SqlDatabase& source,
       result.stop = ImportStop::NotFound;
       return result;
     }
-    const std::string to = renamer.numberFor(from);
-    if (!importHole(target, hole, to)) {
+    const std::optional<std::string> to = renamer.numberFor(from);
+    if (!to) {
+      result.stop = ImportStop::TargetFailed;
+      return result;
+    }
+    if (!importHole(target, hole, *to)) {
       result.stop = ImportStop::WriteFailed;
       return result;
     }
-    result.imported.push_back({from, to});
+    result.imported.push_back({from, *to});
   }
   if (progress) progress(total, total);
   return result;

@@ -4,6 +4,7 @@
 // read-only connection and is never changed. A hole whose number is taken in the open
 // project arrives under a new number, and the user is told so.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,8 @@ bool chooseImportSource(ProjectDatabase& target, SqlDatabase& source);
 class HoleRenamer {
  public:
   explicit HoleRenamer(ProjectDatabase& target) : target_(target) {}
-  std::string numberFor(const std::string& sourceNumber);
+  // The number the hole arrives under; nothing when the open project could not be read.
+  std::optional<std::string> numberFor(const std::string& sourceNumber);
 
  private:
   ProjectDatabase& target_;
@@ -67,6 +69,7 @@ enum class ImportStop {
   WriteFailed,   // the open project refused a write (told once by the edit)
   NotFound,      // a chosen hole is no longer in the other file (told)
   BadNumber,     // a chosen hole's number breaks the hole-number rule (told); nothing imported
+  TargetFailed,  // the open project could not be read (told); the holes before it arrived
 };
 
 struct ImportResult {

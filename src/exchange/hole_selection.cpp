@@ -19,20 +19,24 @@ struct Listed {
   float 施工桩长Value = 0;
 };
 
-std::vector<Listed> readListed(SqlDatabase& db) {
+// Every hole, or nothing when a step of the read failed.
+std::optional<std::vector<Listed>> readListed(SqlDatabase& db) {
   std::vector<Listed> holes;
-  SqlRecordset rs = db.prepare(std::string("select * from ") + schema::kHoles + " order by SX, id");
+  SqlRecordset rs = db.prepare(std::string("select id, 孔号, 施工桩长, 设计桩径, 开孔日期, 终孔日期, "
+                                           "终孔深度 from ") +
+                               schema::kHoles + " order by SX, id");
   while (rs.next()) {
     Listed h;
-    h.id = rs.integer64(schema::hole::id);
-    h.孔号 = rs.text(schema::hole::孔号);
-    h.施工桩长Value = rs.real(schema::hole::施工桩长);
-    h.设计桩径 = rs.text(schema::hole::设计桩径);
-    h.开孔日期 = rs.text(schema::hole::开孔日期);
-    h.终孔日期 = rs.text(schema::hole::终孔日期);
-    h.终孔深度 = rs.text(schema::hole::终孔深度);
+    h.id = rs.integer64(0);
+    h.孔号 = rs.text(1);
+    h.施工桩长Value = rs.real(2);
+    h.设计桩径 = rs.text(3);
+    h.开孔日期 = rs.text(4);
+    h.终孔日期 = rs.text(5);
+    h.终孔深度 = rs.text(6);
     holes.push_back(std::move(h));
   }
+  if (!rs.isValid() || rs.failed()) return std::nullopt;
   return holes;
 }
 
@@ -56,24 +60,28 @@ const std::vector<SelectionColumn>& holeSelectionColumns() {
   return columns;
 }
 
-std::vector<SelectionRow> holeSelectionRows(ProjectDatabase& project, HoleOrder& order) {
-  order.refresh(project);
-  std::vector<Listed> holes = readListed(project.db());
+std::optional<std::vector<SelectionRow>> holeSelectionRows(ProjectDatabase& project,
+                                                           HoleOrder& order) {
+  if (!order.refresh(project)) return std::nullopt;
+  const std::optional<std::vector<Listed>> holes = readListed(project.db());
+  if (!holes) return std::nullopt;
   std::vector<std::string> numbers;
-  numbers.reserve(holes.size());
-  for (const Listed& h : holes) numbers.push_back(h.孔号);
+  numbers.reserve(holes->size());
+  for (const Listed& h : *holes) numbers.push_back(h.孔号);
   // "序号" must be the position the order in memory gives.
   std::vector<SelectionRow> rows;
-  rows.reserve(holes.size());
+  rows.reserve(holes->size());
   for (const std::size_t i : order.arrange(numbers))
-    rows.push_back(rowOf(holes[i], static_cast<int>(rows.size()) + 1));
+    rows.push_back(rowOf((*holes)[i], static_cast<int>(rows.size()) + 1));
   return rows;
 }
 
-std::vector<SelectionRow> holeSelectionRows(SqlDatabase& other) {
+std::optional<std::vector<SelectionRow>> holeSelectionRows(SqlDatabase& other) {
+  const std::optional<std::vector<Listed>> holes = readListed(other);
+  if (!holes) return std::nullopt;
   std::vector<SelectionRow> rows;
   int serial = 0;
-  for (const Listed& h : readListed(other)) rows.push_back(rowOf(h, ++serial));
+  for (const Listed& h : *holes) rows.push_back(rowOf(h, ++serial));
   return rows;
 }
 

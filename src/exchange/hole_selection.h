@@ -2,6 +2,7 @@
 // The rows of the dialog "请选择钻芯孔" and what its endings produce: the hole to show
 // (go-to mode) or the print selection. The dialog window only shows them.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,12 @@ struct SelectionRow {
 };
 
 // The holes of the open project in the hole order (refreshed first), numbered from 1,
-// so that "序号" is the position the go-to mode hands on.
-std::vector<SelectionRow> holeSelectionRows(ProjectDatabase& project, HoleOrder& order);
+// so that "序号" is the position the go-to mode hands on. Nothing when a read failed:
+// a list with holes missing is never offered as whole.
+std::optional<std::vector<SelectionRow>> holeSelectionRows(ProjectDatabase& project,
+                                                           HoleOrder& order);
 // The holes of another project file in the order of its SX (the import lists these).
-std::vector<SelectionRow> holeSelectionRows(SqlDatabase& other);
+std::optional<std::vector<SelectionRow>> holeSelectionRows(SqlDatabase& other);
 
 // One entry of the print selection: the row's hole number and its "序号" text.
 struct PrintHole {

@@ -86,7 +86,7 @@ bool validDate(int y, int m, int d) {
 bool CurrentHole::load(ProjectDatabase& project, std::int64_t rowId) {
   HoleRecord& row = *this;
   row = HoleRecord{};
-  SqlRecordset rs = project.query(std::string("select * from ") + schema::kHoles + " where id=?",
+  SqlRecordset rs = project.query(schema::selectRows(schema::kHoles) + " where id=?",
                                   {static_cast<long long>(rowId)});
   if (!rs.next()) return false;
   // The row is read once, by the reader every hole row goes through.
@@ -97,11 +97,13 @@ bool CurrentHole::load(ProjectDatabase& project, std::int64_t rowId) {
 std::int64_t holeId(ProjectDatabase& project, const std::string& holeNumber) {
   SqlRecordset rs = project.query(
       std::string("select id from ") + schema::kHoles + " where 孔号=? order by id", {holeNumber});
-  return rs.next() ? rs.integer64(0) : 0;
+  if (rs.next()) return rs.integer64(0);
+  return rs.isValid() && !rs.failed() ? 0 : -1;
 }
 
-bool holeExists(ProjectDatabase& project, const std::string& holeNumber) {
-  return holeId(project, holeNumber) > 0;
+HoleLookup findHole(ProjectDatabase& project, const std::string& holeNumber) {
+  const std::int64_t id = holeId(project, holeNumber);
+  return id < 0 ? HoleLookup::Unreadable : id > 0 ? HoleLookup::Present : HoleLookup::Absent;
 }
 
 void touchHole(ProjectDatabase& project, const std::string& holeNumber) {

@@ -26,9 +26,13 @@ struct CurrentHole : HoleRecord {
   bool empty() const { return 孔号.empty(); }
 };
 
-// Row id of the hole with this number; 0 when there is none.
+// Row id of the hole with this number; 0 when there is none, -1 when the read failed
+// (no row has that id, so loading it finds nothing).
 std::int64_t holeId(ProjectDatabase& project, const std::string& holeNumber);
-bool holeExists(ProjectDatabase& project, const std::string& holeNumber);
+// Whether a hole has this number. A read that failed is its own answer: taking it for
+// "absent" would let a number be given twice.
+enum class HoleLookup { Absent, Present, Unreadable };
+HoleLookup findHole(ProjectDatabase& project, const std::string& holeNumber);
 
 // Stamps the hole's ti and marks the project changed.
 void touchHole(ProjectDatabase& project, const std::string& holeNumber);

@@ -3,6 +3,7 @@
 #include "common/name_text.h"
 #include "common/prompt.h"
 #include "records/current_hole.h"
+#include "records/hole_list.h"
 #include "records/hole_order.h"
 #include "store/project_database.h"
 #include "store/schema.h"
@@ -49,9 +50,10 @@ AddHoleResult addHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& c
   r.error = holeNumberProblem(number);
   if (!r.error.empty()) return r;
   // Checked with or without a current hole: a number must never be given twice.
-  if (holeExists(project, number)) {
-    r.error = takenText(number);
-    return r;
+  switch (findHole(project, number)) {
+    case HoleLookup::Absent: break;
+    case HoleLookup::Present: r.error = takenText(number); return r;
+    case HoleLookup::Unreadable: r.error = hole_list_text::kReadFailed; return r;
   }
   const std::string source = current.孔号;
   EditScope edit(project);
@@ -79,7 +81,7 @@ AddHoleResult addHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& c
         {number, current.工程名称, current.检测单位, current.设计强度,
          current.比例 <= 0 ? 100 : current.比例, current.检测, current.校对, current.图头});
   }
-  if (edit.ok() && !holeExists(project, number)) {
+  if (edit.ok() && findHole(project, number) != HoleLookup::Present) {
     r.error = "钻芯孔 " + shownName(number) + " 未能写入工程文件。";
     return r;
   }
@@ -102,9 +104,10 @@ bool addHoleFromWindow(ProjectDatabase& project, HoleOrder& order, CurrentHole& 
     prompt.warn(problem);
     return false;
   }
-  if (holeExists(project, number)) {
-    prompt.warn(takenText(number), hole_text::kExistsTitle);
-    return false;
+  switch (findHole(project, number)) {
+    case HoleLookup::Absent: break;
+    case HoleLookup::Present: prompt.warn(takenText(number), hole_text::kExistsTitle); return false;
+    case HoleLookup::Unreadable: prompt.error(hole_list_text::kReadFailed); return false;
   }
   bool copy = false;
   if (!current.empty())
@@ -130,10 +133,16 @@ RenameResult renameHole(ProjectDatabase& project, HoleOrder& order, CurrentHole&
     r.keepFocus = true;
     return r;
   }
-  if (holeExists(project, number)) {
-    project.prompt().warn(takenText(number), hole_text::kExistsTitle);
-    r.keepFocus = true;
-    return r;
+  switch (findHole(project, number)) {
+    case HoleLookup::Absent: break;
+    case HoleLookup::Present:
+      project.prompt().warn(takenText(number), hole_text::kExistsTitle);
+      r.keepFocus = true;
+      return r;
+    case HoleLookup::Unreadable:
+      project.prompt().error(hole_list_text::kReadFailed);
+      r.keepFocus = true;
+      return r;
   }
   const std::string old = current.孔号;
   EditScope edit(project);
@@ -175,7 +184,7 @@ DeleteResult deleteHole(ProjectDatabase& project, HoleOrder& order, CurrentHole&
   }
   project.markHoleSetChanged();
   order.refresh(project);
-  r.deleted = !holeExists(project, number);
+  r.deleted = findHole(project, number) == HoleLookup::Absent;
 
   const int left = order.size();
   if (chartView) {

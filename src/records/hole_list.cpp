@@ -19,11 +19,14 @@ const char* const kSortKeys[] = {
     "终孔深度", "砼样数量", "岩样数量", "标贯数量", "沉渣厚度", "设计强度", "设计桩径",
     "桩顶标高", "开孔日期", "终孔日期", "比例",     "检测",     "校对"};
 
-bool readHoles(ProjectDatabase& project, const char* orderBy, std::vector<HoleRecord>& holes) {
-  SqlRecordset rs = project.query(std::string("select * from ") + schema::kHoles + " order by " +
-                                  orderBy + ", id");
+// Every hole, or nothing when a step of the read failed.
+std::optional<std::vector<HoleRecord>> readHoles(ProjectDatabase& project, const char* orderBy) {
+  std::vector<HoleRecord> holes;
+  SqlRecordset rs = project.query(schema::selectRows(schema::kHoles) + " order by " + orderBy +
+                                  ", id");
   while (rs.next()) holes.push_back(HoleRecord::fromRow(rs));
-  return rs.isValid() && !rs.failed();
+  if (!rs.isValid() || rs.failed()) return std::nullopt;
+  return holes;
 }
 
 // What the list computes for every hole, read for all holes at once: one pass over the
@@ -94,34 +97,32 @@ const std::vector<int>& holeListWidths() {
   return widths;
 }
 
-std::vector<HoleListRow> holeListRows(ProjectDatabase& project, HoleOrder& order, bool* read) {
-  if (read) *read = false;
-  order.refresh(project);
-  std::vector<HoleRecord> holes;
+std::optional<std::vector<HoleListRow>> holeListRows(ProjectDatabase& project, HoleOrder& order) {
+  if (!order.refresh(project)) return std::nullopt;
+  const std::optional<std::vector<HoleRecord>> holes = readHoles(project, "SX");
   ListFigures figures;
-  if (!readHoles(project, "SX", holes) || !figures.read(project)) return {};
+  if (!holes || !figures.read(project)) return std::nullopt;
   std::vector<std::string> numbers;
-  numbers.reserve(holes.size());
-  for (const HoleRecord& h : holes) numbers.push_back(h.孔号);
+  numbers.reserve(holes->size());
+  for (const HoleRecord& h : *holes) numbers.push_back(h.孔号);
   std::vector<HoleListRow> rows;
-  rows.reserve(holes.size());
+  rows.reserve(holes->size());
   for (const std::size_t i : order.arrange(numbers))
-    rows.push_back(rowOf(figures, holes[i], static_cast<int>(rows.size()) + 1));
-  if (read) *read = true;
+    rows.push_back(rowOf(figures, (*holes)[i], static_cast<int>(rows.size()) + 1));
   return rows;
 }
 
-std::vector<HoleListRow> holeListRowsSortedBy(ProjectDatabase& project, HoleOrder& order,
-                                              int column) {
+std::optional<std::vector<HoleListRow>> holeListRowsSortedBy(ProjectDatabase& project,
+                                                             HoleOrder& order, int column) {
   if (column < 0 || column >= static_cast<int>(std::size(kSortKeys)) || !kSortKeys[column])
-    return {};
+    return std::vector<HoleListRow>{};
   if (column == kHoleListNumberColumn) return holeListRows(project, order);
-  std::vector<HoleListRow> rows;
-  std::vector<HoleRecord> holes;
+  const std::optional<std::vector<HoleRecord>> holes = readHoles(project, kSortKeys[column]);
   ListFigures figures;
-  if (!readHoles(project, kSortKeys[column], holes) || !figures.read(project)) return rows;
+  if (!holes || !figures.read(project)) return std::nullopt;
+  std::vector<HoleListRow> rows;
   int serial = 0;
-  for (const HoleRecord& h : holes) rows.push_back(rowOf(figures, h, ++serial));
+  for (const HoleRecord& h : *holes) rows.push_back(rowOf(figures, h, ++serial));
   return rows;
 }
 

@@ -3,6 +3,7 @@
 // cell as the list shows it. The list window and the command line both take their rows
 // from here.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ class HoleOrder;
 
 // Column titles, 0 "id" (hidden in the window) to 19 "校对", and their widths in pixels.
 const std::vector<std::string>& holeListTitles();
+
+namespace hole_list_text {
+inline constexpr const char* kReadFailed = "读取钻孔数据时出错，工程文件可能已损坏！";
+}
 const std::vector<int>& holeListWidths();
 inline constexpr int kHoleListNumberColumn = 4;  // "孔号": click restores the hole order
 
@@ -25,14 +30,14 @@ struct HoleListRow {
 
 // Every hole in the hole order (refreshed first), numbered from 1. Tested pile length,
 // the three counts and the sediment thickness are computed from the layers and samples now,
-// for all holes together. When a read fails the list is empty and read (if given) false.
-std::vector<HoleListRow> holeListRows(ProjectDatabase& project, HoleOrder& order,
-                                      bool* read = nullptr);
+// for all holes together. Nothing when a read failed: a list with holes or counts missing is
+// never shown as whole.
+std::optional<std::vector<HoleListRow>> holeListRows(ProjectDatabase& project, HoleOrder& order);
 
 // A click on a column header: the holes ordered ascending by that column's stored values
 // and numbered in that order; "孔号" gives the hole order. Empty for "序号", which does not
-// sort (the caller keeps the list as it is).
-std::vector<HoleListRow> holeListRowsSortedBy(ProjectDatabase& project, HoleOrder& order,
-                                              int column);
+// sort (the caller keeps the list as it is). Nothing when a read failed.
+std::optional<std::vector<HoleListRow>> holeListRowsSortedBy(ProjectDatabase& project,
+                                                             HoleOrder& order, int column);
 
 }  // namespace corvane

@@ -130,7 +130,7 @@ std::vector<std::string> naturalOrder(std::vector<std::string> holeNumbers) {
   return out;
 }
 
-std::vector<HoleOrder::Row> HoleOrder::loadRows(ProjectDatabase& project) const {
+std::optional<std::vector<HoleOrder::Row>> HoleOrder::loadRows(ProjectDatabase& project) const {
   std::vector<Row> rows;
   if (!project.isOpen()) return rows;
   // The id breaks ties of SX (new holes have none yet), so that loading is repeatable.
@@ -144,6 +144,7 @@ std::vector<HoleOrder::Row> HoleOrder::loadRows(ProjectDatabase& project) const 
     r.sxIsWhole = !rs.isNull(1) && rs.text(1) == std::to_string(r.sx);
     rows.push_back(std::move(r));
   }
+  if (!rs.isValid() || rs.failed()) return std::nullopt;
   return rows;
 }
 
@@ -162,10 +163,19 @@ void HoleOrder::take(const std::vector<Row>& rows) {
   for (const Row& r : rows) numbers_.push_back(r.number);
 }
 
-void HoleOrder::load(ProjectDatabase& project) { take(loadRows(project)); }
+bool HoleOrder::load(ProjectDatabase& project) {
+  const auto rows = loadRows(project);
+  take(rows.value_or(std::vector<Row>{}));
+  return rows.has_value();
+}
 
-void HoleOrder::renumber(ProjectDatabase& project) {
-  std::vector<Row> rows = loadRows(project);
+bool HoleOrder::renumber(ProjectDatabase& project) {
+  auto loaded = loadRows(project);
+  if (!loaded) {
+    numbers_.clear();
+    return false;
+  }
+  std::vector<Row>& rows = *loaded;
   arrange(rows);
   if (!project.readOnly()) {
     std::vector<std::vector<BindValue>> updates;
@@ -180,22 +190,27 @@ void HoleOrder::renumber(ProjectDatabase& project) {
       project.writeEach(std::string("UPDATE ") + schema::kHoles + " SET SX=? WHERE id=?", updates);
   }
   take(rows);
+  return true;
 }
 
-void HoleOrder::refresh(ProjectDatabase& project) {
+bool HoleOrder::refresh(ProjectDatabase& project) {
   if (project.readOnly()) {
     // Nothing may be written: the order is the natural one, computed here only.
-    std::vector<Row> rows = loadRows(project);
-    arrange(rows);
-    take(rows);
-    return;
+    auto rows = loadRows(project);
+    if (!rows) {
+      numbers_.clear();
+      return false;
+    }
+    arrange(*rows);
+    take(*rows);
+    return true;
   }
   if (project.holeSetChanged()) {
-    renumber(project);
+    if (!renumber(project)) return false;
     project.clearHoleSetChanged();
-  } else {
-    load(project);
+    return true;
   }
+  return load(project);
 }
 
 void HoleOrder::clear() { numbers_.clear(); }

@@ -11,6 +11,7 @@
 // Example: 2, 10, A1, A2, A10, B1, ZK-1, ZK-2, ZK-10, ZK-10A.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,13 +36,14 @@ class HoleOrder {
  public:
   // When the project's hole set changed: loads the order, renumbers it and clears the
   // flag; otherwise only loads it. A project opened read-only is never written: its order
-  // is then computed in memory only.
-  void refresh(ProjectDatabase& project);
-  // The hole numbers as stored, ascending SX.
-  void load(ProjectDatabase& project);
+  // is then computed in memory only. False when the holes could not be read: the order is
+  // then empty and nothing was written.
+  bool refresh(ProjectDatabase& project);
+  // The hole numbers as stored, ascending SX. False (and empty) when the read failed.
+  bool load(ProjectDatabase& project);
   // Puts the loaded holes into natural order and writes SX = 1..n (only the rows whose SX
   // differs, so a renumber that changes nothing leaves the project unchanged).
-  void renumber(ProjectDatabase& project);
+  bool renumber(ProjectDatabase& project);
   void clear();
 
   // 1-based place of the hole number; 0 when absent.
@@ -63,7 +65,8 @@ class HoleOrder {
     std::int64_t sx = 0;
     bool sxIsWhole = false;
   };
-  std::vector<Row> loadRows(ProjectDatabase& project) const;
+  // Every hole, or nothing when a step of the read failed.
+  std::optional<std::vector<Row>> loadRows(ProjectDatabase& project) const;
   void arrange(std::vector<Row>& rows) const;
   void take(const std::vector<Row>& rows);
 

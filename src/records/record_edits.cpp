@@ -7,6 +7,7 @@
 #include "records/derived_values.h"
 #include "records/log_rules.h"
 #include "store/project_database.h"
+#include "store/schema.h"
 
 namespace corvane {
 namespace {
@@ -21,12 +22,16 @@ std::optional<std::vector<Row>> readRows(SqlRecordset rs) {
   return out;
 }
 
-std::vector<LayerRecord> layersOf(SqlRecordset rs) {
-  return readRows<LayerRecord>(std::move(rs)).value_or(std::vector<LayerRecord>{});
+// The rows for a window's list; a read that broke off is told, and shows no rows.
+template <typename Row>
+std::vector<Row> rowsOrTold(ProjectDatabase& project, SqlRecordset rs) {
+  auto rows = readRows<Row>(std::move(rs));
+  if (!rows) project.prompt().error(editor_text::kReadFailed);
+  return rows.value_or(std::vector<Row>{});
 }
 
-std::vector<SampleRecord> recordsOf(SqlRecordset rs) {
-  return readRows<SampleRecord>(std::move(rs)).value_or(std::vector<SampleRecord>{});
+std::string layersOfHole() {
+  return schema::selectRows(schema::kLayers) + " where 孔号=? order by 层底深度";
 }
 
 bool blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
@@ -65,11 +70,13 @@ bool deleteAsked(ProjectDatabase& project, Prompt& prompt, std::int64_t id,
 // ---- Layers ----
 
 std::vector<LayerRecord> loadLayers(ProjectDatabase& project, const std::string& holeNumber) {
-  return layersOf(project.query("select * from 分层表 where 孔号=? order by 层底深度", {holeNumber}));
+  return rowsOrTold<LayerRecord>(project, project.query(layersOfHole(), {holeNumber}));
 }
 
 std::optional<LayerRecord> loadLayer(ProjectDatabase& project, std::int64_t id) {
-  auto layers = layersOf(project.query("select * from 分层表 where id=?", {static_cast<long long>(id)}));
+  auto layers = rowsOrTold<LayerRecord>(
+      project, project.query(schema::selectRows(schema::kLayers) + " where id=?",
+                             {static_cast<long long>(id)}));
   if (layers.empty()) return std::nullopt;
   return layers.front();
 }
@@ -90,7 +97,13 @@ bool saveLayer(ProjectDatabase& project, Prompt& prompt,
     prompt.warn(editor_text::kNegativeDepth);
     return false;
   }
-  if (hasDuplicateDepth(loadLayers(project, holeNumber), depth, id > 0 ? id : -1)) {
+  // The check for a taken depth needs every layer: a read that broke off saves nothing.
+  const auto layers = readRows<LayerRecord>(project.query(layersOfHole(), {holeNumber}));
+  if (!layers) {
+    prompt.error(editor_text::kReadFailed);
+    return false;
+  }
+  if (hasDuplicateDepth(*layers, depth, id > 0 ? id : -1)) {
     prompt.error(editor_text::kLayerExists);
     return false;
   }
@@ -147,28 +160,39 @@ bool afterLayerChange(ProjectDatabase& project, const std::string& holeNumber) {
 
 // ---- Samples and penetration tests ----
 
+std::optional<std::vector<SampleRecord>> readSamples(ProjectDatabase& project,
+                                                     const std::string& holeNumber) {
+  return readRows<SampleRecord>(project.query(
+      schema::selectRows(schema::kSamples) + " where 孔号=? and 类型<>'标贯' order by 顶深度",
+      {holeNumber}));
+}
+
 std::vector<SampleRecord> loadSamples(ProjectDatabase& project, const std::string& holeNumber) {
-  return recordsOf(project.query(
-      "select * from 取样标贯表 where 孔号=? and 类型<>'标贯' order by 顶深度", {holeNumber}));
+  auto rows = readSamples(project, holeNumber);
+  if (!rows) project.prompt().error(editor_text::kReadFailed);
+  return rows.value_or(std::vector<SampleRecord>{});
 }
 
 std::vector<SampleRecord> loadTests(ProjectDatabase& project, const std::string& holeNumber) {
-  return recordsOf(project.query(
-      "select * from 取样标贯表 where 孔号=? and 类型='标贯' order by 顶深度", {holeNumber}));
+  return rowsOrTold<SampleRecord>(
+      project, project.query(schema::selectRows(schema::kSamples) +
+                                 " where 孔号=? and 类型='标贯' order by 顶深度",
+                             {holeNumber}));
 }
 
 std::optional<SampleRecord> loadRecord(ProjectDatabase& project, std::int64_t id) {
-  auto rows = recordsOf(project.query("select * from 取样标贯表 where id=?", {static_cast<long long>(id)}));
+  auto rows = rowsOrTold<SampleRecord>(
+      project, project.query(schema::selectRows(schema::kSamples) + " where id=?",
+                             {static_cast<long long>(id)}));
   if (rows.empty()) return std::nullopt;
   return rows.front();
 }
 
 bool assignSampleLayers(ProjectDatabase& project, const std::string& holeNumber) {
   EditScope edit(project);
-  const auto layers = readRows<LayerRecord>(
-      project.query("select * from 分层表 where 孔号=? order by 层底深度", {holeNumber}));
-  const auto records = readRows<SampleRecord>(
-      project.query("select * from 取样标贯表 where 孔号=? order by 底深度", {holeNumber}));
+  const auto layers = readRows<LayerRecord>(project.query(layersOfHole(), {holeNumber}));
+  const auto records = readRows<SampleRecord>(project.query(
+      schema::selectRows(schema::kSamples) + " where 孔号=? order by 底深度", {holeNumber}));
   if (!layers || !records) {
     edit.fail(project.db().errorMessage());
     return edit.commit();

@@ -17,6 +17,7 @@ class ProjectDatabase;
 namespace editor_text {
 // Followed by the layer's bottom depth and "m)".
 inline constexpr const char* kAskDeleteLayer = "确实要删除本层？(";
+inline constexpr const char* kReadFailed = "读取钻芯孔数据失败，工程文件可能已损坏！";
 }  // namespace editor_text
 
 // ---- Layers ----
@@ -55,8 +56,14 @@ bool afterLayerChange(ProjectDatabase& project, const std::string& holeNumber);
 
 // ---- Samples and penetration tests ----
 
+// The loaders below serve the windows' lists: a read that breaks off is told to the user
+// (kReadFailed) and gives no rows, never part of them.
+
 // A hole's samples (every type but 标贯) in order of 顶深度.
 std::vector<SampleRecord> loadSamples(ProjectDatabase& project, const std::string& holeNumber);
+// The same for computations: nothing (and nothing told) when the read broke off.
+std::optional<std::vector<SampleRecord>> readSamples(ProjectDatabase& project,
+                                                     const std::string& holeNumber);
 // A hole's penetration tests in order of 顶深度.
 std::vector<SampleRecord> loadTests(ProjectDatabase& project, const std::string& holeNumber);
 std::optional<SampleRecord> loadRecord(ProjectDatabase& project, std::int64_t id);

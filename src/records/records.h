@@ -36,7 +36,7 @@ struct HoleRecord {
   int 岩样数量 = 0;
   int 标贯数量 = 0;
 
-  // Reads a "select * from 桩号孔号表" row.
+  // Reads a row of schema::selectRows(schema::kHoles).
   static HoleRecord fromRow(const SqlRecordset& rs);
 };
 
@@ -51,7 +51,7 @@ struct LayerRecord {
   std::string 孔号;
   std::string ti;
 
-  // Reads a "select * from 分层表" row.
+  // Reads a row of schema::selectRows(schema::kLayers).
   static LayerRecord fromRow(const SqlRecordset& rs);
 };
 
@@ -70,7 +70,7 @@ struct SampleRecord {
   std::string ti;
   bool 抗压强度Empty = true;  // the strength column holds no value
 
-  // Reads a "select * from 取样标贯表" row.
+  // Reads a row of schema::selectRows(schema::kSamples).
   static SampleRecord fromRow(const SqlRecordset& rs);
 };
 

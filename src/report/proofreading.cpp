@@ -74,7 +74,7 @@ float numberOf(const std::string& text) { return static_cast<float>(leadingNumbe
 void checkHole(ProjectDatabase& project, const ConstructionRow& c, const std::string& h,
                ProofreadingReport& report) {
   std::optional<HoleRecord> found;
-  if (!readRows(project, std::string("select * from ") + schema::kHoles + " where 孔号=? order by id",
+  if (!readRows(project, schema::selectRows(schema::kHoles) + " where 孔号=? order by id",
                 report,
                 [&](const SqlRecordset& rs) {
                   if (!found) found = HoleRecord::fromRow(rs);

@@ -47,8 +47,9 @@ std::optional<TextTable> holesTable(ProjectDatabase& project) {
   // The hidden id column is left out.
   t.headings.assign(titles.begin() + 1, titles.end());
   HoleOrder order;
-  for (HoleListRow& r : holeListRows(project, order))
-    t.rows.emplace_back(r.cells.begin() + 1, r.cells.end());
+  auto rows = holeListRows(project, order);
+  if (!rows) return std::nullopt;
+  for (HoleListRow& r : *rows) t.rows.emplace_back(r.cells.begin() + 1, r.cells.end());
   return t;
 }
 
@@ -61,7 +62,7 @@ template <typename MakeRow>
 std::optional<TextTable> holeRecords(ProjectDatabase& project, std::vector<std::string> headings,
                                      const std::string& sql, MakeRow makeRow) {
   HoleOrder order;
-  order.refresh(project);
+  if (!order.refresh(project)) return std::nullopt;
   SqlRecordset rs = project.query(sql);
   if (!rs.isValid()) return std::nullopt;
   std::vector<std::pair<int, std::vector<std::string>>> rows;

@@ -86,28 +86,85 @@ bool ProjectDatabase::writeSetting(const std::string& column, const std::string&
   return ok;
 }
 
+namespace {
+
+// The file's absolute path exceeds what SQLite opens (its limit, not the system's).
+bool pathTooLong(const std::string& path) {
+  std::string full = path;
+  if (path.empty() || path[0] != '/') {
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd)) full = std::string(cwd) + "/" + path;
+  }
+  return static_cast<int>(full.size()) >= SqlDatabase::maxPathLength();
+}
+
+// A journal beside the file that a read-only open could not roll back.
+bool hasJournal(const std::string& path) {
+  struct stat st {};
+  return ::stat((path + "-journal").c_str(), &st) == 0 && st.st_size > 0;
+}
+
+}  // namespace
+
 OpenError ProjectDatabase::openFile(const std::string& path, bool readOnly) {
   closeProject();
+  if (pathTooLong(path)) return OpenError::PathTooLong;
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return OpenError::Missing;
   if (!S_ISREG(st.st_mode)) return OpenError::NotAFile;
   if (::access(path.c_str(), readOnly ? R_OK : (R_OK | W_OK)) != 0) return OpenError::Unreadable;
-  const bool opened = readOnly ? db_.openReadOnly(path, key_) : db_.open(path, true, key_, false);
-  if (!opened || !schema::looksLikeProject(db_)) {
+  const auto refuse = [this](OpenError e) {
     db_.close();
+    return e;
+  };
+  const bool opened = readOnly ? db_.openReadOnly(path, key_) : db_.open(path, true, key_, false);
+  if (!opened) {
+    switch (db_.openFailure()) {
+      case SqlDatabase::kFailureBusy: return OpenError::Locked;
+      case SqlDatabase::kFailureCorrupt: return OpenError::Damaged;
+      case SqlDatabase::kFailureCantOpen:
+      case SqlDatabase::kFailureReadOnly:
+        if (readOnly && hasJournal(path)) return OpenError::NeedsRecovery;
+        break;
+      default: break;
+    }
     return OpenError::NotAProject;
   }
+  if (!schema::looksLikeProject(db_)) {
+    const int code = db_.errorCode();
+    if (code == SqlDatabase::kFailureBusy) return refuse(OpenError::Locked);
+    if (code == SqlDatabase::kFailureCorrupt) return refuse(OpenError::Damaged);
+    return refuse(OpenError::NotAProject);
+  }
+  switch (pageCheck()) {
+    case PageCheck::Whole: break;
+    case PageCheck::Busy: return refuse(OpenError::Locked);
+    case PageCheck::Damaged: return refuse(OpenError::Damaged);
+  }
   if (!readOnly) {
-    if (!beginSession()) {
-      db_.close();
-      return OpenError::Locked;
-    }
+    // Another program's write lock does not go away by waiting: say so at once.
+    db_.setBusyTimeout(0);
+    const bool locked = !beginSession();
+    db_.setBusyTimeout(SqlDatabase::kBusyTimeoutMs);
+    if (locked) return refuse(OpenError::Locked);
   }
   path_ = path;
   open_ = true;
   setChanged(false);
   holeSetChanged_ = true;
   return OpenError::None;
+}
+
+ProjectDatabase::PageCheck ProjectDatabase::pageCheck() {
+  // quick_check reads every page of every table and index and checks their structure
+  // (not the agreement of indexes with their tables, which a damaged page would break
+  // anyway); with the cipher's page check a flipped, zeroed, swapped or missing page
+  // fails here.
+  bool read = false;
+  const std::string verdict = db_.scalarText("PRAGMA quick_check(1)", {}, &read);
+  if (read && verdict == "ok") return PageCheck::Whole;
+  if (db_.errorCode() == SqlDatabase::kFailureBusy) return PageCheck::Busy;
+  return PageCheck::Damaged;
 }
 
 std::string ProjectDatabase::openErrorText(OpenError e, const std::string& path) {
@@ -120,6 +177,11 @@ std::string ProjectDatabase::openErrorText(OpenError e, const std::string& path)
       return "无法打开工程：文件不是钻芯数据文件，或已损坏！ [" + path + "]";
     case OpenError::Locked:
       return "工程文件正被其他程序使用，无法打开！ [" + path + "]";
+    case OpenError::Damaged: return "工程文件已损坏，无法打开！ [" + path + "]";
+    case OpenError::PathTooLong: return "文件路径太长，无法打开！ [" + path + "]";
+    case OpenError::NeedsRecovery:
+      return "工程文件上次保存时被中断，须先在程序中打开一次，由程序恢复后才能只读打开！ [" +
+             path + "]";
   }
   return {};
 }
@@ -178,6 +240,13 @@ bool ProjectDatabase::save() {
   if (!db_.commitTransaction()) {
     const std::string why = db_.errorMessage();
     const bool stillOpen = db_.inTransaction();
+    if (stillOpen && db_.errorCode() == SqlDatabase::kFailureBusy) {
+      // Readers outlasted the wait. The changes stay in the session for the next save,
+      // and the file stays readable meanwhile.
+      db_.releasePendingLock();
+      prompt_.error(lifecycle_text::kBusySave);
+      return false;
+    }
     if (!stillOpen) beginSession();
     prompt_.error(std::string("保存失败！") + (why.empty() ? "" : "（" + why + "）") +
                   (stillOpen ? "修改仍保留在程序中，请检查磁盘空间和文件权限后再保存。"

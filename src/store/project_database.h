@@ -11,7 +11,20 @@
 
 namespace corvane {
 
-enum class OpenError { None, Missing, NotAFile, Unreadable, NotAProject, Locked };
+enum class OpenError {
+  None,
+  Missing,
+  NotAFile,
+  Unreadable,
+  NotAProject,
+  Locked,
+  // Its pages do not read back whole: refused rather than shown partly.
+  Damaged,
+  // Longer than the database library can open.
+  PathTooLong,
+  // A save was cut off; only a writable open can roll the file back to its last save.
+  NeedsRecovery,
+};
 
 class ProjectDatabase {
  public:
@@ -56,7 +69,8 @@ class ProjectDatabase {
   bool writeSetting(const std::string& column, const std::string& value);
 
   // Opens an existing project file and takes its write lock (or, read-only, just reads
-  // it). On failure nothing is kept open and the file is left untouched.
+  // it). Every page is checked once, so that a damaged file is refused here instead of
+  // being shown in part. On failure nothing is kept open and the file is left untouched.
   OpenError openFile(const std::string& path, bool readOnly = false);
   static std::string openErrorText(OpenError e, const std::string& path);
   // Creates a new project file (the file must not exist) with its tables and default
@@ -68,8 +82,9 @@ class ProjectDatabase {
   const std::string& settingsDefaultsFile() const { return settingsDefaultsFile_; }
   // Begins the long transaction that holds the open project.
   bool beginSession();
-  // Commits the session and begins the next one. On failure the changed flag stays set
-  // and the user is told why.
+  // Commits the session and begins the next one, waiting a while for programs that are
+  // reading the file. On failure the changed flag stays set and the user is told why;
+  // while readers hold the file the changes stay in the session and readers still read.
   bool save();
   // Rolls the session back and begins a new one.
   bool discard();
@@ -77,6 +92,8 @@ class ProjectDatabase {
   void closeProject();
 
  private:
+  enum class PageCheck { Whole, Busy, Damaged };
+  PageCheck pageCheck();
   void reportWrite(bool ok);
   void setChanged(bool changed);
   friend class EditScope;
@@ -138,6 +155,7 @@ namespace lifecycle_text {
 inline constexpr const char* kAskSave = "数据已改变，是否保存？";
 inline constexpr const char* kAskSaveBeforeBackup = "当前工程有未保存的修改，是否先保存再备份？";
 inline constexpr const char* kBackupInitFailed = "备份初始化失败";
+inline constexpr const char* kBusySave = "工程文件正被其他程序读取，请稍后再保存。";
 }  // namespace lifecycle_text
 
 }  // namespace corvane

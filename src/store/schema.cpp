@@ -42,6 +42,16 @@ const TableDef& table(const std::string& name) {
   return tables().front();
 }
 
+std::string columnList(const TableDef& t) {
+  std::string list = "id";
+  for (const std::string& c : t.columns) list += ", " + c;
+  return list;
+}
+
+std::string selectRows(const char* name) {
+  return "select " + columnList(table(name)) + " from " + name;
+}
+
 std::string createStatement(const TableDef& t) {
   std::vector<ColumnDef> cols;
   cols.push_back(ColumnDef{"id", ColumnType::Integer, "", 0,

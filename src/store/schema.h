@@ -29,7 +29,14 @@ struct TableDef {
 const std::vector<TableDef>& tables();
 const TableDef& table(const std::string& name);
 
-// Column positions of the rows read with "select *".
+// "id, 孔号, 类型, ...": the id and the table's columns in creation order, named one by
+// one, so that a file whose columns stand in another order (written by another program,
+// or grown by ALTER TABLE) reads the same.
+std::string columnList(const TableDef& t);
+// "select <columnList> from <table>": the start of every statement that reads whole rows.
+std::string selectRows(const char* table);
+
+// Column positions of the rows read through selectRows().
 namespace hole {
 enum : int { id, 孔号, 类型, 工程名称, 检测单位, 施工桩长, 设计强度, 设计桩径, 桩顶标高,
              开孔日期, 终孔日期, 比例, 检测, 校对, 图头, 终孔深度, 备注, ti, SX, YS,

@@ -266,41 +266,50 @@ bool SqlDatabase::applyKey(const std::string& key) {
   return true;
 }
 
-bool SqlDatabase::keyCheck() {
+int SqlDatabase::keyCheck() {
   // Reading the schema fails for a file that is no database or has another key.
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) != SQLITE_OK)
-    return false;
+  const int prepared = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr);
+  if (prepared != SQLITE_OK) return prepared & 0xff;
   const int rc = sqlite3_step(st);
   sqlite3_finalize(st);
-  return rc == SQLITE_ROW;
+  return rc & 0xff;
 }
 
 bool SqlDatabase::open(const std::string& path, bool useFile, const std::string& key,
                        bool createIfMissing) {
   close();
   readOnly_ = false;
+  openFailure_ = 0;
   const std::string name = useFile ? path : std::string(":memory:");
   const bool existed = useFile && fileExists(path);
   if (useFile && !existed) {
+    openFailure_ = SQLITE_CANTOPEN;
     if (!createIfMissing) return false;
     sqlite3* created = nullptr;
     const int rc = sqlite3_open_v2(name.c_str(), &created,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (created) sqlite3_close(created);
     if (rc != SQLITE_OK) return false;
+    openFailure_ = 0;
   }
-  if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  if (const int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+      rc != SQLITE_OK) {
     close();
+    openFailure_ = rc & 0xff;
     return false;
   }
   if (!applyKey(key)) {
     close();
+    openFailure_ = SQLITE_NOTADB;
     return false;
   }
+  // A save waits a while for programs that are reading the file, instead of failing at once.
+  setBusyTimeout(kBusyTimeoutMs);
   if (existed || !useFile) {
-    if (!keyCheck()) {
+    if (const int rc = keyCheck(); rc != SQLITE_ROW) {
       close();
+      openFailure_ = rc;
       return false;
     }
     // Saves are explicit and rare: the file is worth a full sync on each of them.
@@ -313,17 +322,28 @@ bool SqlDatabase::open(const std::string& path, bool useFile, const std::string&
 
 bool SqlDatabase::openReadOnly(const std::string& path, const std::string& key) {
   close();
+  openFailure_ = SQLITE_CANTOPEN;
   if (!fileExists(path)) return false;
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  if (const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+      rc != SQLITE_OK) {
     close();
+    openFailure_ = rc & 0xff;
     return false;
   }
-  if (!applyKey(key) || !keyCheck()) {
+  if (!applyKey(key)) {
     close();
+    openFailure_ = SQLITE_NOTADB;
     return false;
   }
+  // A program in the middle of its save holds the file for a moment: wait for it.
+  setBusyTimeout(kBusyTimeoutMs);
+  if (const int rc = keyCheck(); rc != SQLITE_ROW) {
+    close();
+    openFailure_ = rc;
+    return false;
+  }
+  openFailure_ = 0;
   readOnly_ = true;
-  setBusyTimeout(2000);
   // Lists and exports read whole tables, and a file from elsewhere may lack the indexes
   // that make a hole's rows a short read: pages read once stay decrypted in memory (the
   // cache only grows as far as the file is read).
@@ -394,20 +414,38 @@ SqlRecordset SqlDatabase::prepare(const std::string& sql, const std::vector<Bind
   return rs;
 }
 
-std::string SqlDatabase::scalarText(const std::string& sql, const std::vector<BindValue>& values) {
-  SqlRecordset rs = prepare(sql, values);
-  return rs.next() ? rs.text(0) : std::string();
+std::string SqlDatabase::scalarText(const std::string& sql, const std::vector<BindValue>& values,
+                                    bool* ok) {
+  bool prepared = false;
+  SqlRecordset rs = prepare(sql, values, &prepared);
+  const bool row = prepared && rs.next();
+  if (ok) *ok = prepared && !rs.failed();
+  return row ? rs.text(0) : std::string();
 }
 
 std::int64_t SqlDatabase::scalarInteger(const std::string& sql,
-                                        const std::vector<BindValue>& values) {
-  SqlRecordset rs = prepare(sql, values);
-  return rs.next() ? rs.integer64(0) : 0;
+                                        const std::vector<BindValue>& values, bool* ok) {
+  bool prepared = false;
+  SqlRecordset rs = prepare(sql, values, &prepared);
+  const bool row = prepared && rs.next();
+  if (ok) *ok = prepared && !rs.failed();
+  return row ? rs.integer64(0) : 0;
 }
 
 bool SqlDatabase::beginTransaction() { return execute("BEGIN TRANSACTION"); }
 bool SqlDatabase::beginImmediateTransaction() { return execute("BEGIN IMMEDIATE TRANSACTION"); }
 bool SqlDatabase::commitTransaction() { return execute("COMMIT TRANSACTION"); }
+bool SqlDatabase::releasePendingLock() {
+  sqlite3_file* file = nullptr;
+  if (!db_ || sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+      !file || !file->pMethods)
+    return false;
+  // The library still counts the write (reserved) lock as held: stepping down to shared
+  // and up again leaves exactly that, without the pending lock.
+  file->pMethods->xUnlock(file, SQLITE_LOCK_SHARED);
+  return file->pMethods->xLock(file, SQLITE_LOCK_RESERVED) == SQLITE_OK;
+}
+
 bool SqlDatabase::rollbackTransaction() { return execute("ROLLBACK TRANSACTION"); }
 bool SqlDatabase::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 
@@ -479,7 +517,16 @@ std::vector<std::string> SqlDatabase::listTables(bool userOnly) {
 
 int SqlDatabase::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 std::int64_t SqlDatabase::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
-int SqlDatabase::errorCode() const { return db_ ? sqlite3_errcode(db_) : SQLITE_MISUSE; }
+int SqlDatabase::errorCode() const { return db_ ? (sqlite3_errcode(db_) & 0xff) : SQLITE_MISUSE; }
+
+int SqlDatabase::maxPathLength() {
+  const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  return vfs ? vfs->mxPathname : 512;
+}
+
+static_assert(SqlDatabase::kFailureBusy == SQLITE_BUSY && SqlDatabase::kFailureReadOnly == SQLITE_READONLY &&
+              SqlDatabase::kFailureCorrupt == SQLITE_CORRUPT &&
+              SqlDatabase::kFailureCantOpen == SQLITE_CANTOPEN);
 
 std::string SqlDatabase::errorMessage() const {
   if (!db_) return {};

@@ -140,6 +140,17 @@ class SqlRecordset {
 
 class SqlDatabase {
  public:
+  // How long a statement waits for another program's lock on the file before it fails
+  // with "busy": a save waits for readers, a reader for a save in progress.
+  static constexpr int kBusyTimeoutMs = 5000;
+  // The result codes that openFailure() and errorCode() tell apart for the user.
+  static constexpr int kFailureBusy = 5;        // SQLITE_BUSY
+  static constexpr int kFailureReadOnly = 8;    // SQLITE_READONLY
+  static constexpr int kFailureCorrupt = 11;    // SQLITE_CORRUPT
+  static constexpr int kFailureCantOpen = 14;   // SQLITE_CANTOPEN
+  // The longest file path the library opens (with its terminating zero).
+  static int maxPathLength();
+
   SqlDatabase() = default;
   ~SqlDatabase();
   SqlDatabase(const SqlDatabase&) = delete;
@@ -153,6 +164,10 @@ class SqlDatabase {
   bool openReadOnly(const std::string& path, const std::string& key);
   bool close();
   bool isOpen() const { return db_ != nullptr; }
+  // SQLite's primary result code of the step that made the last open fail (SQLITE_BUSY
+  // for a file another program holds locked, SQLITE_CANTOPEN, SQLITE_NOTADB, ...); 0
+  // after an open that succeeded.
+  int openFailure() const { return openFailure_; }
   sqlite3* handle() const { return db_; }
   bool readOnly() const { return readOnly_; }
 
@@ -162,14 +177,21 @@ class SqlDatabase {
   SqlRecordset prepare(const std::string& sql, bool* ok = nullptr);
   SqlRecordset prepare(const std::string& sql, const std::vector<BindValue>& values,
                        bool* ok = nullptr);
-  // One value of the first row: text of column 0, or empty when there is no row.
-  std::string scalarText(const std::string& sql, const std::vector<BindValue>& values = {});
-  std::int64_t scalarInteger(const std::string& sql, const std::vector<BindValue>& values = {});
+  // One value of the first row: text of column 0, or empty when there is no row. ok (when
+  // given) turns false when the statement could not be prepared or its step failed.
+  std::string scalarText(const std::string& sql, const std::vector<BindValue>& values = {},
+                         bool* ok = nullptr);
+  std::int64_t scalarInteger(const std::string& sql, const std::vector<BindValue>& values = {},
+                             bool* ok = nullptr);
 
   bool beginTransaction();
   // Takes the write lock at once, so that no other program can write meanwhile.
   bool beginImmediateTransaction();
   bool commitTransaction();
+  // After a commit that failed as busy: gives back the pending lock that commit took on its
+  // way to writing, which shuts out every new reader, and keeps the write lock and the
+  // transaction. False when the write lock could not be kept.
+  bool releasePendingLock();
   bool rollbackTransaction();
   bool inTransaction() const;
 
@@ -189,6 +211,7 @@ class SqlDatabase {
 
   int changes() const;
   std::int64_t lastInsertRowId() const;
+  // SQLite's primary result code of the last call (SQLITE_BUSY, SQLITE_CORRUPT, ...).
   int errorCode() const;
   // SQLite's message for the last call; empty when it succeeded or nothing is open.
   std::string errorMessage() const;
@@ -203,10 +226,12 @@ class SqlDatabase {
 
  private:
   bool applyKey(const std::string& key);
-  bool keyCheck();
+  // The result of reading the schema: SQLITE_ROW when the file reads with the key.
+  int keyCheck();
 
   sqlite3* db_ = nullptr;
   bool readOnly_ = false;
+  int openFailure_ = 0;
   int savepointSerial_ = 0;
   friend class SqlSavepoint;
   std::string lastStatement_;

@@ -211,6 +211,38 @@ class MainWindowStateTest : public QObject {
     }
   }
 
+  // A copy of the example project with one page zeroed is refused at opening with the
+  // message, and nothing of it shows: no hole list, no empty-looking project.
+  void damagedCopyOfTheExampleIsRefused() {
+    ScriptedAnswers prompt(Answer::Cancel, true);
+    MainWindow w(&prompt);
+    w.show();
+    w.startUp({});
+    QFile source(demo);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    QVERIFY(bytes.size() > 20 * 1024);
+    bytes.replace(12 * 1024, 1024, QByteArray(1024, '\0'));
+    const QString damaged = dir.filePath(QStringLiteral("damaged.gcs"));
+    {
+      QFile f(damaged);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+    }
+    prompt.files.push_back(ss(damaged));
+    w.commands().action(Command::OpenProject)->trigger();
+    QVERIFY(!w.project().isOpen());
+    QCOMPARE(prompt.asked.size(), std::size_t(1));
+    QCOMPARE(prompt.last(), "工程文件已损坏，无法打开！ [" + ss(damaged) + "]");
+    QCOMPARE(prompt.asked[0].icon, Icon::Error);
+    QVERIFY(!w.navigator().selectionDialog() || !w.navigator().selectionDialog()->isVisible());
+    QVERIFY(!w.commands().action(Command::Save)->isEnabled());
+    QVERIFY(w.currentHole().empty());
+    QFile after(damaged);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), bytes);
+  }
+
   void headerNumberBoxesRefuseLetters() {
     struct Case {
       const char* box;

@@ -165,7 +165,7 @@ TEST_F(HoleImport, RenamingCounterRunsOnThroughOneImport) {
     std::vector<std::string> numbers;
     for (const ImportedHole& h : r.imported) {
       numbers.push_back(h.number);
-      EXPECT_TRUE(holeExists(target, h.number));
+      EXPECT_EQ(findHole(target, h.number), HoleLookup::Present);
     }
     EXPECT_EQ(numbers, c.numbers);
     EXPECT_EQ(casePrompt.texts(), c.messages);
@@ -357,8 +357,8 @@ TEST_F(HoleImport, StoppingBetweenHolesKeepsTheHolesDone) {
   EXPECT_EQ(r.stop, ImportStop::Cancelled);
   ASSERT_EQ(r.imported.size(), 1u);
   EXPECT_EQ((calls), (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}}));
-  EXPECT_TRUE(holeExists(project, "ZK1"));
-  EXPECT_FALSE(holeExists(project, "ZK2"));
+  EXPECT_EQ(findHole(project, "ZK1"), HoleLookup::Present);
+  EXPECT_EQ(findHole(project, "ZK2"), HoleLookup::Absent);
 }
 
 TEST_F(HoleImport, TheLastImportedHoleBecomesCurrentAtItsPlaceFromPageOne) {

@@ -20,7 +20,9 @@ TEST_F(HoleSelection, RowsInHoleOrderWithTheirColumns) {
       "终孔日期='2026年01月07日', 终孔深度=20.3 WHERE 孔号='ZK10'"));
   project.markHoleSetChanged();
   HoleOrder order;
-  const auto rows = holeSelectionRows(project, order);
+  const auto listed = holeSelectionRows(project, order);
+  ASSERT_TRUE(listed);
+  const auto& rows = *listed;
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].孔号, "ZK2");
   EXPECT_EQ(rows[1].serial, 2);
@@ -36,7 +38,9 @@ TEST_F(HoleSelection, GoingToTheThirdRowShowsTheHoleAtPositionThreeFromPageOne) 
   for (const char* n : {"5", "1", "4", "2", "3"}) hole(n);
   project.markHoleSetChanged();
   HoleOrder order;
-  const auto rows = holeSelectionRows(project, order);
+  const auto listed = holeSelectionRows(project, order);
+  ASSERT_TRUE(listed);
+  const auto& rows = *listed;
   CurrentHole current;
   current.page = 4;
   const SelectionRow& third = rows[2];
@@ -51,7 +55,9 @@ TEST_F(HoleSelection, PrintSelectionKeepsTheSelectedRowsTopToBottom) {
   for (const char* n : {"A1", "A2", "A3", "A4", "A5", "A6"}) hole(n);
   project.markHoleSetChanged();
   HoleOrder order;
-  const auto rows = holeSelectionRows(project, order);
+  const auto listed = holeSelectionRows(project, order);
+  ASSERT_TRUE(listed);
+  const auto& rows = *listed;
   // Rows 2 and 5 (1-based), reported out of order and one twice.
   const auto selection = printSelection(rows, {4, 1, 4});
   ASSERT_EQ(selection.size(), 2u);

@@ -5,6 +5,7 @@
 #include "project_fixture.h"
 #include "records/derived_values.h"
 #include "records/records.h"
+#include "store/schema.h"
 #include "store/sql_database.h"
 
 namespace corvane {
@@ -16,8 +17,8 @@ TEST_F(Holes, LoadLookupAndClear) {
   const auto a = hole("A", 200);
   hole("B");
   EXPECT_EQ(holeId(project, "A"), a);
-  EXPECT_TRUE(holeExists(project, "B"));
-  EXPECT_FALSE(holeExists(project, "C"));
+  EXPECT_EQ(findHole(project, "B"), HoleLookup::Present);
+  EXPECT_EQ(findHole(project, "C"), HoleLookup::Absent);
   EXPECT_EQ(holeId(project, "C"), 0);
 
   CurrentHole h;
@@ -35,7 +36,8 @@ TEST_F(Holes, LoadLookupAndClear) {
   EXPECT_GT(h.比例, 100000) << "an absurd scale stays absurdly large";
   {
     // Every reader of hole rows (the hole list, the exports) sees the same value.
-    SqlRecordset rs = project.query("select * from 桩号孔号表 where id=?", {static_cast<long long>(a)});
+    SqlRecordset rs = project.query(schema::selectRows(schema::kHoles) + " where id=?",
+                                    {static_cast<long long>(a)});
     ASSERT_TRUE(rs.next());
     EXPECT_EQ(HoleRecord::fromRow(rs).比例, h.比例);
   }

@@ -28,7 +28,9 @@ TEST_F(HoleList, CellsInHoleOrderWithValuesComputedNow) {
   sample("A", "标贯", 2);
   project.markHoleSetChanged();
   HoleOrder order;
-  const auto rows = holeListRows(project, order);
+  const auto listed = holeListRows(project, order);
+  ASSERT_TRUE(listed);
+  const auto& rows = *listed;
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(column(rows, 4), (std::vector<std::string>{"A", "B1"}));
   EXPECT_EQ(column(rows, 1), (std::vector<std::string>{"1", "2"}));
@@ -48,11 +50,15 @@ TEST_F(HoleList, HeaderClickSortsByStoredValues) {
   project.markHoleSetChanged();
   HoleOrder order;
   auto rows = holeListRowsSortedBy(project, order, 5);
-  EXPECT_EQ(column(rows, 4), (std::vector<std::string>{"2", "3", "1"}));
-  EXPECT_EQ(column(rows, 1), (std::vector<std::string>{"1", "2", "3"}));
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(column(*rows, 4), (std::vector<std::string>{"2", "3", "1"}));
+  EXPECT_EQ(column(*rows, 1), (std::vector<std::string>{"1", "2", "3"}));
   rows = holeListRowsSortedBy(project, order, kHoleListNumberColumn);
-  EXPECT_EQ(column(rows, 4), (std::vector<std::string>{"1", "2", "3"}));
-  EXPECT_TRUE(holeListRowsSortedBy(project, order, 1).empty()) << "序号 does not sort";
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(column(*rows, 4), (std::vector<std::string>{"1", "2", "3"}));
+  rows = holeListRowsSortedBy(project, order, 1);
+  ASSERT_TRUE(rows);
+  EXPECT_TRUE(rows->empty()) << "序号 does not sort";
 }
 
 }  // namespace

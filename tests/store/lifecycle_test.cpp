@@ -207,6 +207,118 @@ TEST_F(Lifecycle, OpenFailuresAreToldAndTouchNothing) {
   EXPECT_TRUE(view.enabled);
 }
 
+TEST_F(Lifecycle, EachRefusalOfAnIntactOrDamagedFileSaysWhy) {
+  const std::string good = makeProject("good.gcs");
+  ASSERT_TRUE(life.save());
+  project.closeProject();
+  const std::string whole = test::readFile(good);
+  ASSERT_GT(whole.size(), 4 * 1024u);
+
+  // A page in the middle zeroed: the file still opens with the key, but does not read whole.
+  const std::string damaged = dir.path("damaged.gcs");
+  test::writeFile(damaged, whole.substr(0, 2048) + std::string(1024, '\0') + whole.substr(3072));
+
+  // Longer than the database library opens, though the system has no trouble with it.
+  std::filesystem::path deep = dir.dir();
+  while (deep.string().size() < static_cast<std::size_t>(SqlDatabase::maxPathLength()))
+    deep /= std::string(60, 'd');
+  std::filesystem::create_directories(deep);
+  const std::string longPath = (deep / "long.gcs").string();
+  std::filesystem::copy_file(good, longPath);
+
+  // A save cut off by a kill: the journal beside the file is hot.
+  const std::string cut = dir.path("cut-off.gcs");
+  {
+    const std::string writing = dir.path("writing.gcs");
+    std::filesystem::copy_file(good, writing);
+    SqlDatabase w;
+    ASSERT_TRUE(w.open(writing, true, kKey, false));
+    ASSERT_TRUE(w.execute("PRAGMA cache_size = 2"));
+    ASSERT_TRUE(w.beginTransaction());
+    for (int i = 0; i < 40; ++i)
+      ASSERT_TRUE(w.execute("INSERT INTO 分层表 (描述) VALUES (?)", {std::string(900, 'x')}));
+    ASSERT_GT(std::filesystem::file_size(writing + "-journal"), 0u);
+    // The files as a kill in the middle of the save leaves them.
+    std::filesystem::copy_file(writing, cut);
+    std::filesystem::copy_file(writing + "-journal", cut + "-journal");
+    ASSERT_TRUE(w.rollbackTransaction());
+  }
+
+  struct Case {
+    std::string path;
+    bool readOnly;
+    OpenError error;
+    const char* message;
+  };
+  const Case cases[] = {
+      {damaged, true, OpenError::Damaged, "工程文件已损坏，无法打开！ ["},
+      {damaged, false, OpenError::Damaged, "工程文件已损坏，无法打开！ ["},
+      {longPath, true, OpenError::PathTooLong, "文件路径太长，无法打开！ ["},
+      {longPath, false, OpenError::PathTooLong, "文件路径太长，无法打开！ ["},
+      {cut, true, OpenError::NeedsRecovery, "须先在程序中打开一次"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const std::string before = test::readFile(c.path);
+    EXPECT_EQ(project.openFile(c.path, c.readOnly), c.error);
+    EXPECT_FALSE(project.isOpen());
+    const std::string text = ProjectDatabase::openErrorText(c.error, c.path);
+    EXPECT_NE(text.find(c.message), std::string::npos) << text;
+    EXPECT_NE(text.find(c.path), std::string::npos);
+    EXPECT_TRUE(test::readFile(c.path) == before);
+  }
+  // Opened once in the program, the cut-off save is rolled back and the file reads again.
+  ASSERT_EQ(project.openFile(cut), OpenError::None);
+  project.closeProject();
+  EXPECT_FALSE(std::filesystem::exists(cut + "-journal"));
+  ASSERT_EQ(project.openFile(cut, true), OpenError::None);
+  EXPECT_EQ(project.db().scalarInteger("SELECT count(*) FROM 分层表"), 0);
+  project.closeProject();
+
+  // Another program in the middle of writing the file: in use, said after a short wait.
+  {
+    SqlDatabase holder;
+    ASSERT_TRUE(holder.open(good, true, kKey, false));
+    ASSERT_TRUE(holder.execute("PRAGMA locking_mode = EXCLUSIVE"));
+    ASSERT_TRUE(holder.execute("BEGIN EXCLUSIVE"));
+    EXPECT_EQ(project.openFile(good, true), OpenError::Locked);
+    EXPECT_EQ(ProjectDatabase::openErrorText(OpenError::Locked, good),
+              "工程文件正被其他程序使用，无法打开！ [" + good + "]");
+  }
+  EXPECT_EQ(project.openFile(good, true), OpenError::None);
+}
+
+TEST_F(Lifecycle, ASaveWaitsForReadersAndKeepsTheChangesWhileTheyStay) {
+  const std::string path = makeProject("read.gcs");
+  ASSERT_TRUE(life.save());
+  setName("改后");
+  ASSERT_TRUE(project.db().setBusyTimeout(300));
+  {
+    // Another program in the middle of reading the file.
+    SqlDatabase reader;
+    ASSERT_TRUE(reader.openReadOnly(path, kKey));
+    ASSERT_TRUE(reader.beginTransaction());
+    EXPECT_EQ(reader.scalarText("SELECT 概况_工程名称 FROM 工程概况表 WHERE id=1"), "");
+    prompt.calls.clear();
+    EXPECT_FALSE(life.save());
+    ASSERT_EQ(prompt.calls.size(), 1u);
+    EXPECT_EQ(prompt.calls[0].text, "工程文件正被其他程序读取，请稍后再保存。");
+    EXPECT_TRUE(project.isChanged());
+    // Readers arriving now are not shut out by the failed save.
+    SqlDatabase late;
+    ASSERT_TRUE(late.openReadOnly(path, kKey));
+    ASSERT_TRUE(late.setBusyTimeout(0));
+    bool read = false;
+    EXPECT_EQ(late.scalarText("SELECT 概况_工程名称 FROM 工程概况表 WHERE id=1", {}, &read), "");
+    EXPECT_TRUE(read);
+    ASSERT_TRUE(reader.commitTransaction());
+  }
+  // Once the readers are gone the kept changes are saved.
+  EXPECT_TRUE(life.save());
+  EXPECT_FALSE(project.isChanged());
+  EXPECT_EQ(readName(path), "改后");
+}
+
 TEST_F(Lifecycle, ASecondOpenerIsRefusedWhileTheProjectIsOpen) {
   const std::string path = makeProject("shared.gcs");
   ScriptedPrompt otherPrompt;

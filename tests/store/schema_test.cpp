@@ -67,6 +67,33 @@ TEST_F(NewProjectSchema, NumbersSortAsNumbersAndTextsAsTexts) {
   EXPECT_EQ(db.scalarText("SELECT max(层底深度) FROM 分层表"), "10.25");
 }
 
+TEST_F(NewProjectSchema, WholeRowsAreReadByTheirNamedPositions) {
+  // The readers take the columns of selectRows() at the positions named in schema.h.
+  struct Named {
+    const char* table;
+    int position;
+    const char* column;
+  };
+  const Named named[] = {
+      {schema::kHoles, schema::hole::id, "id"},
+      {schema::kHoles, schema::hole::孔号, "孔号"},
+      {schema::kHoles, schema::hole::比例, "比例"},
+      {schema::kHoles, schema::hole::YS, "YS"},
+      {schema::kHoles, schema::hole::标贯数量, "标贯数量"},
+      {schema::kLayers, schema::layer::层底深度, "层底深度"},
+      {schema::kLayers, schema::layer::ti, "ti"},
+      {schema::kSamples, schema::sample::抗压强度, "抗压强度"},
+      {schema::kSamples, schema::sample::ti, "ti"},
+  };
+  for (const Named& n : named) {
+    SCOPED_TRACE(n.column);
+    SqlRecordset rs = db.prepare(schema::selectRows(n.table));
+    ASSERT_TRUE(rs.isValid());
+    EXPECT_EQ(rs.columnCount(), static_cast<int>(schema::table(n.table).columns.size()) + 1);
+    EXPECT_EQ(rs.columnName(n.position), n.column);
+  }
+}
+
 TEST(Schema, RecognisesAProjectByItsTables) {
   SqlDatabase empty;
   ASSERT_TRUE(empty.open("", false, "", false));

@@ -10,6 +10,8 @@
 #include <algorithm>
 
 #include "common/prompt.h"
+#include "exchange/hole_import.h"
+#include "records/hole_list.h"
 #include "store/project_database.h"
 #include "ui/list_columns.h"
 #include "ui/qt_text.h"
@@ -82,13 +84,18 @@ void HoleSelectionDialog::open(SelectionMode mode) {
   list_->setSelectionMode(several ? QAbstractItemView::ExtendedSelection
                                   : QAbstractItemView::SingleSelection);
 
+  std::optional<std::vector<SelectionRow>> listed;
   if (openedMode_ == SelectionMode::Import) {
-    rows_ = context_.otherProject ? holeSelectionRows(*context_.otherProject)
-                                  : std::vector<SelectionRow>{};
+    listed = context_.otherProject ? holeSelectionRows(*context_.otherProject)
+                                   : std::vector<SelectionRow>{};
+    if (!listed) context_.project.prompt().error(import_text::kSourceFailed);
   } else {
     if (context_.beforeListing) context_.beforeListing();
-    rows_ = holeSelectionRows(context_.project, context_.order);
+    listed = holeSelectionRows(context_.project, context_.order);
+    if (!listed) context_.project.prompt().error(hole_list_text::kReadFailed);
   }
+  // A list that broke off is not offered: no pick from it can be trusted.
+  rows_ = listed.value_or(std::vector<SelectionRow>{});
   const auto& columns = holeSelectionColumns();
   QList<QTreeWidgetItem*> items;
   for (const SelectionRow& r : rows_) {

@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "records/hole_list.h"
 #include "records/hole_order.h"
 #include "store/project_database.h"
 #include "ui/list_columns.h"
@@ -48,7 +49,9 @@ HoleListView::HoleListView(HoleListContext context, QWidget* parent)
 }
 
 void HoleListView::fill() {
-  showRows(holeListRows(context_.project, context_.order));
+  auto rows = holeListRows(context_.project, context_.order);
+  if (!rows) context_.project.prompt().error(hole_list_text::kReadFailed);
+  showRows(rows.value_or(std::vector<HoleListRow>{}));
   // The hole order is the order of "孔号"; an arrow shown before moves back there.
   if (list_->header()->isSortIndicatorShown()) showSortedBy(kNumberColumn);
 }
@@ -59,8 +62,9 @@ void HoleListView::sortBy(int column) {
     showSortedBy(sortedColumn_);
     return;
   }
-  std::vector<HoleListRow> rows = holeListRowsSortedBy(context_.project, context_.order, column);
-  showRows(std::move(rows));
+  auto rows = holeListRowsSortedBy(context_.project, context_.order, column);
+  if (!rows) context_.project.prompt().error(hole_list_text::kReadFailed);
+  showRows(rows.value_or(std::vector<HoleListRow>{}));
   showSortedBy(column);
 }
 
