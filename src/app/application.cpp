@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "common/app_settings.h"
 #include "ui/translation.h"
 
 namespace corvane {
@@ -17,7 +18,7 @@ int runApplication(int argc, char** argv) {
   // reads them from the environment when it starts. Numbers stay as they are.
   ::setenv("LC_TIME", "zh_CN.UTF-8", 1);
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Corvane"));
+  QApplication::setApplicationName(QString::fromUtf8(kProgramTitle));
   // Dates, the default file dialog labels and the standard buttons follow the program's
   // language, not the desktop's.
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));

@@ -15,6 +15,7 @@
 
 #include "chart/chart_export.h"
 #include "common/prompt.h"
+#include "common/text.h"
 #include "exchange/hole_import.h"
 #include "exchange/hole_selection.h"
 #include "patterns/pattern_library.h"
@@ -80,7 +81,7 @@ int commandNew(const std::vector<std::string>& a, std::ostream& out, std::ostrea
   // Checked before the file exists, so that a bad list leaves nothing behind.
   std::set<std::string> seen;
   for (const std::string& h : holes) {
-    if (h.find_first_not_of(" \t") == std::string::npos) {
+    if (isBlank(h)) {
       err << "corvane: " << hole_text::kEnterNumber << "\n";
       return 2;
     }

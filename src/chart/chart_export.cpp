@@ -1,10 +1,11 @@
 #include "chart/chart_export.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
 #include "chart/chart_layout.h"
-#include "chart/recording_surface.h"
+#include "chart/layer_column.h"
 #include "chart/svg_surface.h"
 #include "records/hole_order.h"
 #include "store/project_database.h"
@@ -76,12 +77,7 @@ bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,
     }
     // A stored page count beyond the layers makes the drawing step back: the last page
     // is the one the drawing settles on.
-    int last = hole.pages;
-    {
-      RecordingSurface probe;
-      ChartImages none(nullptr, nullptr);
-      drawChart(probe, data, true, last, none, false);
-    }
+    const int last = settledPage(data, std::max(hole.pages, 1));
     for (int requested = 1; requested <= last; ++requested) {
       const std::string path = dir + "/" + stem + "-" + std::to_string(requested) + extension;
       const PageDrawer draw = [&](DrawingSurface& surface) {

@@ -1,6 +1,7 @@
 #include "records/hole_edit.h"
 
 #include "common/prompt.h"
+#include "common/text.h"
 #include "records/current_hole.h"
 #include "records/hole_order.h"
 #include "store/project_database.h"
@@ -9,8 +10,6 @@
 namespace corvane {
 
 namespace {
-
-bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
 std::string takenText(const std::string& number) { return number + hole_text::kExists; }
 
@@ -38,7 +37,7 @@ std::string halfWidthNumberSign(std::string number) {
 AddHoleResult addHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
                       const std::string& number, bool copy) {
   AddHoleResult r;
-  if (blank(number)) {
+  if (isBlank(number)) {
     r.error = hole_text::kEnterNumber;
     return r;
   }
@@ -88,7 +87,7 @@ AddHoleResult addHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& c
 bool addHoleFromWindow(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
                        const std::string& number) {
   Prompt& prompt = project.prompt();
-  if (blank(number)) {
+  if (isBlank(number)) {
     prompt.inform(hole_text::kEnterNumber);
     return false;
   }
@@ -110,7 +109,7 @@ RenameResult renameHole(ProjectDatabase& project, HoleOrder& order, CurrentHole&
   r.boxText = halfWidthNumberSign(boxText);
   if (!project.isOpen() || current.id <= 0) return r;
   const std::string& number = r.boxText;
-  if (blank(number)) {
+  if (isBlank(number)) {
     project.prompt().inform(hole_text::kEnterNumber);
     return r;
   }

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <memory>
 
+#include "chart/chart_layout.h"
 #include "ui/qt_painter_surface.h"
 #include "ui/qt_text.h"
 
@@ -11,7 +12,7 @@ namespace corvane {
 QImage renderChartImage(const ChartContext& context, int k, ChartPage* page,
                         GlyphMaskCache* glyphs) {
   k = std::max(1, k);
-  QImage image(840 * k, 1188 * k, QImage::Format_RGB32);
+  QImage image(ChartLayout::kPageWidth * k, ChartLayout::kPageHeight * k, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
   QtPainterSurface::fitPage(painter, image.width(), image.height());
@@ -28,7 +29,7 @@ PageWriter pngPageWriter(int k) {
   // One set of glyph masks for every page of the export.
   auto glyphs = std::make_shared<GlyphMaskCache>();
   return [k, glyphs](const PageDrawer& draw, const std::string& path, std::string& error) {
-    QImage image(840 * k, 1188 * k, QImage::Format_RGB32);
+    QImage image(ChartLayout::kPageWidth * k, ChartLayout::kPageHeight * k, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
       QPainter painter(&image);
