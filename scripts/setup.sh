@@ -14,6 +14,8 @@ packages=(
   qt6-translations-l10n
   xvfb xauth xdg-utils
   poppler-utils
+  qt6-svg-dev
+  desktop-file-utils appstream shared-mime-info dpkg-dev file libfile-mimeinfo-perl
 )
 
 missing=()

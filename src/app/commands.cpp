@@ -41,6 +41,9 @@ CommandMap::CommandMap(QMainWindow* window) : QObject(window), window_(window) {
   QMenu* file = addMenu(nullptr, "文件(&F)");
   file->addAction(make(Command::NewProject, "新建工程", false));
   file->addAction(make(Command::OpenProject, "打开工程", false));
+  // Filled by the main window from the projects opened last.
+  recentMenu_ = addMenu(file, "最近打开的工程");
+  recentMenu_->setObjectName(QStringLiteral("recentProjects"));
   importMenu_ = addMenu(file, "导入数据");
   importMenu_->addAction(make(Command::ImportHoles, "钻孔柱状图", true));
   file->addAction(make(Command::Save, "保存", true));

@@ -54,6 +54,8 @@ class CommandMap : public QObject {
   QMenu* menu(const QString& title) const;
   QMenu* layerMenu() const { return layerMenu_; }
   QMenu* sampleMenu() const { return sampleMenu_; }
+  // "最近打开的工程" under 文件.
+  QMenu* recentMenu() const { return recentMenu_; }
 
   // A command runs this when triggered; a command without one stays disabled.
   void setHandler(Command c, std::function<void()> handler);
@@ -79,6 +81,7 @@ class CommandMap : public QObject {
   QMenu* chartMenu_ = nullptr;
   QMenu* reportMenu_ = nullptr;
   QMenu* importMenu_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
   QMenu* layerMenu_ = nullptr;
   QMenu* sampleMenu_ = nullptr;
   std::vector<QMenu*> menus_;

@@ -19,12 +19,14 @@
 #include "app/add_hole_dialog.h"
 #include "app/chart_area.h"
 #include "app/hole_navigator.h"
+#include "app/recent_projects_menu.h"
 #include "chart/chart_page.h"
 #include "chart/gui/print_window.h"
 #include "chart/scale_box.h"
 #include "chart/view_geometry.h"
 #include "common/app_settings.h"
 #include "common/app_paths.h"
+#include "common/recent_files.h"
 #include "exchange/hole_import.h"
 #include "patterns/gui/pattern_manager.h"
 #include "patterns/gui/pattern_picker.h"
@@ -131,8 +133,24 @@ MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
                      },
                      [this] { setCaption(lifecycle_.caption()); }});
   reports_ = new ReportWindows(project_, this);
+  recent_ = new RecentProjectsMenu(commands_->recentMenu(), RecentProjectsMenu::standardSettingsFile(),
+                                   desktopRecentListPath(), this);
+  recent_->setOpenHandler([this](const std::string& path) { openRecentProject(path); });
   connectCommands();
 }
+
+void MainWindow::openRecentProject(const std::string& path) {
+  commitTypedBox();
+  // A file that is gone is told before anything of the open project is touched.
+  if (!lifecycle_.recentProjectPresent(path)) {
+    recent_->forget(path);
+    return;
+  }
+  if (!reports_->closeAll() || !closePileGrouping()) return;
+  if (lifecycle_.openRecentProject(path) == RecentOpen::Gone) recent_->forget(path);
+}
+
+void MainWindow::projectOpened(const std::string& path) { recent_->projectOpened(path); }
 
 MainWindow::~MainWindow() {
   // The boxes outlive the project while the window's children are torn down.

@@ -29,6 +29,7 @@ class HeaderBox;
 class HoleNavigator;
 class MessageBoxPrompt;
 class PatternLibrary;
+class RecentProjectsMenu;
 class ReportWindows;
 struct ChartPage;
 class HoleOrder;
@@ -90,6 +91,12 @@ class MainWindow : public QMainWindow, public LifecycleView {
   void showHoleSelection() override;
   void commitPendingEdit() override;
   void reloadAfterDiscard() override;
+  void projectOpened(const std::string& path) override;
+
+  // "最近打开的工程" under 文件.
+  RecentProjectsMenu& recentProjects() { return *recent_; }
+  // Opens a project picked from the recent ones, as "打开工程" would.
+  void openRecentProject(const std::string& path);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -135,6 +142,7 @@ class MainWindow : public QMainWindow, public LifecycleView {
   DataListView* dataView_ = nullptr;
   HoleNavigator* navigator_ = nullptr;
   ReportWindows* reports_ = nullptr;
+  RecentProjectsMenu* recent_ = nullptr;
   QPointer<PileGroupingWindow> pileGrouping_;
   QLabel* statusParts_[3] = {};
   bool chartViewShown_ = true;

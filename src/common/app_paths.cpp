@@ -2,13 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-
-#ifndef CORVANE_DATA_DIR
-#define CORVANE_DATA_DIR "/usr/local/share/corvane"
-#endif
 
 namespace corvane {
 
@@ -21,12 +18,39 @@ std::string programDirectory() {
   return exe.parent_path().string();
 }
 
-std::string installedDataDirectory() { return CORVANE_DATA_DIR; }
+std::vector<std::string> dataDirectories() {
+  std::vector<fs::path> bases;
+  const std::string program = programDirectory();
+  if (!program.empty()) {
+    bases.push_back(program);
+    // No prefix is built in: the program and its data move together (a package unpacked
+    // anywhere, an install under any prefix).
+    bases.push_back(fs::path(program).parent_path() / "share" / "corvane");
+  }
+  const std::string user = userDataDirectory();
+  if (!user.empty()) bases.push_back(user);
+  const char* dirs = std::getenv("XDG_DATA_DIRS");
+  std::string list = (dirs && *dirs) ? dirs : "/usr/local/share:/usr/share";
+  for (std::size_t start = 0; start <= list.size();) {
+    std::size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string dir = list.substr(start, end - start);
+    // The XDG rules ignore a relative entry.
+    if (!dir.empty() && dir.front() == '/') bases.push_back(fs::path(dir) / "corvane");
+    start = end + 1;
+  }
+  std::vector<std::string> folders;
+  for (const fs::path& base : bases) {
+    const std::string folder = base.lexically_normal().string();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(folder);
+  }
+  return folders;
+}
 
 std::string findShippedFile(const std::string& relative) {
   std::error_code ec;
-  for (const std::string& base : {programDirectory(), installedDataDirectory()}) {
-    if (base.empty()) continue;
+  for (const std::string& base : dataDirectories()) {
     const fs::path candidate = fs::path(base) / relative;
     if (fs::exists(candidate, ec)) return candidate.string();
   }

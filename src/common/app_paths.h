@@ -2,18 +2,23 @@
 // Where the program finds what it ships (pattern store, weathering symbols, help page,
 // templates) and where a user's own changes to shared data go.
 #include <string>
+#include <vector>
 
 namespace corvane {
 
 // The folder of the running executable (from /proc/self/exe); empty when unknown.
 std::string programDirectory();
 
-// The folder the installed program keeps its shipped data in ("<prefix>/share/corvane").
-std::string installedDataDirectory();
+// The folders that may hold the program's shipped data, in search order: beside the
+// executable (the build tree), "../share/corvane" from the executable (an installed or
+// unpacked program, wherever its prefix is), then "corvane" under $XDG_DATA_HOME and under
+// each of $XDG_DATA_DIRS (default /usr/local/share:/usr/share). Each folder once; the
+// folders need not exist.
+std::vector<std::string> dataDirectories();
 
 // The path of a shipped file or folder, given relative to the program's data
-// ("YXHW.DLL", "岩性花纹/中风化.gif"): beside the executable first, then in the installed
-// data folder. Empty when neither has it.
+// ("YXHW.DLL", "岩性花纹/中风化.gif"): the first of dataDirectories() that has it. Empty
+// when none has it.
 std::string findShippedFile(const std::string& relative);
 
 // The user's own data folder for this program: $XDG_DATA_HOME/corvane, else

@@ -69,9 +69,8 @@ PatternPaths PatternPaths::standard(const std::string& startupFolder) {
   const std::string user = userDataDirectory();
   if (!user.empty()) p.userStore = (fs::path(user) / kFileName).string();
   if (!startupFolder.empty()) p.symbolFolders.push_back((fs::path(startupFolder) / kSymbolFolder).string());
-  if (!programDirectory().empty())
-    p.symbolFolders.push_back((fs::path(programDirectory()) / kSymbolFolder).string());
-  p.symbolFolders.push_back((fs::path(installedDataDirectory()) / kSymbolFolder).string());
+  for (const std::string& base : dataDirectories())
+    p.symbolFolders.push_back((fs::path(base) / kSymbolFolder).string());
   return p;
 }
 

@@ -36,9 +36,9 @@ struct PatternPaths {
   // must be writable (SQLite puts its journal beside the file).
   std::function<bool(const std::string&)> canWrite;
 
-  // The standard places: the store beside the executable (else in the installed data
-  // folder), the user's copy in the user's data folder, and the symbols under the
-  // working folder recorded at start-up, then beside the executable.
+  // The standard places: the store in the first of the program's data folders that has
+  // it, the user's copy in the user's data folder, and the symbols under the working
+  // folder recorded at start-up, then in each of the program's data folders.
   static PatternPaths standard(const std::string& startupFolder);
 };
 

@@ -164,8 +164,7 @@ std::vector<std::string> templateNames(const std::vector<std::string>& folders,
 
 std::vector<std::string> templateFolders() {
   std::vector<std::string> folders;
-  for (const std::string& base : {programDirectory(), installedDataDirectory()})
-    if (!base.empty()) folders.push_back((fs::path(base) / "FORM").string());
+  for (const std::string& base : dataDirectories()) folders.push_back((fs::path(base) / "FORM").string());
   return folders;
 }
 

@@ -69,7 +69,8 @@ bool conclusionsAreCustom(ProjectDatabase& project);
 // sorted by name.
 std::vector<std::string> templateNames(const std::vector<std::string>& folders,
                                        const std::string& prefix, const std::string& suffix);
-// The program's "FORM" folders: beside the executable, then in the installed data folder.
+// The program's "FORM" folders: one in each of the program's data folders, so templates
+// the user keeps in ~/.local/share/corvane/FORM are offered beside the shipped ones.
 std::vector<std::string> templateFolders();
 inline constexpr const char* kCadTemplatePrefix = "钻芯柱状图";
 inline constexpr const char* kCadTemplateSuffix = ".dwg";

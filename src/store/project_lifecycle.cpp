@@ -97,6 +97,7 @@ bool ProjectLifecycle::newProjectAt(const std::string& path) {
     view_.setCaption(caption());
     return false;
   }
+  view_.projectOpened(path);
   return true;
 }
 
@@ -113,6 +114,7 @@ bool ProjectLifecycle::openProject(const std::string& path) {
   view_.drawEmptyPage();
   enableCommands();
   view_.setCaption(caption());
+  view_.projectOpened(path);
   view_.showHoleSelection();
   return true;
 }
@@ -141,6 +143,23 @@ bool ProjectLifecycle::openProjectFromMenu() {
     view_.clearCurrentHole();
   }
   return openProject(*path);
+}
+
+bool ProjectLifecycle::recentProjectPresent(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return true;
+  project_.prompt().warn("找不到工程文件 [" + path + "]，它可能已被移动、改名或删除。\n已从最近打开的工程中去掉。");
+  return false;
+}
+
+RecentOpen ProjectLifecycle::openRecentProject(const std::string& path) {
+  if (!recentProjectPresent(path)) return RecentOpen::Gone;
+  if (!settleChanges(true)) return RecentOpen::NotOpened;
+  if (project_.isOpen()) {
+    project_.closeProject();
+    view_.clearCurrentHole();
+  }
+  return openProject(path) ? RecentOpen::Opened : RecentOpen::NotOpened;
 }
 
 bool ProjectLifecycle::save() {

@@ -28,7 +28,12 @@ class LifecycleView {
   virtual void commitPendingEdit() {}
   // The unsaved changes were rolled back: what shows must be read again from the file.
   virtual void reloadAfterDiscard() {}
+  // A project was opened or created at this path (kept in the recent lists).
+  virtual void projectOpened(const std::string& path) {}
 };
+
+// What came of picking a project from the list of recent ones.
+enum class RecentOpen { Opened, Gone, NotOpened };
 
 class ProjectLifecycle {
  public:
@@ -43,6 +48,12 @@ class ProjectLifecycle {
   // "打开工程": asks about unsaved changes, then for the file.
   bool openProjectFromMenu();
   bool openProject(const std::string& path);
+  // A project picked from the list of recent ones: a file that is gone is reported and
+  // nothing else happens (the open project stays, no question is asked); otherwise as
+  // "打开工程" with the file already chosen.
+  RecentOpen openRecentProject(const std::string& path);
+  // False, after telling the user, when the recent project's file is gone.
+  bool recentProjectPresent(const std::string& path);
   // "保存"
   bool save();
   // "备份"

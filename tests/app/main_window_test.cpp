@@ -411,7 +411,7 @@ void MainWindowTest::menuBarInOrder() {
   QStringList file;
   for (QAction* a : w.menuBar()->actions().front()->menu()->actions())
     file << (a->isSeparator() ? u("—") : a->text());
-  QCOMPARE(file, (QStringList{u("新建工程"), u("打开工程"), u("导入数据"), u("保存"), u("备份"),
+  QCOMPARE(file, (QStringList{u("新建工程"), u("打开工程"), u("最近打开的工程"), u("导入数据"), u("保存"), u("备份"),
                               u("—"), u("打印"), u("—"), u("退出")}));
   QStringList chart;
   for (QAction* a : w.commands().menu(u("柱状图&D)"))->actions())

@@ -1,10 +1,11 @@
 // Pictures of the program as a user sees it, for looking at by eye under a real X server:
-// the main window with the example project, the hole selection dialog and a standard
-// file dialog, with Qt's Chinese translation loaded as at start. Skipped unless
+// the main window with the example project, the hole selection dialog, the recent
+// projects under 文件 and a standard file dialog, with Qt's Chinese translation loaded as at start. Skipped unless
 // CORVANE_SCREENSHOTS names a folder.
 #include <QApplication>
 #include <QFileDialog>
 #include <QLocale>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -56,6 +57,14 @@ class ScreenshotsTest : public QObject {
     QTest::qWait(300);
     QVERIFY(d->grab().save(target + QStringLiteral("/hole-selection.png")));
     d->close();
+
+    // 文件 → 最近打开的工程, which lists the project opened at start.
+    QMenu* recent = w.commands().recentMenu();
+    recent->popup(w.mapToGlobal(QPoint(60, 60)));
+    QVERIFY(QTest::qWaitForWindowExposed(recent));
+    QTest::qWait(300);
+    QVERIFY(recent->grab().save(target + QStringLiteral("/recent-projects.png")));
+    recent->close();
 
     QFileDialog files(&w, QStringLiteral("打开工程"), dir.path(),
                       QStringLiteral("钻芯数据文件 (*.gcs);;所有文件 (*.*)"));

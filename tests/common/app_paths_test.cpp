@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace corvane {
 namespace {
@@ -20,6 +22,75 @@ TEST(AppPaths, ProgramDirectoryAndShippedFiles) {
   EXPECT_EQ(fs::path(findShippedFile("岩性花纹/中风化.gif")),
             fs::path(programDirectory()) / "岩性花纹" / "中风化.gif");
   EXPECT_EQ(findShippedFile("no-such-file.xyz"), "");
+}
+
+// Sets environment variables for one scope and puts the old values back.
+class ScopedEnv {
+ public:
+  void set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old != nullptr, old ? old : ""});
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->had) ::setenv(it->name, it->value.c_str(), 1);
+      else ::unsetenv(it->name);
+    }
+  }
+
+ private:
+  struct Saved {
+    const char* name;
+    bool had;
+    std::string value;
+  };
+  std::vector<Saved> saved_;
+};
+
+TEST(AppPaths, DataFoldersInSearchOrder) {
+  const fs::path program = programDirectory();
+  const std::string installed = (program.parent_path() / "share" / "corvane").string();
+  struct Case {
+    const char* dataHome;
+    const char* dataDirs;
+    std::vector<std::string> after;  // the folders after the program's own two
+  };
+  const Case cases[] = {
+      {"/home/u/data", "/opt/a:/opt/b/", {"/home/u/data/corvane", "/opt/a/corvane", "/opt/b/corvane"}},
+      // Unset or empty: the XDG defaults.
+      {"/home/u/data", nullptr, {"/home/u/data/corvane", "/usr/local/share/corvane", "/usr/share/corvane"}},
+      {"/home/u/data", "", {"/home/u/data/corvane", "/usr/local/share/corvane", "/usr/share/corvane"}},
+      // Relative and empty entries are ignored; a folder is searched once.
+      {"/opt/a", "rel/dir::/opt/a:/opt/b", {"/opt/a/corvane", "/opt/b/corvane"}},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv env;
+    env.set("XDG_DATA_HOME", c.dataHome);
+    env.set("XDG_DATA_DIRS", c.dataDirs);
+    std::vector<std::string> expected = {program.string(), installed};
+    expected.insert(expected.end(), c.after.begin(), c.after.end());
+    EXPECT_EQ(dataDirectories(), expected) << (c.dataDirs ? c.dataDirs : "(unset)");
+  }
+}
+
+TEST(AppPaths, ShippedFileFromTheFirstFolderThatHasIt) {
+  const fs::path dir = fs::temp_directory_path() / ("corvane_data_dirs_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "home" / "corvane" / "FORM");
+  fs::create_directories(dir / "sys" / "corvane" / "FORM");
+  { std::ofstream(dir / "home" / "corvane" / "FORM" / "mine.dwg") << "x"; }
+  { std::ofstream(dir / "sys" / "corvane" / "FORM" / "mine.dwg") << "x"; }
+  { std::ofstream(dir / "sys" / "corvane" / "FORM" / "shared.dwg") << "x"; }
+  ScopedEnv env;
+  env.set("XDG_DATA_HOME", (dir / "home").c_str());
+  env.set("XDG_DATA_DIRS", (dir / "sys").c_str());
+  EXPECT_EQ(fs::path(findShippedFile("FORM/mine.dwg")), dir / "home" / "corvane" / "FORM" / "mine.dwg");
+  EXPECT_EQ(fs::path(findShippedFile("FORM/shared.dwg")), dir / "sys" / "corvane" / "FORM" / "shared.dwg");
+  // The build tree's own copy still comes first.
+  EXPECT_EQ(fs::path(findShippedFile("YXHW.DLL")), fs::path(programDirectory()) / "YXHW.DLL");
+  fs::remove_all(dir);
 }
 
 TEST(AppPaths, UserFoldersFollowXdg) {
