@@ -14,8 +14,9 @@
 #include <memory>
 
 #include "chart/chart_export.h"
+#include "common/name_text.h"
 #include "common/prompt.h"
-#include "common/text.h"
+#include "common/whole_file.h"
 #include "exchange/hole_import.h"
 #include "exchange/hole_selection.h"
 #include "patterns/pattern_library.h"
@@ -81,51 +82,61 @@ int commandNew(const std::vector<std::string>& a, std::ostream& out, std::ostrea
   // Checked before the file exists, so that a bad list leaves nothing behind.
   std::set<std::string> seen;
   for (const std::string& h : holes) {
-    if (isBlank(h)) {
-      err << "corvane: " << hole_text::kEnterNumber << "\n";
+    if (const std::string problem = holeNumberProblem(h); !problem.empty()) {
+      err << "corvane: " << problem << " [" << shownName(h) << "]\n";
       return 2;
     }
     if (!seen.insert(h).second) {
-      err << "corvane: " << h << hole_text::kExists << "\n";
+      err << "corvane: " << shownName(h) << hole_text::kExists << "\n";
       return 2;
     }
-  }
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    err << "corvane: " << path << " already exists; not overwritten\n";
-    return 1;
   }
   StreamPrompt prompt(err);
   ProjectDatabase project(prompt);
   // Like "新建工程": the settings the user kept as a template come with the new file.
   project.setSettingsDefaultsFile(userSettingsDefaultsPath());
-  if (!project.createFile(path)) {
-    err << "corvane: cannot create " << path << "\n";
-    return 1;
-  }
-  if (!project.beginSession()) {
-    err << "corvane: cannot save " << path << "\n";
-    return 1;
-  }
-  // As the window "增加新孔" adds them one after the other, never copying.
-  HoleOrder order;
-  CurrentHole current;
-  for (const std::string& h : holes) {
-    const AddHoleResult r = addHole(project, order, current, h, false);
-    if (!r.added) {
-      err << "corvane: " << r.error << "\n";
-      project.closeProject();
-      std::remove(path.c_str());
-      return 1;
+  // Made under a temporary name and renamed when saved: no half-made project is left.
+  std::string failure;
+  const auto write = [&](const std::string& temporary) {
+    if (!project.createFile(temporary)) {
+      failure = "cannot create " + path;
+      return false;
     }
+    if (!project.beginSession()) {
+      failure = "cannot save " + path;
+      project.closeProject();
+      return false;
+    }
+    // As the window "增加新孔" adds them one after the other, never copying.
+    HoleOrder order;
+    CurrentHole current;
+    for (const std::string& h : holes) {
+      const AddHoleResult r = addHole(project, order, current, h, false);
+      if (!r.added) {
+        failure = r.error;
+        project.closeProject();
+        return false;
+      }
+    }
+    order.refresh(project);
+    if (!project.save()) {
+      failure = "cannot save " + path;
+      project.closeProject();
+      return false;
+    }
+    project.closeProject();
+    return true;
+  };
+  switch (writeWholeFile(path, write, {.replace = false, .writerCreatesFile = true})) {
+    case WholeFileStatus::Written:
+      return 0;
+    case WholeFileStatus::Exists:
+      err << "corvane: " << path << " already exists; not overwritten\n";
+      return 1;
+    default:
+      err << "corvane: " << (failure.empty() ? "cannot create " + path : failure) << "\n";
+      return 1;
   }
-  order.refresh(project);
-  if (!project.save()) {
-    err << "corvane: cannot save " << path << "\n";
-    return 1;
-  }
-  project.closeProject();
-  return 0;
 }
 
 // A cell on one line of tab-separated text.
@@ -272,7 +283,7 @@ int commandExportPdf(const std::vector<std::string>& a, std::ostream& out, std::
   std::string missing;
   const PrintPreparation prepared = preparePrint(project, numbers, job.holes, &missing);
   if (prepared == PrintPreparation::UnknownHole) {
-    err << "corvane: no hole " << missing << " in " << file << "\n";
+    err << "corvane: no hole " << shownName(missing) << " in " << file << "\n";
     return 1;
   }
   if (prepared == PrintPreparation::ReadFailed) {
@@ -359,7 +370,7 @@ int commandImport(const std::vector<std::string>& a, std::ostream& out, std::ost
   }
   for (std::size_t i = 2; i < a.size(); ++i) {
     if (!present.count(a[i])) {
-      err << "corvane: no hole " << a[i] << " in " << sourcePath << "\n";
+      err << "corvane: no hole " << shownName(a[i]) << " in " << sourcePath << "\n";
       return 1;
     }
     holes.push_back(a[i]);

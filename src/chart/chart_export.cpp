@@ -1,12 +1,17 @@
 #include "chart/chart_export.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <set>
 
 #include "chart/chart_layout.h"
 #include "chart/layer_column.h"
 #include "chart/svg_surface.h"
+#include "common/name_text.h"
+#include "common/whole_file.h"
+#include "records/derived_values.h"
 #include "records/hole_order.h"
 #include "store/project_database.h"
 #include "store/schema.h"
@@ -28,16 +33,17 @@ bool exportHoleList(ProjectDatabase& project, const std::vector<std::string>& na
   }
   for (const std::string& number : numbers) {
     SqlRecordset rs = project.db().prepare(
-        std::string("select id, YS from ") + schema::kHoles + " where 孔号=? order by id", {number});
+        std::string("select id, 终孔深度, 比例 from ") + schema::kHoles + " where 孔号=? order by id",
+        {number});
     if (!rs.isValid() || !rs.next()) {
-      error = "no hole " + number;
+      error = "no hole " + shownName(number);
       holes.clear();
       return false;
     }
     ExportHole h;
     h.id = rs.integer64(0);
     h.number = number;
-    h.pages = std::max(1, rs.integer(1));
+    h.pages = std::max(1, pageCount(rs.real(1), rs.integer64(2)));
     holes.push_back(h);
   }
   return true;
@@ -54,6 +60,17 @@ std::string safeFileStem(const std::string& holeNumber) {
   if (out.empty()) out = "_";
   // A name starting with "." would be hidden.
   if (out[0] == '.') out[0] = '_';
+  if (out.size() > kMaxFileStemBytes) {
+    // A file name holds at most 255 bytes: a long number is cut at a character boundary
+    // and told apart from others with the same beginning by a hash of the whole number.
+    std::size_t cut = kMaxFileStemBytes - 9;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : holeNumber) hash = (hash ^ c) * 1099511628211ull;
+    char suffix[10];
+    std::snprintf(suffix, sizeof suffix, "~%08x", static_cast<unsigned>(hash ^ (hash >> 32)));
+    out = out.substr(0, cut) + suffix;
+  }
   return out;
 }
 
@@ -72,7 +89,7 @@ bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,
     // Every page of a hole is drawn from one load of its data.
     ChartPageData data;
     if (!loadChartPageData(project.db(), hole.id, data)) {
-      error = "cannot read hole " + hole.number;
+      error = "cannot read hole " + shownName(hole.number);
       return false;
     }
     // A stored page count beyond the layers makes the drawing step back: the last page
@@ -96,11 +113,14 @@ PageWriter svgPageWriter(const ImageCodec& codec) {
   return [&codec](const PageDrawer& draw, const std::string& path, std::string& error) {
     SvgSurface svg(codec);
     draw(svg);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const std::string doc = svg.document();
-    out.write(doc.data(), static_cast<std::streamsize>(doc.size()));
-    out.close();
-    if (!out) {
+    const WholeFileStatus status = writeWholeFile(path, [&doc](const std::string& temporary) {
+      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+      out.write(doc.data(), static_cast<std::streamsize>(doc.size()));
+      out.close();
+      return !out.fail();
+    });
+    if (status != WholeFileStatus::Written) {
       error = "cannot write " + path;
       return false;
     }

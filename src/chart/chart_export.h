@@ -22,7 +22,10 @@ bool exportHoleList(ProjectDatabase& project, const std::vector<std::string>& na
                     std::vector<ExportHole>& holes, std::string& error);
 
 // A hole number as one file name component inside the export folder: "/", "\", control
-// characters and ".." are replaced, an empty number becomes "_".
+// characters and ".." are replaced, an empty number becomes "_". A number longer than
+// kMaxFileStemBytes bytes is cut and ends in "~" and eight hex digits of a hash of the
+// whole number, so that the page files' names stay within the system's limit and apart.
+inline constexpr std::size_t kMaxFileStemBytes = 200;
 std::string safeFileStem(const std::string& holeNumber);
 
 // Draws one page onto the surface it is given (after clearing it).

@@ -4,6 +4,7 @@
 #include "chart/sample_column.h"
 #include "common/numbers.h"
 #include "records/current_hole.h"
+#include "records/derived_values.h"
 #include "store/project_database.h"
 #include "store/schema.h"
 #include "store/sql_database.h"
@@ -82,12 +83,12 @@ bool loadChartPageData(SqlDatabase& db, std::int64_t holeId, ChartPageData& data
       [](const SqlRecordset& rs) { return SampleRecord::fromRow(rs); });
   // Page numbering over the project: every hole's page count, and those before this hole
   // in the hole order.
-  SqlRecordset rs = db.prepare(std::string("select YS, SX from ") + schema::kHoles);
+  SqlRecordset rs = db.prepare(std::string("select 终孔深度, 比例, SX from ") + schema::kHoles);
   if (rs.isValid()) {
     while (rs.next()) {
-      const int ys = rs.integer(0);
+      const int ys = pageCount(rs.real(0), rs.integer64(1));
       data.pagesTotal += ys;
-      if (rs.integer(1) < data.hole.SX) data.pagesBefore += ys;
+      if (rs.integer(2) < data.hole.SX) data.pagesBefore += ys;
     }
   }
   return true;

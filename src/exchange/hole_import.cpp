@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "common/app_paths.h"
+#include "common/name_text.h"
 #include "common/numbers.h"
 #include "common/text.h"
 #include "records/current_hole.h"
@@ -266,11 +267,11 @@ std::string HoleRenamer::numberFor(const std::string& sourceNumber) {
   Prompt& prompt = target_.prompt();
   std::string number = sourceNumber;
   while (holeExists(target_, number)) {
-    prompt.warn(number + hole_text::kExists, import_text::kNoticeTitle);
+    prompt.warn(shownName(number) + hole_text::kExists, import_text::kNoticeTitle);
     number = sourceNumber + import_text::kRenameMark + std::to_string(++counter_);
   }
   if (number != sourceNumber)
-    prompt.inform("已将导入孔“" + sourceNumber + "”孔号改为 “" + number +
+    prompt.inform("已将导入孔“" + shownName(sourceNumber) + "”孔号改为 “" + shownName(number) +
                       "” 导入数据库，请校对这两个钻孔。",
                   import_text::kNoticeTitle);
   return number;
@@ -283,6 +284,15 @@ ImportResult importHoles(ProjectDatabase& target, SqlDatabase& source,
   const int total = static_cast<int>(sourceNumbers.size());
   if (progress && !progress(0, total)) {
     result.stop = ImportStop::Cancelled;
+    return result;
+  }
+  // A number another program let through is refused before anything arrives.
+  for (const std::string& from : sourceNumbers) {
+    const std::string problem = holeNumberProblem(from);
+    if (problem.empty()) continue;
+    target.prompt().error("源工程中钻孔“" + shownName(from) + "”的孔号无法使用：" + problem +
+                          "未导入任何钻孔。");
+    result.stop = ImportStop::BadNumber;
     return result;
   }
   SourceHoles holes;
@@ -300,7 +310,7 @@ ImportResult importHoles(ProjectDatabase& target, SqlDatabase& source,
     const std::string& from = sourceNumbers[i];
     const SourceHole& hole = holes[from];
     if (!hole.found) {
-      target.prompt().error("源工程中没有钻孔“" + from + "”，该孔及其后的钻孔未导入。");
+      target.prompt().error("源工程中没有钻孔“" + shownName(from) + "”，该孔及其后的钻孔未导入。");
       result.stop = ImportStop::NotFound;
       return result;
     }

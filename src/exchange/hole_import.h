@@ -66,6 +66,7 @@ enum class ImportStop {
   SourceFailed,  // the other file could not be read (told); nothing imported
   WriteFailed,   // the open project refused a write (told once by the edit)
   NotFound,      // a chosen hole is no longer in the other file (told)
+  BadNumber,     // a chosen hole's number breaks the hole-number rule (told); nothing imported
 };
 
 struct ImportResult {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "common/whole_file.h"
+
 namespace corvane {
 
 namespace {
@@ -91,12 +93,12 @@ bool writeTable(const std::string& path, const TextTable& table, std::string& er
     error = "表格文件的扩展名应为 .csv 或 .xlsx： [" + path + "]";
     return false;
   }
-  const std::string part = path + ".part";
   error.clear();
-  const bool written =
-      format == TableFormat::Csv ? writeCsv(part, table) : writeXlsx(part, table, error);
-  if (!written || std::rename(part.c_str(), path.c_str()) != 0) {
-    std::remove(part.c_str());
+  const auto write = [&](const std::string& temporary) {
+    return format == TableFormat::Csv ? writeCsv(temporary, table)
+                                      : writeXlsx(temporary, table, error);
+  };
+  if (writeWholeFile(path, write) != WholeFileStatus::Written) {
     if (error.empty()) error = "无法写入表格文件！ [" + path + "]";
     return false;
   }

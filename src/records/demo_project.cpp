@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "common/numbers.h"
+#include "common/whole_file.h"
 #include "records/current_hole.h"
 #include "records/derived_values.h"
 #include "records/hole_edit.h"
@@ -445,23 +446,25 @@ bool writeDemoProject(ProjectDatabase& project, std::string& error) {
 }
 
 bool makeDemoProject(const std::string& path, ProjectDatabase& project, std::string& error) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    error = path + " already exists; not overwritten";
-    return false;
-  }
-  if (!project.createFile(path) || !project.beginSession()) {
-    error = "cannot create " + path;
-    return false;
-  }
-  if (!writeDemoProject(project, error) || !project.save()) {
-    if (error.empty()) error = "cannot save " + path;
+  error.clear();
+  // Made under a temporary name and renamed when saved, so that no half-made project is
+  // ever found under the name.
+  const auto write = [&](const std::string& temporary) {
+    if (!project.createFile(temporary) || !project.beginSession()) return false;
+    const bool ok = writeDemoProject(project, error) && project.save();
     project.closeProject();
-    std::remove(path.c_str());
-    return false;
+    return ok;
+  };
+  switch (writeWholeFile(path, write, {.replace = false, .writerCreatesFile = true})) {
+    case WholeFileStatus::Written:
+      return true;
+    case WholeFileStatus::Exists:
+      error = path + " already exists; not overwritten";
+      return false;
+    default:
+      if (error.empty()) error = "cannot create " + path;
+      return false;
   }
-  project.closeProject();
-  return true;
 }
 
 }  // namespace corvane

@@ -94,8 +94,8 @@ DerivedValues recomputeDerivedValues(ProjectDatabase& project, const std::string
   return v;
 }
 
-int pageCount(float finalDepth, int scale) {
-  const double denominator = scale > 0 ? scale : 100;
+int pageCount(float finalDepth, std::int64_t scale) {
+  const double denominator = scale > 0 ? static_cast<double>(scale) : 100.0;
   const float drawn = static_cast<float>(static_cast<double>(finalDepth) * 100.0 / denominator * 40.0);
   if (!(drawn > 0)) return 0;
   const double pages = std::ceil(static_cast<double>(drawn) / 740.0);
@@ -111,10 +111,7 @@ int recomputePageCount(ProjectDatabase& project, const std::string& holeNumber) 
     if (rs.failed()) giveUp(project);
     return 0;
   }
-  const std::int64_t storedScale = rs.integer64(1);
-  const int scale = storedScale > INT_MAX ? INT_MAX
-                    : storedScale < INT_MIN ? INT_MIN : static_cast<int>(storedScale);
-  const int count = pageCount(rs.real(0), scale);
+  const int count = pageCount(rs.real(0), rs.integer64(1));
   const bool same = !rs.isNull(2) && rs.integer64(2) == count;
   rs.finalize();
   if (!same && !project.readOnly())

@@ -2,6 +2,7 @@
 // The values of a hole that follow from its layers and samples: tested pile length,
 // sediment thickness, final depth, page count and the three sample counts. Every editor
 // of layers, samples and tests brings them up to date after its change.
+#include <cstdint>
 #include <string>
 
 namespace corvane {
@@ -26,8 +27,11 @@ DerivedValues recomputeDerivedValues(ProjectDatabase& project, const std::string
 // precision, 740 units a page, rounded up; 0 for a depth of 0 or less. A scale of 0 or
 // less pages as 1:100, and the count never exceeds kMaxPages, so that an absurd depth or
 // scale in a file cannot make the log loop over millions of pages.
+// This is the one page count of the program: drawing, paging, the page label, printing
+// and exporting all use it. The stored YS is only written for other readers of the file;
+// it may be stale or hostile and is never read back as a page count.
 inline constexpr int kMaxPages = 10000;
-int pageCount(float finalDepth, int scale);
+int pageCount(float finalDepth, std::int64_t scale);
 
 // Computes the page count from the stored 终孔深度 and 比例 and stores it in YS when it
 // differs (YS is bookkeeping: no ti). Returns the count.

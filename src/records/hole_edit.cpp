@@ -1,5 +1,6 @@
 #include "records/hole_edit.h"
 
+#include "common/name_text.h"
 #include "common/prompt.h"
 #include "common/text.h"
 #include "records/current_hole.h"
@@ -11,7 +12,7 @@ namespace corvane {
 
 namespace {
 
-std::string takenText(const std::string& number) { return number + hole_text::kExists; }
+std::string takenText(const std::string& number) { return shownName(number) + hole_text::kExists; }
 
 constexpr const char* kPileHoleColumns[] = {"孔1", "孔2", "孔3", "孔4", "孔5", "孔6"};
 
@@ -27,6 +28,13 @@ void showHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
 
 }  // namespace
 
+std::string holeNumberProblem(const std::string& number) {
+  if (!isValidUtf8(number)) return hole_text::kInvalidText;
+  if (hasControlCharacter(number)) return hole_text::kControlCharacter;
+  if (isBlank(number)) return hole_text::kEnterNumber;
+  return {};
+}
+
 std::string halfWidthNumberSign(std::string number) {
   const std::string fullWidth = "＃";
   const auto at = number.find(fullWidth);
@@ -37,10 +45,8 @@ std::string halfWidthNumberSign(std::string number) {
 AddHoleResult addHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
                       const std::string& number, bool copy) {
   AddHoleResult r;
-  if (isBlank(number)) {
-    r.error = hole_text::kEnterNumber;
-    return r;
-  }
+  r.error = holeNumberProblem(number);
+  if (!r.error.empty()) return r;
   // Checked with or without a current hole: a number must never be given twice.
   if (holeExists(project, number)) {
     r.error = takenText(number);
@@ -73,7 +79,7 @@ AddHoleResult addHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& c
          current.比例 <= 0 ? 100 : current.比例, current.检测, current.校对, current.图头});
   }
   if (edit.ok() && !holeExists(project, number)) {
-    r.error = "钻芯孔 " + number + " 未能写入工程文件。";
+    r.error = "钻芯孔 " + shownName(number) + " 未能写入工程文件。";
     return r;
   }
   touchHole(project, number);
@@ -89,6 +95,10 @@ bool addHoleFromWindow(ProjectDatabase& project, HoleOrder& order, CurrentHole& 
   Prompt& prompt = project.prompt();
   if (isBlank(number)) {
     prompt.inform(hole_text::kEnterNumber);
+    return false;
+  }
+  if (const std::string problem = holeNumberProblem(number); !problem.empty()) {
+    prompt.warn(problem);
     return false;
   }
   if (holeExists(project, number)) {
@@ -114,6 +124,11 @@ RenameResult renameHole(ProjectDatabase& project, HoleOrder& order, CurrentHole&
     return r;
   }
   if (number == current.孔号) return r;
+  if (const std::string problem = holeNumberProblem(number); !problem.empty()) {
+    project.prompt().warn(problem);
+    r.keepFocus = true;
+    return r;
+  }
   if (holeExists(project, number)) {
     project.prompt().warn(takenText(number), hole_text::kExistsTitle);
     r.keepFocus = true;
@@ -144,7 +159,7 @@ DeleteResult deleteHole(ProjectDatabase& project, HoleOrder& order, CurrentHole&
                         const std::string& number, bool chartView) {
   DeleteResult r;
   if (number.empty() || !project.isOpen()) return r;
-  if (project.prompt().ask("是否删除当前孔 " + number + " ？", Buttons::YesNo, Icon::Warning) !=
+  if (project.prompt().ask("是否删除当前孔 " + shownName(number) + " ？", Buttons::YesNo, Icon::Warning) !=
       Answer::Yes)
     return r;
   order.refresh(project);

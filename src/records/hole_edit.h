@@ -16,7 +16,16 @@ inline constexpr const char* kEnterNumber = "请输入钻芯孔号。";
 inline constexpr const char* kExists = "已存在。";  // after the hole number
 inline constexpr const char* kExistsTitle = "注意";
 inline constexpr const char* kAskCopy = "是否利用本孔数据?";
+inline constexpr const char* kControlCharacter =
+    "钻芯孔号不能含有换行、制表符等控制字符，请重新输入。";
+inline constexpr const char* kInvalidText = "钻芯孔号含有无法识别的字符，请重新输入。";
 }  // namespace hole_text
+
+// The one rule for a hole number typed or brought in from elsewhere: why it cannot be a
+// hole number ("请输入钻芯孔号。" when blank, or one of the two texts above for control
+// characters and text that is not well-formed), empty when it can. A line break or a
+// broken byte in a number would break every list, file name and page it appears on.
+std::string holeNumberProblem(const std::string& number);
 
 // "ZK＃1" → "ZK#1": the first full-width number sign typed into a hole number.
 std::string halfWidthNumberSign(std::string number);
@@ -35,7 +44,7 @@ struct AddHoleResult {
 AddHoleResult addHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
                       const std::string& number, bool copy);
 
-// "确定" in the window "增加新孔": tells a blank or taken number, asks "是否利用本孔数据?"
+// "确定" in the window "增加新孔": tells a blank, unusable or taken number, asks "是否利用本孔数据?"
 // when a hole is shown, and adds. True when the hole was added (the window closes); false
 // when the window stays open. The first hole of a new project is added this way too: no
 // hole is current then, so nothing is asked.
@@ -50,7 +59,8 @@ struct RenameResult {
 
 // The hole-number box of the log page loses the focus: gives the current hole the typed
 // number, moving its layers and samples. A blank number is told and ignored; a taken one
-// is refused with number + "已存在。" (title "注意").
+// is refused with number + "已存在。" (title "注意"), and so is one that breaks the rule
+// of holeNumberProblem.
 RenameResult renameHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
                         const std::string& boxText);
 

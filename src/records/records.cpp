@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "records/derived_values.h"
 #include "store/schema.h"
 #include "store/sql_database.h"
 
@@ -31,7 +32,9 @@ HoleRecord HoleRecord::fromRow(const SqlRecordset& rs) {
   h.备注 = rs.text(c::备注);
   h.ti = rs.text(c::ti);
   h.SX = rs.integer(c::SX);
-  h.YS = rs.integer(c::YS);
+  // The page count follows from the depth and the scale; the stored YS may have been left
+  // stale or absurd by another program.
+  h.YS = pageCount(h.终孔深度, h.比例);
   h.检测桩长 = rs.real(c::检测桩长);
   h.沉渣厚度 = rs.real(c::沉渣厚度);
   h.砼样数量 = rs.integer(c::砼样数量);

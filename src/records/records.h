@@ -29,7 +29,7 @@ struct HoleRecord {
   std::string 备注;
   std::string ti;
   int SX = 0;
-  int YS = 0;
+  int YS = 0;  // pages of the log: pageCount(终孔深度, 比例), never the stored column
   float 检测桩长 = 0;
   float 沉渣厚度 = 0;
   int 砼样数量 = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "chart/chart_layout.h"
+#include "common/whole_file.h"
 #include "ui/qt_painter_surface.h"
 #include "ui/qt_text.h"
 
@@ -37,7 +38,10 @@ PageWriter pngPageWriter(int k) {
       QtPainterSurface surface(painter, glyphs.get());
       draw(surface);
     }
-    if (!image.save(qs(path), "PNG")) {
+    const auto save = [&image](const std::string& temporary) {
+      return image.save(qs(temporary), "PNG");
+    };
+    if (writeWholeFile(path, save) != WholeFileStatus::Written) {
       error = "cannot write " + path;
       return false;
     }

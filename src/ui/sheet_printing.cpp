@@ -1,13 +1,14 @@
 #include "ui/sheet_printing.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include "common/app_settings.h"
+#include "common/whole_file.h"
 #include "ui/glyph_mask_cache.h"
 #include "ui/qt_painter_surface.h"
 
@@ -74,32 +75,25 @@ bool printSheetsOn(QPrinter& printer, const SheetJob& job) {
 }
 
 bool writeSheetsPdf(const QString& path, const SheetJob& job, std::string& error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    error = "cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
-    return false;
-  }
-  {
-    QPdfWriter writer(&file);
-    writer.setPageLayout(a4Layout());
-    writer.setResolution(1200);
-    writer.setCreator(QString::fromUtf8(kProgramTitle));
-    writer.setTitle(QStringLiteral("钻芯检测综合柱状图"));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-      error = "cannot write " + path.toStdString();
-      file.cancelWriting();
-      return false;
+  const auto write = [&](const std::string& temporary) {
+    QFile file(QString::fromStdString(temporary));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    {
+      QPdfWriter writer(&file);
+      writer.setPageLayout(a4Layout());
+      writer.setResolution(1200);
+      writer.setCreator(QString::fromUtf8(kProgramTitle));
+      writer.setTitle(QStringLiteral("钻芯检测综合柱状图"));
+      QPainter painter;
+      if (!painter.begin(&writer)) return false;
+      paintSheets(painter, writer, writer.resolution(), job);
+      if (!painter.end()) return false;
     }
-    paintSheets(painter, writer, writer.resolution(), job);
-    if (!painter.end()) {
-      error = "cannot write " + path.toStdString();
-      file.cancelWriting();
-      return false;
-    }
-  }
-  if (!file.commit()) {
-    error = "cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
+    file.close();
+    return file.error() == QFileDevice::NoError;
+  };
+  if (writeWholeFile(path.toStdString(), write) != WholeFileStatus::Written) {
+    error = "cannot write " + path.toStdString();
     return false;
   }
   return true;

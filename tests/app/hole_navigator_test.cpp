@@ -43,12 +43,12 @@ class HoleNavigatorTest : public QObject {
     project = std::make_unique<ProjectDatabase>(prompt, "navigator-test-key");
     QVERIFY(project->createFile(dir.filePath(QStringLiteral("p%1.gcs").arg(++files)).toStdString()));
     QVERIFY(project->beginSession());
-    // Hole 2 has three pages.
+    // Hole 2 has three pages (18 m a page at 1:100, nearly).
     const std::pair<const char*, int> holes[] = {{"1", 1}, {"3", 1}, {"2", 3}, {"4", 1}, {"5", 1}};
     for (const auto& [n, pages] : holes)
       QVERIFY(project->db().execute(
-          "INSERT INTO 桩号孔号表 (孔号, 施工桩长, 比例, YS) VALUES (?, ?, 100, ?)",
-          {std::string(n), 10.0 + pages, pages}));
+          "INSERT INTO 桩号孔号表 (孔号, 施工桩长, 比例, 终孔深度) VALUES (?, ?, 100, ?)",
+          {std::string(n), 10.0 + pages, 18.0 * pages}));
     project->markHoleSetChanged();
     current.clear();
     current.page = 1;

@@ -13,11 +13,27 @@ TEST(ChartExport, HoleNumbersBecomeNamesInsideTheFolder) {
       {"..", "__"},         {"../x", "___x"},    {".hidden", "_hidden"}, {"", "_"},
       {"t\tab\n", "t_ab_"}, {"1.5", "1.5"},      {"孔1", "孔1"}};
   for (const auto& [number, stem] : cases) EXPECT_EQ(safeFileStem(number), stem) << number;
+
+  // A number too long for a file name is cut, whole characters kept, and two numbers with
+  // the same beginning stay apart.
+  const std::string a = std::string(300, 'a') + "1", b = std::string(300, 'a') + "2";
+  EXPECT_EQ(safeFileStem(a).size(), kMaxFileStemBytes);
+  EXPECT_EQ(safeFileStem(a).substr(0, 191), std::string(191, 'a'));
+  EXPECT_EQ(safeFileStem(a)[191], '~');
+  EXPECT_NE(safeFileStem(a), safeFileStem(b));
+  EXPECT_EQ(safeFileStem(a), safeFileStem(a));
+  std::string chinese;
+  for (int i = 0; i < 100; ++i) chinese += "孔";
+  const std::string cut = safeFileStem(chinese);
+  EXPECT_LE(cut.size(), kMaxFileStemBytes);
+  EXPECT_EQ(cut.substr(0, 189), chinese.substr(0, 189)) << "63 whole characters";
+  EXPECT_EQ(cut[189], '~');
+  EXPECT_EQ(safeFileStem(std::string(200, 'x')), std::string(200, 'x')) << "at the limit: kept";
 }
 
 TEST(ChartExport, HolesInHoleOrderOrAsNamed) {
   ChartFixture f;
-  f.addHole({.number = "B", .sx = 2, .ys = 3});
+  f.addHole({.number = "B", .sx = 2, .ys = 1, .depth = 40});
   f.addHole({.number = "A", .sx = 1, .ys = 0});
   std::vector<ExportHole> holes;
   std::string error;
@@ -25,7 +41,7 @@ TEST(ChartExport, HolesInHoleOrderOrAsNamed) {
   ASSERT_EQ(holes.size(), 2u);
   EXPECT_EQ(holes[0].number, "A");
   EXPECT_EQ(holes[0].pages, 1);  // a hole without pages still has its empty page
-  EXPECT_EQ(holes[1].pages, 3);
+  EXPECT_EQ(holes[1].pages, 3) << "40 m at 1:100, whatever YS holds";
   ASSERT_TRUE(exportHoleList(*f.project, {"B"}, holes, error));
   ASSERT_EQ(holes.size(), 1u);
   EXPECT_FALSE(exportHoleList(*f.project, {"A", "Z'9"}, holes, error));
@@ -35,8 +51,8 @@ TEST(ChartExport, HolesInHoleOrderOrAsNamed) {
 
 TEST(ChartExport, PagesStopWhereTheLayersEnd) {
   ChartFixture f;
-  // A stale page count of 4 for a hole whose layers end on page 2.
-  f.addHole({.number = "ZK/1", .ys = 4, .depth = 20});
+  // A stale final depth of 60 m (4 pages) for a hole whose layers end on page 2.
+  f.addHole({.number = "ZK/1", .ys = 1, .depth = 60});
   f.addLayer("ZK/1", "1", 20, "");
   std::vector<ExportHole> holes;
   std::string error;

@@ -147,9 +147,10 @@ TEST(ChartPage, CaptionWithPenetrationTests) {
 
 TEST(ChartPage, PageLabelCountsThePagesOfEarlierHoles) {
   ChartFixture f;
-  f.addHole({.number = "A", .sx = 1, .ys = 3});
-  const auto id = f.addHole({.number = "B", .sx = 2, .ys = 3, .depth = 50});
-  f.addHole({.number = "C", .sx = 3, .ys = 3});
+  // Three pages each (40 m and 50 m at 1:100); the stored YS is not what counts.
+  f.addHole({.number = "A", .sx = 1, .ys = 1, .depth = 40});
+  const auto id = f.addHole({.number = "B", .sx = 2, .ys = 7, .depth = 50});
+  f.addHole({.number = "C", .sx = 3, .ys = 0, .depth = 40});
   f.addLayer("B", "1", 50, "");
   int page = 2;
   const ChartPage p = f.draw(id, page);
@@ -183,7 +184,8 @@ TEST(ChartPage, AHoleWithoutLayersDrawsLabelAndSamples) {
   int page = 1;
   const ChartPage p = f.draw(id, page);
   EXPECT_EQ(page, 1);
-  EXPECT_EQ(p.pageLabel, "第1页(本孔1/1)，共1页");
+  // No depth, no pages: the page on show is page 1 of none, whatever YS holds.
+  EXPECT_EQ(p.pageLabel, "第1页(本孔1/0)，共0页");
   EXPECT_EQ(f.surface.callsOf("drawImage").size(), 0u);
   EXPECT_EQ(f.surface.writesOf("30.2").size(), 1u);
 }

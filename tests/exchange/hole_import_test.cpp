@@ -203,7 +203,7 @@ TEST_F(HoleImport, NumbersTheirColumnCannotHoldKeepTheirText) {
 }
 
 TEST_F(HoleImport, HoleNumbersAndTextsArriveUnchanged) {
-  const std::string number = "ZK'1\"\n😀";
+  const std::string number = "ZK'1\" 😀";
   const std::string odd = "它's \"引号\"\r\n第二行 😀 ' OR 1=1 --";
   ASSERT_TRUE(other.db().execute(
       "INSERT INTO 桩号孔号表 (孔号, 工程名称, 比例) VALUES (?, ?, 100)", {number, odd}));
@@ -222,6 +222,27 @@ TEST_F(HoleImport, HoleNumbersAndTextsArriveUnchanged) {
   EXPECT_EQ(text("select 样号 from 取样标贯表 where 孔号=?", {number}), odd);
   EXPECT_EQ(text("select 层号 from 取样标贯表 where 孔号=?", {number}), odd);
   EXPECT_EQ(text("select 终孔深度 from 桩号孔号表 where 孔号='12'"), "5.0");
+}
+
+// Another program may have stored a number with a line break or broken bytes: it cannot
+// come in, and the import stops before anything arrives.
+TEST_F(HoleImport, NumbersBreakingTheRuleAreRefusedBeforeAnythingArrives) {
+  sourceHole("ZK1");
+  const std::string bads[] = {"ZK\n2", "ZK\xB1"};
+  for (const std::string& bad : bads)
+    ASSERT_TRUE(other.db().execute("INSERT INTO 桩号孔号表 (孔号, 比例) VALUES (?, 100)", {bad}));
+  saveSource();
+  for (const std::string& bad : bads) {
+    prompt.calls.clear();
+    const ImportResult r = run({"ZK1", bad});
+    EXPECT_EQ(r.stop, ImportStop::BadNumber);
+    EXPECT_TRUE(r.imported.empty());
+    EXPECT_EQ(count("select count(*) from 桩号孔号表"), 0);
+    ASSERT_FALSE(prompt.calls.empty());
+    EXPECT_EQ(prompt.calls.back().icon, Icon::Error);
+    EXPECT_NE(prompt.calls.back().text.find("ZK?"), std::string::npos) << prompt.calls.back().text;
+    EXPECT_NE(prompt.calls.back().text.find("未导入任何钻孔"), std::string::npos);
+  }
 }
 
 TEST_F(HoleImport, AFailureInsideAHoleLeavesNoneOfItAndStopsTheImport) {

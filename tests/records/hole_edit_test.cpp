@@ -125,6 +125,56 @@ TEST_F(HoleEdit, RenameRefusedWhenTakenOrBlank) {
   EXPECT_FALSE(project.isChanged());
 }
 
+// Numbers with line breaks, tabs, other control characters or broken bytes are refused
+// wherever a number is typed, before anything is written, with a clear message.
+TEST_F(HoleEdit, NumbersWithControlCharactersOrBrokenTextAreRefused) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"ZK\n1", hole_text::kControlCharacter},  {"ZK\r1", hole_text::kControlCharacter},
+      {"ZK\t1", hole_text::kControlCharacter},  {"ZK\x01", hole_text::kControlCharacter},
+      {"ZK\x7F", hole_text::kControlCharacter}, {std::string("Z\0K", 3), hole_text::kControlCharacter},
+      {"ZK\xB1", hole_text::kInvalidText},      {"\xD7\xEA\xBF\xD7", hole_text::kInvalidText},
+  };
+  addPlain({"A"});
+  const std::int64_t id = current.id;
+  for (const auto& [number, message] : cases) {
+    EXPECT_EQ(holeNumberProblem(number), message);
+    const AddHoleResult added = addHole(project, order, current, number, false);
+    EXPECT_FALSE(added.added);
+    EXPECT_EQ(added.error, message);
+
+    prompt.calls.clear();
+    EXPECT_FALSE(addHoleFromWindow(project, order, current, number));
+    ASSERT_EQ(prompt.calls.size(), 1u) << "nothing asked before the refusal";
+    EXPECT_EQ(prompt.calls.back().text, message);
+    EXPECT_EQ(prompt.calls.back().icon, Icon::Warning);
+
+    prompt.calls.clear();
+    const RenameResult renamed = renameHole(project, order, current, number);
+    EXPECT_FALSE(renamed.renamed);
+    EXPECT_TRUE(renamed.keepFocus);
+    ASSERT_EQ(prompt.calls.size(), 1u);
+    EXPECT_EQ(prompt.calls.back().text, message);
+  }
+  EXPECT_EQ(count("select count(*) from 桩号孔号表"), 1);
+  EXPECT_EQ(current.孔号, "A");
+  EXPECT_EQ(current.id, id);
+  // Ordinary numbers of every kind still pass.
+  for (const char* fine : {"ZK1", "孔＃2", "1-1 (补)", "\xF0\x9F\x98\x80"})
+    EXPECT_EQ(holeNumberProblem(fine), "") << fine;
+}
+
+// A message names a hole by at most its first 64 characters.
+TEST_F(HoleEdit, MessagesQuoteLongNumbersShort) {
+  const std::string longNumber = std::string(70, 'K') + "1";
+  addPlain({longNumber.c_str()});
+  EXPECT_EQ(current.孔号, longNumber) << "the number itself is kept whole";
+  EXPECT_FALSE(addHoleFromWindow(project, order, current, longNumber));
+  EXPECT_EQ(prompt.calls.back().text, std::string(64, 'K') + "…已存在。");
+  prompt.answers.push_back(Answer::No);
+  deleteHole(project, order, current, longNumber, true);
+  EXPECT_EQ(prompt.calls.back().text, "是否删除当前孔 " + std::string(64, 'K') + "… ？");
+}
+
 TEST_F(HoleEdit, DeleteChoosesTheNextCurrentHole) {
   addPlain({"1", "2", "3", "4"});
   layer("4", 2.0f);

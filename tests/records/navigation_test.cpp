@@ -17,7 +17,7 @@ class Navigation : public test::ProjectFixture {
     hole("C");
     hole("A");
     hole("B");
-    ASSERT_TRUE(project.db().execute("UPDATE 桩号孔号表 SET YS=3 WHERE 孔号='B'"));
+    ASSERT_TRUE(project.db().execute("UPDATE 桩号孔号表 SET 终孔深度=40 WHERE 孔号='B'"));
     project.markHoleSetChanged();
     order.refresh(project);
   }
@@ -60,7 +60,7 @@ TEST_F(Navigation, PreviousGoesToFirstPageOfPreviousHole) {
 TEST_F(Navigation, StepsFollowChangesMadeSinceTheHoleWasPicked) {
   show("A");
   // A grew to two pages in an editor, and a hole "A1" was added before B meanwhile.
-  ASSERT_TRUE(project.db().execute("UPDATE 桩号孔号表 SET YS=2 WHERE 孔号='A'"));
+  ASSERT_TRUE(project.db().execute("UPDATE 桩号孔号表 SET 终孔深度=20 WHERE 孔号='A'"));
   hole("A1");
   project.markHoleSetChanged();
   nextHole(project, order, current);

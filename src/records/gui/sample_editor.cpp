@@ -85,7 +85,7 @@ void SampleEditor::buildWindow() {
   });
   watchField(strength_, [this] { strength_->setText(qs(numberBoxText(ss(strength_->text()), 1))); });
   // A new sample has the usual length unless told otherwise.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now != bottom_ || !bottom_->text().isEmpty() || top_->text().trimmed().isEmpty()) return;
     const float top = depthValue(ss(top_->text()));
     if (top > kDepthEpsilon) bottom_->setText(qs(fixed(decimalSum(top, kSampleLength), 2)));
@@ -94,6 +94,8 @@ void SampleEditor::buildWindow() {
     onEnter(edit, [this] { confirm(); });
   connect(spinner_, &UpDownSpinner::stepped, this, [this](int delta) { stepSample(delta); });
 }
+
+SampleEditor::~SampleEditor() { disconnect(focusWatch_); }
 
 void SampleEditor::proposeType(bool fromTop) {
   const float pileLength = computeDerivedValues(*ctx_.project, editorHole_).检测桩长;

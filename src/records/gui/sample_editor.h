@@ -21,6 +21,7 @@ class SampleEditor : public QDialog {
   Q_OBJECT
  public:
   explicit SampleEditor(RecordEditorContext context, QWidget* parent = nullptr);
+  ~SampleEditor() override;
 
   // False when there is nothing to show (edit at point on a hole without samples, or a
   // list id that no longer exists). The delete mode has no window: use deleteSampleAtPoint.
@@ -51,6 +52,9 @@ class SampleEditor : public QDialog {
   QLineEdit* strength_;
   QPushButton* confirm_;
   QPushButton* cancel_;
+  // The application-wide focus signal reaches this window until its own destructor runs:
+  // the base destructors delete the boxes and move the focus while the window is half gone.
+  QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace corvane

@@ -197,9 +197,15 @@ class PatternPickerTest : public QObject {
 
   void undecodablePicturesDrawWhite() {
     QTemporaryDir dir;
+    // A GIF signature and width followed by garbage: the literal is split so that the "b"
+    // is not read as a further hex digit of the zero byte.
+    static const char brokenBytes[] = "GIF89a\x05\x00" "broken";
+    const QByteArray brokenGif(brokenBytes, sizeof brokenBytes - 1);
+    QCOMPARE(brokenGif.size(), 14);
+    QCOMPARE(brokenGif.at(7), '\0');
     const std::map<int, QByteArray> special = {{1, QByteArray("this is not a picture")},
                                                {2, QByteArray()},
-                                               {3, QByteArray("GIF89a\x05\x00broken", 15)}};
+                                               {3, brokenGif}};
     PatternLibrary lib(PatternPaths{ss(makeStore(dir, 4, special)), {}, {}, {}});
     QVERIFY(lib.loadPatternLibrary());
     PatternPicker w(lib, "");

@@ -153,6 +153,26 @@ class SampleEditorTest : public QObject {
     QVERIFY(!none.start(EditorMode::EditAtPoint));
   }
 
+  // Closing the window deletes its boxes and moves the application's focus while the window
+  // is half destroyed; its focus handler must be gone by then, or it runs on a dead editor.
+  void focusHandlerEndsBeforeTheBoxesGo() {
+    EditorFixture f;
+    bool connectedWhileBoxesGo = true;
+    auto* editor = new SampleEditor(f.context());
+    QVERIFY(editor->start(EditorMode::Add));
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    editor->findChild<QLineEdit*>("QYDSD1")->setFocus();
+    // Deleted with the boxes, after the editor's own destructor has run. Disconnecting
+    // tells whether the editor still listened to the focus then.
+    auto* probe = new QObject(editor);
+    connect(probe, &QObject::destroyed, [&] {
+      connectedWhileBoxesGo = QObject::disconnect(qApp, &QApplication::focusChanged, editor, nullptr);
+    });
+    delete editor;
+    QVERIFY(!connectedWhileBoxesGo);
+  }
+
   void editFromListAndDeleteAtPoint() {
     EditorFixture f;
     f.project.write("INSERT INTO 桩号孔号表 (孔号, 比例, ti) VALUES ('ZK9', 100, '2020-01-01 00:00:00')");

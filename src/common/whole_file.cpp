@@ -1,0 +1,98 @@
+#include "common/whole_file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <vector>
+
+namespace corvane {
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The mask of newly created files, read without changing it (umask() would change it for
+// every thread for a moment).
+mode_t creationMask() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "Umask:") {
+      std::string value;
+      status >> value;
+      try {
+        return static_cast<mode_t>(std::stoul(value, nullptr, 8) & 0777);
+      } catch (...) {
+        break;
+      }
+    }
+    status.ignore(4096, '\n');
+  }
+  return 022;
+}
+
+bool existsAt(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Renames without replacing anything that appeared at the target meanwhile.
+bool placeNew(const std::string& from, const std::string& to, bool& existed) {
+  existed = false;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno == EEXIST) {
+    existed = true;
+    return false;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: a hard link fails on anything at the target as well.
+  if (::link(from.c_str(), to.c_str()) != 0) {
+    existed = errno == EEXIST;
+    return false;
+  }
+  ::unlink(from.c_str());
+  return true;
+}
+
+}  // namespace
+
+WholeFileStatus writeWholeFile(const std::string& path, const WholeFileWriter& write,
+                               WholeFileOptions options) {
+  if (path.empty() || path.back() == '/') return WholeFileStatus::CannotPlace;
+  if (!options.replace && existsAt(path)) return WholeFileStatus::Exists;
+  std::string pattern = folderOf(path) + "/.corvane-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return WholeFileStatus::CannotCreate;
+  const std::string temporary(name.data());
+  ::fchmod(fd, 0666 & ~creationMask());
+  ::close(fd);
+  if (options.writerCreatesFile) ::unlink(temporary.c_str());
+
+  const auto discard = [&](WholeFileStatus status) {
+    ::unlink(temporary.c_str());
+    return status;
+  };
+  if (!write(temporary)) return discard(WholeFileStatus::WriteFailed);
+  if (options.replace) {
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return discard(WholeFileStatus::CannotPlace);
+    return WholeFileStatus::Written;
+  }
+  bool existed = false;
+  if (!placeNew(temporary, path, existed))
+    return discard(existed ? WholeFileStatus::Exists : WholeFileStatus::CannotPlace);
+  return WholeFileStatus::Written;
+}
+
+}  // namespace corvane
