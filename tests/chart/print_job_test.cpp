@@ -262,8 +262,11 @@ TEST(PrintJob, HolesWithoutPagesAndTheHoleOnShow) {
     EXPECT_TRUE(row.load(*f.project, holeId(*f.project, number)));
     return row;
   };
+  const auto storedPages = [&f] {
+    return f.project->db().scalarText("select YS from 桩号孔号表 where 孔号='H2'");
+  };
   const CurrentHole before = rowOf("H2");
-  ASSERT_EQ(before.YS, 5);
+  ASSERT_EQ(storedPages(), "5");
   holes = prepared(f, {"H0", "H2", "H0"});
   ASSERT_EQ(holes.size(), 3u);
   EXPECT_EQ(holes[0].pages, 0);
@@ -273,9 +276,8 @@ TEST(PrintJob, HolesWithoutPagesAndTheHoleOnShow) {
   EXPECT_EQ(printSheets(s, holes, 2, false, images, {}), 2);
   EXPECT_EQ(s.callsOf("newPage").size(), 1u);
   // Printing reads the holes and writes nothing back, not even the page count it cut short.
-  const CurrentHole after = rowOf("H2");
-  EXPECT_EQ(after.YS, before.YS);
-  EXPECT_EQ(after.ti, before.ti);
+  EXPECT_EQ(storedPages(), "5");
+  EXPECT_EQ(rowOf("H2").ti, before.ti);
   EXPECT_FALSE(f.project->isChanged());
 }
 
