@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/toolbar_icons.h"
+#include "common/app_settings.h"
 
 namespace corvane {
 
@@ -33,7 +34,7 @@ void AboutWindow::paintEvent(QPaintEvent*) {
   p.setFont(title);
   p.setPen(Qt::white);
   p.drawText(QRect(76, 2, width() - 90, 70), Qt::AlignVCenter | Qt::AlignLeft,
-             QStringLiteral("Corvane"));
+             QString::fromUtf8(kProgramTitle));
 
   QFont body(QStringLiteral("Noto Serif CJK SC"));
   body.setPixelSize(16);

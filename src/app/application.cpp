@@ -10,6 +10,7 @@
 
 #include "app/main_window.h"
 #include "common/app_paths.h"
+#include "common/app_settings.h"
 #include "ui/translation.h"
 
 namespace corvane {
@@ -37,7 +38,7 @@ int runApplication(int argc, char** argv) {
   // reads them from the environment when it starts. Numbers stay as they are.
   ::setenv("LC_TIME", "zh_CN.UTF-8", 1);
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Corvane"));
+  QApplication::setApplicationName(QString::fromUtf8(kProgramTitle));
   // The desktop matches the windows to the menu entry and its icon by this name.
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
   QApplication::setWindowIcon(applicationIcon());

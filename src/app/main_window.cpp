@@ -63,18 +63,6 @@ Prompt& choosePrompt(Prompt* given, std::unique_ptr<MessageBoxPrompt>& own) {
   return *own;
 }
 
-// The header boxes written as header fields; 孔号 and 比例 have rules of their own.
-const std::map<std::string, HeaderField>& fieldBoxes() {
-  static const std::map<std::string, HeaderField> boxes = {
-      {"JCDW", HeaderField::检测单位}, {"GCMC", HeaderField::工程名称},
-      {"SGZC", HeaderField::施工桩长}, {"SJQD", HeaderField::设计强度},
-      {"SJZJ", HeaderField::设计桩径}, {"ZDBG", HeaderField::桩顶标高},
-      {"KKRQ", HeaderField::开孔日期}, {"ZKRQ", HeaderField::终孔日期},
-      {"BZ", HeaderField::检测},       {"JD", HeaderField::校对},
-  };
-  return boxes;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
@@ -605,12 +593,12 @@ void MainWindow::onHeaderBoxLeft(HeaderBox* box) {
     }
     return;
   }
-  auto it = fieldBoxes().find(name);
-  if (it == fieldBoxes().end()) return;
-  const HeaderBoxResult r = applyHeaderBox(project_, current_, it->second, text);
+  const HeaderValueBox* valueBox = headerValueBox(name);
+  if (!valueBox || !valueBox->field) return;
+  const HeaderBoxResult r = applyHeaderBox(project_, current_, *valueBox->field, text);
   box->setText(qs(r.text));
   box->setModified(false);
-  if (r.written && name == "ZDBG") redrawChart();
+  if (r.written && valueBox->redrawsPage) redrawChart();
 }
 
 void MainWindow::zoomBy(int steps) {

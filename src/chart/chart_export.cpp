@@ -1,5 +1,6 @@
 #include "chart/chart_export.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "chart/chart_data_reader.h"
 #include "chart/chart_layout.h"
 #include "chart/dxf_surface.h"
+#include "chart/layer_column.h"
 #include "chart/recording_surface.h"
 #include "chart/svg_surface.h"
 #include "common/name_text.h"
@@ -128,12 +130,7 @@ bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,
       stems.insert(stem);
       // A stored page count beyond the layers makes the drawing step back: the last page
       // is the one the drawing settles on.
-      int last = hole.pages;
-      {
-        RecordingSurface probe;
-        ChartImages none(nullptr, nullptr);
-        drawChart(probe, data, true, last, none, false);
-      }
+      const int last = settledPage(data, std::max(hole.pages, 1));
       for (int requested = 1; requested <= last; ++requested) {
         const std::string path = dir + "/" + stem + "-" + std::to_string(requested) + extension;
         const PageDrawer draw = [&data, &images, requested](DrawingSurface& surface) {

@@ -22,6 +22,9 @@ struct ChartLayout {
   static constexpr float kUnitsPerCm = 40.0f;
 };
 
+// A page position as the drawing calls take it: whole units, cut toward zero.
+inline int pageUnit(float v) { return static_cast<int>(v); }
+
 // The scale the page arithmetic divides by: the hole's scale, or 100 for a hole that holds
 // none (a scale of 0 would put every depth at infinity).
 int effectiveScale(int scale);

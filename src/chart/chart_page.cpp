@@ -14,8 +14,6 @@ namespace corvane {
 
 namespace {
 
-std::string two(float v) { return fixed(storedValue(v), 2); }
-
 // Reads every row of a prepared select with the given reader; false when a step failed
 // (the rows are then incomplete and must not be drawn as the hole's).
 template <typename Row, typename Read>
@@ -34,22 +32,39 @@ std::string ChartPage::value(const std::string& box) const {
   return {};
 }
 
-std::vector<std::pair<std::string, std::string>> headerValues(const HoleRecord& h) {
-  return {
-      {"JCDW", h.检测单位},
-      {"GCMC", h.工程名称},
-      {"ZXKH", h.孔号},
-      {"SGZC", two(h.施工桩长) + "m"},
-      {"SJQD", h.设计强度},
-      {"SJZJ", h.设计桩径 + "m"},
-      {"ZDBG", two(h.桩顶标高) + "m"},
-      {"ZKSD19", two(h.终孔深度) + "m"},
-      {"KKRQ", h.开孔日期},
-      {"ZKRQ", h.终孔日期},
-      {"BL", h.比例 == 0 ? std::string("1:100") : "1:" + std::to_string(h.比例)},
-      {"BZ", h.检测},
-      {"JD", h.校对},
+const std::vector<HeaderValueBox>& headerValueBoxes() {
+  using F = HeaderField;
+  using H = const HoleRecord&;
+  static const std::vector<HeaderValueBox> boxes = {
+      {"JCDW", F::检测单位, [](H h) { return h.检测单位; }},
+      {"GCMC", F::工程名称, [](H h) { return h.工程名称; }},
+      {"ZXKH", std::nullopt, [](H h) { return h.孔号; }},
+      {"SGZC", F::施工桩长, [](H h) { return fixed(h.施工桩长, 2) + "m"; }},
+      {"SJQD", F::设计强度, [](H h) { return h.设计强度; }},
+      {"SJZJ", F::设计桩径, [](H h) { return h.设计桩径 + "m"; }},
+      {"ZDBG", F::桩顶标高, [](H h) { return fixed(h.桩顶标高, 2) + "m"; }, true},
+      {"ZKSD19", std::nullopt, [](H h) { return fixed(h.终孔深度, 2) + "m"; }},
+      {"KKRQ", F::开孔日期, [](H h) { return h.开孔日期; }},
+      {"ZKRQ", F::终孔日期, [](H h) { return h.终孔日期; }},
+      {"BL", F::比例,
+       [](H h) { return h.比例 == 0 ? std::string("1:100") : "1:" + std::to_string(h.比例); },
+       true},
+      {"BZ", F::检测, [](H h) { return h.检测; }},
+      {"JD", F::校对, [](H h) { return h.校对; }},
   };
+  return boxes;
+}
+
+const HeaderValueBox* headerValueBox(std::string_view name) {
+  for (const HeaderValueBox& box : headerValueBoxes())
+    if (name == box.name) return &box;
+  return nullptr;
+}
+
+std::vector<std::pair<std::string, std::string>> headerValues(const HoleRecord& h) {
+  std::vector<std::pair<std::string, std::string>> values;
+  for (const HeaderValueBox& box : headerValueBoxes()) values.emplace_back(box.name, box.text(h));
+  return values;
 }
 
 bool loadChartPageData(SqlDatabase& db, std::int64_t holeId, ChartPageData& data) {

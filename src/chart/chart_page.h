@@ -3,7 +3,9 @@
 // from the project each time and drawn through a DrawingSurface, the same way for the
 // screen, the printer and the exports.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,7 @@ namespace corvane {
 class ProjectDatabase;
 class SqlDatabase;
 struct CurrentHole;
+enum class HeaderField;  // records/current_hole.h
 
 // What a redraw draws from. Nothing of it is global: the caller owns every part.
 namespace chart_text {
@@ -49,6 +52,21 @@ struct ChartPage {
   std::vector<std::pair<std::string, std::string>> values;
   std::string value(const std::string& box) const;
 };
+
+// One value box of the header: the box, the field of the hole a change of it writes, how
+// it shows the hole, and whether a change moves something the page draws.
+struct HeaderValueBox {
+  const char* name;
+  // None for ZXKH (a change renames the hole) and ZKSD19 (it comes from the layers).
+  std::optional<HeaderField> field;
+  std::string (*text)(const HoleRecord& hole);
+  bool redrawsPage = false;  // ZDBG: the elevation column follows the pile top
+};
+
+// The value boxes in drawing order; the page and the window's edit boxes both use it.
+const std::vector<HeaderValueBox>& headerValueBoxes();
+// The value box of a name; nullptr when there is none.
+const HeaderValueBox* headerValueBox(std::string_view name);
 
 // The texts of the value boxes for a hole ("1:100" in BL for a hole without scale).
 std::vector<std::pair<std::string, std::string>> headerValues(const HoleRecord& hole);

@@ -8,15 +8,15 @@
 #include "chart/sample_column.h"
 #include "common/gbk.h"
 #include "common/numbers.h"
+#include "records/log_rules.h"
 
 namespace corvane {
 
 namespace {
 
-constexpr float kEps = 1e-7f;
 constexpr int kLineBytes = 36;
 
-bool below(float a, float c) { return a - c > kEps; }
+bool below(float a, float c) { return a - c > kDepthEpsilon; }
 
 // Full-width and ASCII signs that may not begin a line.
 bool isClosingFullWidth(std::string_view ch) {
@@ -28,11 +28,6 @@ bool isClosingFullWidth(std::string_view ch) {
 bool isClosingAscii(std::string_view ch) {
   return ch.size() == 1 && std::string_view(",!%;?)]}:").find(ch[0]) != std::string_view::npos;
 }
-
-int trunc(float v) { return static_cast<int>(v); }
-
-// Numbers on the page: rounded as the typed value, two decimals.
-std::string two(float v) { return fixed(storedValue(v), 2); }
 
 }  // namespace
 
@@ -80,13 +75,6 @@ std::vector<std::string> splitDescription(const std::string& description) {
   return lines;
 }
 
-std::string layerNameOf(const std::string& description) {
-  std::size_t p = description.find("：");
-  if (p == std::string::npos) p = description.find(':');
-  if (p == std::string::npos) return {};
-  return description.substr(0, p);
-}
-
 std::string sandCodeOf(const std::string& name) {
   static const std::array<std::pair<const char*, const char*>, 7> codes = {{
       {"粉细砂", "fx"}, {"中粗砂", "zc"}, {"粉砂", "f"}, {"细砂", "x"},
@@ -113,10 +101,10 @@ namespace {
 // drawn scaled into the rectangle inside the layer's edges.
 void drawHatch(DrawingSurface& s, const ChartProfile& pr, const Image& pattern, float t, float b) {
   const LayerColumnProfile& c = pr.layers;
-  const int h = trunc(b - t - c.hatchHeightLoss);
+  const int h = pageUnit(b - t - c.hatchHeightLoss);
   if (h <= 0) return;
-  s.drawTiledImage(pattern, c.tileWidth, trunc(c.tileHeightPer * (b - t - c.tileHeightLoss)),
-                   trunc(pr.originX + c.hatchInset), trunc(t + c.hatchInset), c.hatchWidth, h);
+  s.drawTiledImage(pattern, c.tileWidth, pageUnit(c.tileHeightPer * (b - t - c.tileHeightLoss)),
+                   pageUnit(pr.originX + c.hatchInset), pageUnit(t + c.hatchInset), c.hatchWidth, h);
 }
 
 // The top-left w x h corner of a picture; white where the picture has no pixels.
@@ -142,22 +130,22 @@ void drawMarks(DrawingSurface& s, const ChartProfile& pr, const LayerRecord& lay
     const float half = c.caveWidth / 2;
     for (int k = 0; k < 6; ++k) {
       const float x = X + 2 + c.caveStep * k;
-      s.drawPolygon({{trunc(x), trunc(t)}, {trunc(x + c.caveWidth), trunc(t)},
-                     {trunc(x + half), trunc(t + c.caveDepth)}});
-      s.drawPolygon({{trunc(x), trunc(b)}, {trunc(x + c.caveWidth), trunc(b)},
-                     {trunc(x + half), trunc(b - c.caveDepth)}});
+      s.drawPolygon({{pageUnit(x), pageUnit(t)}, {pageUnit(x + c.caveWidth), pageUnit(t)},
+                     {pageUnit(x + half), pageUnit(t + c.caveDepth)}});
+      s.drawPolygon({{pageUnit(x), pageUnit(b)}, {pageUnit(x + c.caveWidth), pageUnit(b)},
+                     {pageUnit(x + half), pageUnit(b - c.caveDepth)}});
     }
     s.setBrushColor(BrushColor::White);
   }
   if (gbk::endsWith(name, "砂")) {
     const std::string code = sandCodeOf(name);
-    if (!code.empty()) s.writeAt(trunc(X + c.sandX), trunc((t + b) / 2 - c.sandDrop), code);
+    if (!code.empty()) s.writeAt(pageUnit(X + c.sandX), pageUnit((t + b) / 2 - c.sandDrop), code);
   }
   const std::string grade = weatheringFileOf(layer.风化程度);
   if (!grade.empty()) {
     // Only the symbol's 9 x 15 corner is used; a missing symbol leaves a white patch.
-    const int x = trunc(X + c.weatheringX);
-    const int y = trunc((t + b) / 2 - c.weatheringRise);
+    const int x = pageUnit(X + c.weatheringX);
+    const int y = pageUnit((t + b) / 2 - c.weatheringRise);
     const Image& symbol = images.weathering(grade);
     if (c.weatheringWidth == 9 && c.weatheringHeight == 15)
       s.copyImageRegion(symbol, 0, 0, 9, 15, x, y);
@@ -168,17 +156,98 @@ void drawMarks(DrawingSurface& s, const ChartProfile& pr, const LayerRecord& lay
 
 // Depths and thicknesses move left as they gain a digit.
 int numberX(float X, const float (&offsets)[3], float value) {
-  if (value < 10.0f - kEps) return trunc(X - offsets[0]);
-  if (value < 100.0f - kEps) return trunc(X - offsets[1]);
-  return trunc(X - offsets[2]);
+  if (value < 10.0f - kDepthEpsilon) return pageUnit(X - offsets[0]);
+  if (value < 100.0f - kDepthEpsilon) return pageUnit(X - offsets[1]);
+  return pageUnit(X - offsets[2]);
+}
+
+// The hatch of a layer between t and b, then its cave, sand and weathering marks.
+void drawHatchAndMarks(DrawingSurface& s, const ChartProfile& pr, const LayerRecord& layer,
+                       ChartImages& images, float t, float b) {
+  drawHatch(s, pr, images.pattern(layer.岩性花纹), t, b);
+  drawMarks(s, pr, layer, images, t, b);
+}
+
+// The number row of a layer ending at b: number, elevation, depth and thickness, under the
+// boundary when it fits, else stacked under the previous row with a leader down to the
+// boundary. rowBottom is where the rows so far end. Returns the row's text line.
+int drawNumberRow(DrawingSurface& s, const ChartProfile& pr, float pileTop,
+                  const LayerRecord& layer, float previousDepth, float b, float& rowBottom) {
+  const LayerColumnProfile& c = pr.layers;
+  const float X = pr.originX;
+  // The thickness is placed by the value it shows: 16.05 - 6.05 is 10, not the
+  // single-precision difference just below it.
+  const double thickness = decimalSum(layer.层底深度, -previousDepth);
+  const std::string depthText = fixed(layer.层底深度, 2);
+  const std::string elevationText = fixed(decimalSum(pileTop, -layer.层底深度), 2);
+  const std::string thicknessText = fixed(thickness, 2);
+
+  float rowY;
+  if (b - c.rowRise - rowBottom >= -kDepthEpsilon) {
+    rowY = b - c.rowRise;
+    rowBottom = b;
+    s.drawLine(pageUnit(X - c.boundaryLeft), pageUnit(b), pageUnit(X + c.hatchRight), pageUnit(b));
+  } else {
+    rowY = rowBottom + c.thinRowGap;
+    rowBottom += c.thinRowHeight;
+    s.drawLine(pageUnit(X - c.boundaryLeft), pageUnit(rowBottom), pageUnit(X - c.leaderEnd),
+               pageUnit(rowBottom));
+    s.drawLine(pageUnit(X - c.leaderEnd), pageUnit(rowBottom), pageUnit(X), pageUnit(b));
+    s.drawLine(pageUnit(X), pageUnit(b), pageUnit(X + c.hatchRight), pageUnit(b));
+  }
+  const int ry = pageUnit(rowY);
+  s.writeAt(pageUnit(X - c.numberX + (4 - gbk::byteLength(layer.层号)) * c.bytePlace), ry, layer.层号);
+  s.writeAt(pageUnit(X - c.elevationX + (4 - gbk::byteLength(elevationText)) * c.bytePlace), ry,
+            elevationText);
+  s.writeAt(numberX(X, c.depthX, layer.层底深度), ry, depthText);
+  s.writeAt(numberX(X, c.thicknessX, static_cast<float>(thickness)), ry, thicknessText);
+  return ry;
+}
+
+// The description of a layer ending at b, written from textY on (past the layer, and the
+// page, when it is long), and its recovery: on the number row ry when the text ends above
+// the boundary, else after the text with a slant line down to the boundary. textY is left
+// below the last line. True when the text ran past the boundary.
+bool drawDescription(DrawingSurface& s, const ChartProfile& pr, const LayerRecord& layer,
+                     float b, int ry, float& textY) {
+  const LayerColumnProfile& c = pr.layers;
+  const float X = pr.originX;
+  const std::vector<std::string> lines = splitDescription(layer.描述);
+  if (!lines.empty()) {
+    s.setFont(10, false);
+    for (const auto& line : lines) {
+      s.writeAt(pageUnit(X + c.descriptionX), pageUnit(textY), line);
+      textY += c.lineStep;
+    }
+    s.setFont(9, false);
+  }
+
+  const int recoveryX = pageUnit(X + c.recoveryX + (4 - gbk::byteLength(layer.采取率)) * c.bytePlace);
+  if (textY - b >= -kDepthEpsilon) {
+    s.writeAt(recoveryX, pageUnit(textY - c.overflowRecoveryRise), layer.采取率);
+    s.drawLine(pageUnit(X + c.slantFrom), pageUnit(b), pageUnit(X + c.slantTo), pageUnit(textY));
+    s.drawLine(pageUnit(X + c.slantTo), pageUnit(textY), pageUnit(X + c.descriptionRight),
+               pageUnit(textY));
+    return true;
+  }
+  s.writeAt(recoveryX, ry, layer.采取率);
+  s.drawLine(pageUnit(X + c.hatchRight), pageUnit(b), pageUnit(X + c.descriptionRight), pageUnit(b));
+  return false;
 }
 
 }  // namespace
 
+int settledPage(const ChartPageData& data, int page, const ChartProfile& pr) {
+  if (data.layers.empty()) return page;
+  const float last = profileDepthPosition(pr, data.layers.back().层底深度, data.hole.比例);
+  while (page > 1 && !below(last, pr.originY + static_cast<float>(page - 1) * pr.pageDepthUnits))
+    --page;
+  return page;
+}
+
 PageDraw drawChartPage(DrawingSurface& s, const ChartPageData& data, ChartImages& images,
                        int& currentPage, std::string* label, const ChartProfile& pr) {
   const LayerColumnProfile& c = pr.layers;
-  const float X = pr.originX;
   const float Y = pr.originY;
   const int scale = data.hole.比例;
   const int p = currentPage;
@@ -205,7 +274,7 @@ PageDraw drawChartPage(DrawingSurface& s, const ChartPageData& data, ChartImages
     if (!below(b, pageTop)) {
       // The layer lies on earlier pages. A page beyond the last layer steps back; page 1
       // never does (a hole whose layers all lie at depth 0 still has its first page).
-      if (i + 1 == n && p > 1) {
+      if (i + 1 == n && settledPage(data, p, pr) < p) {
         currentPage = p - 1;
         result = PageDraw::SteppedBack;
       }
@@ -216,8 +285,7 @@ PageDraw drawChartPage(DrawingSurface& s, const ChartPageData& data, ChartImages
       // The layer goes on to a later page: only its hatch and marks here.
       const float top = drawnOnPage == 0 ? Y : t - shift;
       const float bottom = Y + pr.pageDepthUnits;
-      drawHatch(s, pr, images.pattern(layer.岩性花纹), top, bottom);
-      drawMarks(s, pr, layer, images, top, bottom);
+      drawHatchAndMarks(s, pr, layer, images, top, bottom);
       break;
     }
     b -= shift;
@@ -225,61 +293,11 @@ PageDraw drawChartPage(DrawingSurface& s, const ChartPageData& data, ChartImages
     ++drawnOnPage;
     if (drawnOnPage == 1) rowBottom = Y;
 
-    // The thickness is placed by the value it shows: 16.05 - 6.05 is 10, not the
-    // single-precision difference just below it.
-    const double thickness = decimalSum(layer.层底深度, -previousDepth);
-    const std::string depthText = two(layer.层底深度);
-    const std::string elevationText = fixed(decimalSum(data.hole.桩顶标高, -layer.层底深度), 2);
-    const std::string thicknessText = fixed(thickness, 2);
-
-    // Number row: under the boundary when it fits, else stacked under the previous row
-    // with a leader down to the boundary.
-    float rowY;
-    if (b - c.rowRise - rowBottom >= -kEps) {
-      rowY = b - c.rowRise;
-      rowBottom = b;
-      s.drawLine(trunc(X - c.boundaryLeft), trunc(b), trunc(X + c.hatchRight), trunc(b));
-    } else {
-      rowY = rowBottom + c.thinRowGap;
-      rowBottom += c.thinRowHeight;
-      s.drawLine(trunc(X - c.boundaryLeft), trunc(rowBottom), trunc(X - c.leaderEnd), trunc(rowBottom));
-      s.drawLine(trunc(X - c.leaderEnd), trunc(rowBottom), trunc(X), trunc(b));
-      s.drawLine(trunc(X), trunc(b), trunc(X + c.hatchRight), trunc(b));
-    }
-    const int ry = trunc(rowY);
-    s.writeAt(trunc(X - c.numberX + (4 - gbk::byteLength(layer.层号)) * c.bytePlace), ry, layer.层号);
-    s.writeAt(trunc(X - c.elevationX + (4 - gbk::byteLength(elevationText)) * c.bytePlace), ry,
-              elevationText);
-    s.writeAt(numberX(X, c.depthX, layer.层底深度), ry, depthText);
-    s.writeAt(numberX(X, c.thicknessX, static_cast<float>(thickness)), ry, thicknessText);
-
-    // Description, written on past the layer (and the page) when it is long.
+    const int ry = drawNumberRow(s, pr, data.hole.桩顶标高, layer, previousDepth, b, rowBottom);
     if (i == 0) textY = Y + c.firstLineDrop;
     else textY = overflow ? textY + c.firstLineDrop : t + c.firstLineDrop;
-    const std::vector<std::string> lines = splitDescription(layer.描述);
-    if (!lines.empty()) {
-      s.setFont(10, false);
-      for (const auto& line : lines) {
-        s.writeAt(trunc(X + c.descriptionX), trunc(textY), line);
-        textY += c.lineStep;
-      }
-      s.setFont(9, false);
-    }
-
-    const int recoveryX = trunc(X + c.recoveryX + (4 - gbk::byteLength(layer.采取率)) * c.bytePlace);
-    if (textY - b >= -kEps) {
-      s.writeAt(recoveryX, trunc(textY - c.overflowRecoveryRise), layer.采取率);
-      s.drawLine(trunc(X + c.slantFrom), trunc(b), trunc(X + c.slantTo), trunc(textY));
-      s.drawLine(trunc(X + c.slantTo), trunc(textY), trunc(X + c.descriptionRight), trunc(textY));
-      overflow = true;
-    } else {
-      s.writeAt(recoveryX, ry, layer.采取率);
-      s.drawLine(trunc(X + c.hatchRight), trunc(b), trunc(X + c.descriptionRight), trunc(b));
-      overflow = false;
-    }
-
-    drawHatch(s, pr, images.pattern(layer.岩性花纹), t, b);
-    drawMarks(s, pr, layer, images, t, b);
+    overflow = drawDescription(s, pr, layer, b, ry, textY);
+    drawHatchAndMarks(s, pr, layer, images, t, b);
 
     previousDepth = layer.层底深度;
     if (sameDepth(b, Y + pr.pageDepthUnits)) break;

@@ -25,9 +25,6 @@ struct ChartPageData {
 // not begin a line kept at the end of the line before; CR LF, a lone CR or a lone LF end
 // a line.
 std::vector<std::string> splitDescription(const std::string& description);
-// The part of a description before its first full-width colon, else before its first ":",
-// else empty.
-std::string layerNameOf(const std::string& description);
 // The sand class code written into the hatch of a sand layer; empty for other names.
 std::string sandCodeOf(const std::string& name);
 // The weathering grade whose symbol is drawn; empty for values outside the five grades.
@@ -40,6 +37,10 @@ enum class PageDraw {
   Final,        // the page is drawn
   SteppedBack,  // currentPage lay beyond the last layer and was stepped back by one
 };
+
+// The page a drawing of `page` settles on: a page that lies wholly below the last layer
+// steps back, page by page, to the last page a layer reaches. Page 1 never steps back.
+int settledPage(const ChartPageData& data, int page, const ChartProfile& profile = screenProfile());
 
 // Draws the layers of the hole on currentPage, then (when the page is final) the page
 // label and the samples. On SteppedBack nothing was drawn and the caller draws again.

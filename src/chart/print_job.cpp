@@ -6,7 +6,6 @@
 #include "chart/chart_layout.h"
 #include "chart/chart_page.h"
 #include "chart/chart_profile.h"
-#include "chart/recording_surface.h"
 #include "chart/sample_column.h"
 #include "common/gbk.h"
 #include "records/current_hole.h"
@@ -151,14 +150,7 @@ PrintPreparation preparePrint(ProjectDatabase& project, const std::vector<std::s
     h.data = std::move(d);
     // A stored page count beyond the layers would make the drawing step back and print
     // an earlier page again: the hole ends on the page the drawing settles on.
-    int last = std::max(0, h.data.hole.YS);
-    if (last > 1) {
-      RecordingSurface probe;
-      ChartImages none(nullptr, nullptr);
-      while (drawChartPage(probe, h.data, none, last, nullptr, paperProfile()) ==
-             PageDraw::SteppedBack)
-        probe.reset();
-    }
+    const int last = settledPage(h.data, std::max(0, h.data.hole.YS), paperProfile());
     h.pages = last;
     sheets += last;
     prepared.push_back(std::move(h));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "chart/chart_layout.h"
 #include "common/gbk.h"
 
 namespace corvane {
@@ -201,13 +202,15 @@ void SvgSurface::copyImageRegion(const Image& image, int sx, int sy, int w, int 
 }
 
 std::string SvgSurface::document() const {
+  const std::string w = std::to_string(ChartLayout::kPageWidth);
+  const std::string h = std::to_string(ChartLayout::kPageHeight);
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-         "version=\"1.1\" viewBox=\"0 0 840 1188\" width=\"210mm\" height=\"297mm\" "
+         "version=\"1.1\" viewBox=\"0 0 " + w + " " + h + "\" width=\"210mm\" height=\"297mm\" "
          // Blanks inside a text are part of the layout (the legend, captions): kept.
          "xml:space=\"preserve\" style=\"white-space:pre\" "
          "font-family=\"宋体, SimSun, 'Noto Serif CJK SC', serif\">\n"
-         "<rect x=\"0\" y=\"0\" width=\"840\" height=\"1188\" fill=\"white\"/>\n" +
+         "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"white\"/>\n" +
          (defs_.empty() ? std::string() : "<defs>\n" + defs_ + "</defs>\n") + body_ + "</svg>\n";
 }
 

@@ -96,6 +96,12 @@ std::string fixed(float value, int decimals) {
   return roundDecimalText(shortestText(value), decimals);
 }
 
+float twoDecimalValue(double value) {
+  const float f = static_cast<float>(value);
+  if (!std::isfinite(f)) return 0.0f;
+  return static_cast<float>(parseNumber(fixed(f, 2)).value_or(0.0));
+}
+
 double decimalSum(float a, float b) {
   const double sum = storedValue(a) + storedValue(b);
   if (!std::isfinite(sum)) return sum;

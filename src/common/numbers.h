@@ -26,6 +26,9 @@ std::string shortestText(float value);
 // through the binary value below it. A rounded zero has no sign.
 std::string fixed(double value, int decimals);
 std::string fixed(float value, int decimals);
+// The value a two-decimal box shows, as a number: 12.345 is kept as 12.35. A value single
+// precision cannot hold is 0, like any other text that is no number.
+float twoDecimalValue(double value);
 // a + b as the sum of their shortest decimal texts (15.705 + -10.37 is 5.335, not the
 // single-precision result just below it), for values that are shown: thicknesses,
 // elevations, proposed depths. Exact for the depths of a log (up to 12 significant digits).

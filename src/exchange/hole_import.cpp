@@ -7,6 +7,7 @@
 #include "common/app_paths.h"
 #include "common/name_text.h"
 #include "common/numbers.h"
+#include "common/text.h"
 #include "records/current_hole.h"
 #include "records/derived_values.h"
 #include "records/hole_edit.h"
@@ -22,8 +23,6 @@
 namespace corvane {
 
 namespace {
-
-constexpr const char* kStamp = "datetime('now','localtime')";
 
 // How a copied value is written.
 enum class Kind {
@@ -98,21 +97,19 @@ std::string sampleSelect() {
 std::string holeInsert() {
   return std::string("INSERT INTO ") + schema::kHoles + " (孔号, 类型, " +
          columnList(holeColumns()) + ", ti) VALUES (?, ?, " + placeholders(holeColumns().size()) +
-         ", " + kStamp + ")";
+         ", " + schema::kNow + ")";
 }
 std::string layerInsert() {
   return std::string("INSERT INTO ") + schema::kLayers + " (" + columnList(layerColumns()) +
-         ", 孔号, ti) VALUES (" + placeholders(layerColumns().size()) + ", ?, " + kStamp + ")";
+         ", 孔号, ti) VALUES (" + placeholders(layerColumns().size()) + ", ?, " + schema::kNow + ")";
 }
 // One statement for samples and tests, so that they arrive in the order of their tops; the
 // columns a kind does not carry are bound NULL, as leaving them out would store.
 std::string sampleInsert() {
   return std::string("INSERT INTO ") + schema::kSamples + " (" + columnList(sampleColumns()) +
          ", 孔号, 层号, ti) VALUES (" + placeholders(sampleColumns().size()) + ", ?, ?, " +
-         kStamp + ")";
+         schema::kNow + ")";
 }
-
-bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
 // A value of the other file as this project stores it. A number column that holds a text
 // which is no number keeps that text, so the hole reads the same as in its own file.
@@ -120,7 +117,7 @@ BindValue copied(const SqlRecordset& rs, int index, Kind kind) {
   if (rs.isNull(index)) return kind == Kind::Scale ? BindValue(100) : BindValue();
   const std::string text = rs.text(index);
   if (kind == Kind::Text) return text;
-  if (blank(text)) return kind == Kind::Scale ? BindValue(100) : BindValue();
+  if (isBlank(text)) return kind == Kind::Scale ? BindValue(100) : BindValue();
   const std::optional<double> value = parseNumber(text);
   if (!value) return text;
   switch (kind) {

@@ -9,6 +9,7 @@
 #include "common/gbk.h"
 #include "common/numbers.h"
 #include "common/prompt.h"
+#include "common/text.h"
 #include "store/project_database.h"
 #include "store/settings_defaults.h"
 
@@ -17,12 +18,6 @@ namespace corvane {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string_view trimmed(std::string_view t) {
-  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-  return t;
-}
 
 // A whole number written with digits only (blanks around allowed).
 std::optional<long> wholeNumber(std::string_view text) {

@@ -8,20 +8,13 @@
 #include <string>
 
 #include "common/numbers.h"
+#include "common/text.h"
 #include "store/project_database.h"
 #include "store/schema.h"
 
 namespace corvane {
 
 namespace {
-
-constexpr const char* kStampTi = "ti=datetime('now','localtime')";
-
-std::string_view trimmed(std::string_view t) {
-  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-  return t;
-}
 
 enum class Kind { Text, Real, Integer };
 
@@ -46,14 +39,6 @@ std::string* textField(CurrentHole& h, HeaderField f) {
     case HeaderField::校对: return &h.校对;
     default: return nullptr;
   }
-}
-
-// A number typed into a box, kept as the box shows it: two decimals. Values that single
-// precision cannot hold read as 0, like any other text that is not a number.
-float twoDecimals(double v) {
-  const float f = static_cast<float>(v);
-  if (!std::isfinite(f)) return 0.0f;
-  return static_cast<float>(parseNumber(fixed(f, 2)).value_or(0.0));
 }
 
 bool readDigits(std::string_view& t, int minDigits, int maxDigits, int& value) {
@@ -107,7 +92,7 @@ HoleLookup findHole(ProjectDatabase& project, const std::string& holeNumber) {
 }
 
 void touchHole(ProjectDatabase& project, const std::string& holeNumber) {
-  project.write(std::string("UPDATE ") + schema::kHoles + " SET " + kStampTi + " WHERE 孔号=?",
+  project.write(std::string("UPDATE ") + schema::kHoles + " SET " + schema::kStampTi + " WHERE 孔号=?",
                 {holeNumber});
 }
 
@@ -134,7 +119,7 @@ bool writeHeaderField(ProjectDatabase& project, CurrentHole& current, HeaderFiel
   BindValue bound;
   switch (kindOf(field)) {
     case Kind::Text: bound = value; break;
-    case Kind::Real: bound = twoDecimals(leadingNumber(value)); break;
+    case Kind::Real: bound = twoDecimalValue(leadingNumber(value)); break;
     case Kind::Integer: {
       const double v = leadingNumber(value);
       bound = static_cast<long long>(std::fabs(v) < 2e9 ? std::lround(v) : 0);
@@ -142,7 +127,7 @@ bool writeHeaderField(ProjectDatabase& project, CurrentHole& current, HeaderFiel
     }
   }
   const bool ok = project.write(std::string("UPDATE ") + schema::kHoles + " SET " +
-                                    headerColumn(field) + "=?, " + kStampTi + " WHERE id=?",
+                                    headerColumn(field) + "=?, " + schema::kStampTi + " WHERE id=?",
                                 {bound, static_cast<long long>(current.id)});
   if (!ok) return false;
   switch (field) {
@@ -179,7 +164,7 @@ HeaderBoxResult applyHeaderBox(ProjectDatabase& project, CurrentHole& current,
         r.refused = true;
         return r;
       }
-      const std::string shown = fixed(twoDecimals(leadingNumber(number)), 2);
+      const std::string shown = fixed(twoDecimalValue(leadingNumber(number)), 2);
       r.text = shown + "m";
       // Compared as shown: leaving a box untouched never writes.
       if (shown != fixed(cached, 2)) r.written = writeHeaderField(project, current, field, shown);
@@ -189,7 +174,7 @@ HeaderBoxResult applyHeaderBox(ProjectDatabase& project, CurrentHole& current,
       const std::string_view t = withoutUnit(boxText);
       const std::string& cached = current.设计桩径;
       const std::string cachedShown =
-          trimmed(cached).empty() ? std::string() : fixed(twoDecimals(leadingNumber(cached)), 2);
+          trimmed(cached).empty() ? std::string() : fixed(twoDecimalValue(leadingNumber(cached)), 2);
       if (auto why = notANumberError(t, headerColumn(field))) {
         project.prompt().warn(*why);
         r.text = cachedShown + "m";
@@ -197,7 +182,7 @@ HeaderBoxResult applyHeaderBox(ProjectDatabase& project, CurrentHole& current,
         return r;
       }
       // An emptied box clears the diameter rather than inventing 0.00.
-      const std::string value = t.empty() ? std::string() : fixed(twoDecimals(leadingNumber(t)), 2);
+      const std::string value = t.empty() ? std::string() : fixed(twoDecimalValue(leadingNumber(t)), 2);
       r.text = value + "m";
       if (value != cachedShown) r.written = writeHeaderField(project, current, field, value);
       return r;

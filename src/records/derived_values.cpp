@@ -16,10 +16,6 @@ namespace {
 const std::string kMaxBottom =
     std::string("select max(CAST(层底深度 AS REAL)) from ") + schema::kLayers + " where 孔号=?";
 
-float roundedTwo(float v) {
-  return static_cast<float>(parseNumber(fixed(v, 2)).value_or(0.0));
-}
-
 // The sediment thickness from the bottom of the first "沉渣" layer and the tested pile
 // length: whole centimetres, 0 when there is no sediment layer below the surface.
 int sedimentOf(float sedimentBottom, float pileLength) {
@@ -102,9 +98,9 @@ DerivedValues recomputeDerivedValues(ProjectDatabase& project, const std::string
     giveUp(project);
     return v;
   }
-  v.终孔深度 = roundedTwo(v.终孔深度);
+  v.终孔深度 = twoDecimalValue(v.终孔深度);
   project.write(std::string("UPDATE ") + schema::kHoles +
-                    " SET 检测桩长=?, 沉渣厚度=?, 终孔深度=?, ti=datetime('now','localtime') "
+                    " SET 检测桩长=?, 沉渣厚度=?, 终孔深度=?, " + schema::kStampTi + " "
                     "WHERE 孔号=?",
                 {v.检测桩长, v.沉渣厚度, v.终孔深度, holeNumber});
   return v;
@@ -220,7 +216,7 @@ SampleCounts storeSampleCounts(ProjectDatabase& project, const std::string& hole
     return c;
   }
   project.write(std::string("UPDATE ") + schema::kHoles +
-                    " SET 砼样数量=?, 岩样数量=?, 标贯数量=?, ti=datetime('now','localtime') "
+                    " SET 砼样数量=?, 岩样数量=?, 标贯数量=?, " + schema::kStampTi + " "
                     "WHERE 孔号=?",
                 {c.砼样, c.岩样, c.标贯, holeNumber});
   return c;
@@ -244,7 +240,7 @@ bool storeSampleCount(ProjectDatabase& project, const std::string& holeNumber,
   const int n = rs.integer(0);
   rs.finalize();
   return project.write(std::string("UPDATE ") + schema::kHoles + " SET " + column +
-                           "=?, ti=datetime('now','localtime') WHERE 孔号=?",
+                           "=?, " + schema::kStampTi + " WHERE 孔号=?",
                        {n, holeNumber});
 }
 

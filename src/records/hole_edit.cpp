@@ -2,6 +2,7 @@
 
 #include "common/name_text.h"
 #include "common/prompt.h"
+#include "common/text.h"
 #include "records/current_hole.h"
 #include "records/hole_list.h"
 #include "records/hole_order.h"
@@ -11,8 +12,6 @@
 namespace corvane {
 
 namespace {
-
-bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
 std::string takenText(const std::string& number) { return shownName(number) + hole_text::kExists; }
 
@@ -33,7 +32,7 @@ void showHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
 std::string holeNumberProblem(const std::string& number) {
   if (!isValidUtf8(number)) return hole_text::kInvalidText;
   if (hasControlCharacter(number)) return hole_text::kControlCharacter;
-  if (blank(number)) return hole_text::kEnterNumber;
+  if (isBlank(number)) return hole_text::kEnterNumber;
   return {};
 }
 
@@ -96,7 +95,7 @@ AddHoleResult addHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& c
 bool addHoleFromWindow(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
                        const std::string& number) {
   Prompt& prompt = project.prompt();
-  if (blank(number)) {
+  if (isBlank(number)) {
     prompt.inform(hole_text::kEnterNumber);
     return false;
   }
@@ -123,7 +122,7 @@ RenameResult renameHole(ProjectDatabase& project, HoleOrder& order, CurrentHole&
   r.boxText = halfWidthNumberSign(boxText);
   if (!project.isOpen() || current.id <= 0) return r;
   const std::string& number = r.boxText;
-  if (blank(number)) {
+  if (isBlank(number)) {
     project.prompt().inform(hole_text::kEnterNumber);
     return r;
   }

@@ -4,13 +4,24 @@
 
 #include "common/gbk.h"
 #include "common/numbers.h"
+#include "common/text.h"
 
 namespace corvane {
 
+namespace {
+std::size_t nameEnd(std::string_view description) {
+  const auto cut = description.find("：");
+  return cut != std::string_view::npos ? cut : description.find(':');
+}
+}  // namespace
+
+std::string layerNameOf(std::string_view description) {
+  const auto cut = nameEnd(description);
+  return cut == std::string_view::npos ? std::string() : std::string(description.substr(0, cut));
+}
+
 std::string descriptionHeadOf(std::string_view description) {
-  auto cut = description.find("：");
-  if (cut == std::string_view::npos) cut = description.find(':');
-  return std::string(description.substr(0, cut));
+  return std::string(description.substr(0, nameEnd(description)));
 }
 
 std::string patternNameFor(std::string_view head, const std::vector<std::string>& patternNames) {
@@ -44,6 +55,11 @@ const std::vector<std::string>& layerTypeItems() {
   static const std::vector<std::string> items{"无",     "架空",   "浮浆",   "桩身",
                                               "沉渣",   "全风化", "强风化", "中风化",
                                               "微风化", "未风化"};
+  return items;
+}
+
+const std::vector<std::string>& sampleTypeItems() {
+  static const std::vector<std::string> items{"砼样", "岩样", "土样"};
   return items;
 }
 
@@ -82,33 +98,6 @@ std::string shownDescription(std::string_view stored) {
     }
   }
   return out;
-}
-
-std::optional<std::size_t> layerAtPoint(const std::vector<LayerRecord>& layersByDepth,
-                                        const PickPoint& point) {
-  const double p = point.continuousY();
-  for (std::size_t i = 0; i < layersByDepth.size(); ++i) {
-    const float b = depthPosition(layersByDepth[i].层底深度, point.scale);
-    if (b - p >= -1e-7) return i;
-  }
-  return std::nullopt;
-}
-
-std::int64_t recordAtPoint(const std::vector<SampleRecord>& recordsByTop, const PickPoint& point) {
-  const double p = point.continuousY();
-  std::int64_t best = 0;
-  double bestDistance = 0;
-  bool first = true;
-  for (const auto& r : recordsByTop) {
-    const float mid = (r.顶深度 + r.底深度) / 2.0f;
-    const double distance = std::fabs(depthPosition(mid, point.scale) - p);
-    if (first || distance < bestDistance - 1e-7) {
-      best = r.id;
-      bestDistance = distance;
-      first = false;
-    }
-  }
-  return best;
 }
 
 bool hasDuplicateDepth(const std::vector<LayerRecord>& layers, float depth, std::int64_t excludeId) {
@@ -165,7 +154,7 @@ std::optional<float> numberBoxValue(std::string_view text) {
 }
 
 std::optional<std::string> notANumberError(std::string_view text, const std::string& field) {
-  if (text.find_first_not_of(" \t") == std::string_view::npos) return std::nullopt;
+  if (isBlank(text)) return std::nullopt;
   if (numberBoxValue(text)) return std::nullopt;
   return "“" + field + "”必须是数字，“" + std::string(text) + "”不是数字，请重新输入。";
 }

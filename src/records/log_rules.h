@@ -8,15 +8,17 @@
 #include <string_view>
 #include <vector>
 
-#include "chart/chart_layout.h"
 #include "records/records.h"
 
 namespace corvane {
 
 // ---- Layer descriptions ----
 
-// The part of a description that names the layer: the text before the first full-width
-// colon "：", else before the first ":", else the whole text.
+// The name a description gives its layer: the text before its first full-width colon "：",
+// else before its first ":"; empty when it has neither.
+std::string layerNameOf(std::string_view description);
+// The part of a description that names the layer: its layer name, or the whole text when
+// it has no colon.
 std::string descriptionHeadOf(std::string_view description);
 
 // The longest suffix of the head (whole characters, at least two GBK bytes) that is a
@@ -38,34 +40,17 @@ std::optional<std::string> layerTypeItemFor(std::string_view keyword);
 std::string storedDescription(std::string_view typed);
 std::string shownDescription(std::string_view stored);
 
-// ---- Picking on the log ----
-
-// Where the editors pick: the click on the page, the page on show, and the depth scale.
-// Depths lie on the log where the chart draws them (depthPosition).
-struct PickPoint {
-  double clickY = 0;
-  int currentPage = 1;
-  int scale = 100;  // 比例 of the hole (100 for 1:100)
-
-  // The click as a position on the continuous log of all pages.
-  double continuousY() const {
-    return clickY + (currentPage - 1) * static_cast<double>(ChartLayout::kPageDepthUnits);
-  }
-};
-
-// The first layer (in depth order) whose bottom lies at or below the click; nullopt when
-// the click lies below the last layer.
-std::optional<std::size_t> layerAtPoint(const std::vector<LayerRecord>& layersByDepth,
-                                        const PickPoint& point);
-
-// The id of the record whose mark (mid-depth) lies nearest to the click; of equally near
-// records the first in order wins. 0 without records.
-std::int64_t recordAtPoint(const std::vector<SampleRecord>& recordsByTop, const PickPoint& point);
-
 // True when a layer other than excludeId already ends at this depth.
 bool hasDuplicateDepth(const std::vector<LayerRecord>& layers, float depth, std::int64_t excludeId);
 
 // ---- Samples and penetration tests ----
+
+// The length proposed for a new sample and for a new penetration test interval (metres).
+inline constexpr float kSampleLength = 0.4f;
+inline constexpr float kTestLength = 0.3f;
+
+// The items of the sample type box, in order.
+const std::vector<std::string>& sampleTypeItems();
 
 // The sample type proposed when the top depth box is left: rock from the tested pile
 // length down, concrete above it.

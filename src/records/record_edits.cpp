@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "common/numbers.h"
+#include "common/text.h"
 #include "records/current_hole.h"
 #include "records/derived_values.h"
 #include "records/log_rules.h"
@@ -33,8 +34,6 @@ std::vector<Row> rowsOrTold(ProjectDatabase& project, SqlRecordset rs) {
 std::string layersOfHole() {
   return schema::selectRows(schema::kLayers) + " where 孔号=? order by 层底深度";
 }
-
-bool blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 // The first field, in the window's order, whose text is no number.
 std::optional<std::string> firstNumberError(
@@ -111,13 +110,13 @@ bool saveLayer(ProjectDatabase& project, Prompt& prompt,
   EditScope edit(project);
   if (id <= 0) {
     project.write(
-        "INSERT INTO 分层表 (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号, ti) VALUES "
-        "(?, ?, ?, ?, ?, ?, ?, datetime('now','localtime'))",
+        std::string("INSERT INTO 分层表 (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号, ti) VALUES "
+        "(?, ?, ?, ?, ?, ?, ?, ") + schema::kNow + ")",
         {input.层号, depth, description, input.采取率, input.岩性花纹, input.风化程度, holeNumber});
   } else {
     project.write(
-        "UPDATE 分层表 SET 层号=?, 层底深度=?, 描述=?, 采取率=?, 岩性花纹=?, 风化程度=?, "
-        "ti=datetime('now','localtime') WHERE id=?",
+        std::string("UPDATE 分层表 SET 层号=?, 层底深度=?, 描述=?, 采取率=?, 岩性花纹=?, 风化程度=?, ") +
+            schema::kStampTi + " WHERE id=?",
         {input.层号, depth, description, input.采取率, input.岩性花纹, input.风化程度,
          static_cast<long long>(id)});
   }
@@ -221,7 +220,7 @@ void testCount(ProjectDatabase& project, const std::string& holeNumber) {
 
 bool saveSample(ProjectDatabase& project, Prompt& prompt,
                 const std::string& holeNumber, std::int64_t id, const SampleInput& input) {
-  if (blank(input.样号) || blank(input.topText) || blank(input.bottomText)) {
+  if (isBlank(input.样号) || isBlank(input.topText) || isBlank(input.bottomText)) {
     prompt.ask(editor_text::kIncompleteSample, Buttons::Ok, Icon::None);
     return false;
   }
@@ -240,13 +239,13 @@ bool saveSample(ProjectDatabase& project, Prompt& prompt,
   EditScope edit(project);
   if (id <= 0) {
     project.write(
-        "INSERT INTO 取样标贯表 (样号, 顶深度, 底深度, 抗压强度, 类型, 孔号, ti) VALUES "
-        "(?, ?, ?, ?, ?, ?, datetime('now','localtime'))",
+        std::string("INSERT INTO 取样标贯表 (样号, 顶深度, 底深度, 抗压强度, 类型, 孔号, ti) VALUES "
+        "(?, ?, ?, ?, ?, ?, ") + schema::kNow + ")",
         {input.样号, top, bottom, strength, input.类型, holeNumber});
   } else {
     project.write(
-        "UPDATE 取样标贯表 SET 样号=?, 顶深度=?, 底深度=?, 抗压强度=?, 类型=?, "
-        "ti=datetime('now','localtime') WHERE id=?",
+        std::string("UPDATE 取样标贯表 SET 样号=?, 顶深度=?, 底深度=?, 抗压强度=?, 类型=?, ") +
+            schema::kStampTi + " WHERE id=?",
         {input.样号, top, bottom, strength, input.类型, static_cast<long long>(id)});
   }
   afterRecordChange(project, holeNumber, sampleCounts);
@@ -263,7 +262,7 @@ bool deleteSample(ProjectDatabase& project, Prompt& prompt, std::int64_t id) {
 
 bool saveTest(ProjectDatabase& project, Prompt& prompt,
               const std::string& holeNumber, std::int64_t id, const TestInput& input) {
-  if (blank(input.topText) || blank(input.bottomText) || blank(input.blowsText)) {
+  if (isBlank(input.topText) || isBlank(input.bottomText) || isBlank(input.blowsText)) {
     prompt.ask(editor_text::kIncompleteTest, Buttons::Ok, Icon::None);
     return false;
   }
@@ -285,13 +284,13 @@ bool saveTest(ProjectDatabase& project, Prompt& prompt,
   EditScope edit(project);
   if (id <= 0) {
     project.write(
-        "INSERT INTO 取样标贯表 (类型, 顶深度, 底深度, 实测击数, 校正击数, 孔号, ti) VALUES "
-        "('标贯', ?, ?, ?, ?, ?, datetime('now','localtime'))",
+        std::string("INSERT INTO 取样标贯表 (类型, 顶深度, 底深度, 实测击数, 校正击数, 孔号, ti) VALUES "
+        "('标贯', ?, ?, ?, ?, ?, ") + schema::kNow + ")",
         {top, bottom, blows, corrected, holeNumber});
   } else {
     project.write(
-        "UPDATE 取样标贯表 SET 顶深度=?, 底深度=?, 实测击数=?, 校正击数=?, "
-        "ti=datetime('now','localtime') WHERE id=?",
+        std::string("UPDATE 取样标贯表 SET 顶深度=?, 底深度=?, 实测击数=?, 校正击数=?, ") +
+            schema::kStampTi + " WHERE id=?",
         {top, bottom, blows, corrected, static_cast<long long>(id)});
   }
   afterRecordChange(project, holeNumber, testCount);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/app_settings.h"
 #include "common/prompt.h"
 #include "store/schema.h"
 #include "store/sql_database.h"
@@ -110,7 +111,7 @@ class ProjectDatabase {
   bool holeSetChanged_ = false;
   bool writeFailureShown_ = false;
   std::string path_;
-  std::string title_ = "Corvane";
+  std::string title_ = kProgramTitle;
   std::string startupFolder_;
   std::string settingsDefaultsFile_;
 };

@@ -20,6 +20,10 @@ inline constexpr const char* kLayers = "分层表";
 inline constexpr const char* kSamples = "取样标贯表";
 inline constexpr const char* kHoles = "桩号孔号表";
 
+// The time of a change, as every edit stamps it into a row's ti.
+inline constexpr const char* kNow = "datetime('now','localtime')";
+inline constexpr const char* kStampTi = "ti=datetime('now','localtime')";
+
 struct TableDef {
   const char* name;
   std::vector<std::string> columns;  // after the id column, in creation order

@@ -3,13 +3,15 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "chart/chart_layout.h"
 #include "ui/qt_painter_surface.h"
 
 namespace corvane {
 
 ChartCanvas::ChartCanvas(QWidget* parent)
-    : QWidget(parent), image_(840, 1188, QImage::Format_RGB32) {
-  setFixedSize(840, 1188);
+    : QWidget(parent),
+      image_(ChartLayout::kPageWidth, ChartLayout::kPageHeight, QImage::Format_RGB32) {
+  setFixedSize(ChartLayout::kPageWidth, ChartLayout::kPageHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
   image_.fill(Qt::white);
 }

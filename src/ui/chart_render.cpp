@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "chart/chart_layout.h"
 #include "common/png_writer.h"
 #include "common/whole_file.h"
 #include "ui/qt_painter_surface.h"
@@ -18,7 +19,7 @@ namespace corvane {
 QImage renderChartImage(const ChartContext& context, int k, ChartPage* page,
                         GlyphMaskCache* glyphs) {
   k = std::max(1, k);
-  QImage image(840 * k, 1188 * k, QImage::Format_RGB32);
+  QImage image(ChartLayout::kPageWidth * k, ChartLayout::kPageHeight * k, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
   QtPainterSurface::fitPage(painter, image.width(), image.height());
@@ -146,7 +147,7 @@ PageWriter pngPageWriter(int k) {
   // One set of glyph masks for every page of the export.
   auto glyphs = std::make_shared<GlyphMaskCache>();
   auto drawPage = [k, glyphs](const PageDrawer& draw) {
-    QImage image(840 * k, 1188 * k, QImage::Format_RGB32);
+    QImage image(ChartLayout::kPageWidth * k, ChartLayout::kPageHeight * k, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     QtPainterSurface::fitPage(painter, image.width(), image.height());

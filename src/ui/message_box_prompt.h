@@ -3,13 +3,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "common/app_settings.h"
 #include "common/prompt.h"
 
 namespace corvane {
 
 class MessageBoxPrompt : public Prompt {
  public:
-  explicit MessageBoxPrompt(QWidget* parent = nullptr, std::string title = "Corvane")
+  explicit MessageBoxPrompt(QWidget* parent = nullptr, std::string title = kProgramTitle)
       : parent_(parent), title_(std::move(title)) {}
   void setParent(QWidget* parent) { parent_ = parent; }
   void setTitle(std::string title) { title_ = std::move(title); }

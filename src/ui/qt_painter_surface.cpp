@@ -7,6 +7,7 @@
 #include <QRawFont>
 #include <cmath>
 
+#include "chart/chart_layout.h"
 #include "ui/qt_image_codec.h"
 #include "ui/qt_text.h"
 
@@ -91,7 +92,7 @@ QtPainterSurface::QtPainterSurface(QPainter& painter, GlyphMaskCache* glyphs)
 
 void QtPainterSurface::fitPage(QPainter& painter, double widthPx, double heightPx) {
   painter.resetTransform();
-  painter.scale(widthPx / 840.0, heightPx / 1188.0);
+  painter.scale(widthPx / ChartLayout::kPageWidth, heightPx / ChartLayout::kPageHeight);
 }
 
 void QtPainterSurface::applyPen() {

@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include "common/app_settings.h"
 #include "common/whole_file.h"
 #include "ui/glyph_mask_cache.h"
 #include "ui/qt_painter_surface.h"
@@ -81,7 +82,7 @@ bool writeSheetsPdf(const QString& path, const SheetJob& job, std::string& error
       QPdfWriter writer(&file);
       writer.setPageLayout(a4Layout());
       writer.setResolution(1200);
-      writer.setCreator(QStringLiteral("Corvane"));
+      writer.setCreator(QString::fromUtf8(kProgramTitle));
       writer.setTitle(QStringLiteral("钻芯检测综合柱状图"));
       QPainter painter;
       if (!painter.begin(&writer)) return false;

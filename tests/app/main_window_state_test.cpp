@@ -110,7 +110,7 @@ class MainWindowStateTest : public QObject {
     const Case cases[] = {{Answer::Cancel, false, true}, {Answer::No, true, false},
                           {Answer::Yes, true, true}};
     for (const Case& c : cases) {
-      ScriptedAnswers prompt(Answer::Cancel, true);
+      ScriptedAnswers prompt;
       MainWindow w(&prompt);
       const QString copy = dir.filePath(QStringLiteral("new-%1.gcs").arg(int(c.answer)));
       QFile::remove(copy);
@@ -141,7 +141,7 @@ class MainWindowStateTest : public QObject {
   }
 
   void rolledBackChangesLeaveTheScreen() {
-    ScriptedAnswers prompt(Answer::Cancel, true);
+    ScriptedAnswers prompt;
     MainWindow w(&prompt);
     openDemo(w);
     const int pages = w.currentHole().YS;
@@ -171,9 +171,10 @@ class MainWindowStateTest : public QObject {
   }
 
   void aHoleAddedAndRolledBackIsGoneFromTheScreen() {
-    ScriptedAnswers prompt(Answer::Cancel, true);
+    ScriptedAnswers prompt;
     MainWindow w(&prompt);
     openDemo(w);
+    prompt.answers.push_back(Answer::No);  // "是否利用本孔数据?": a hole of its own
     answerAddHole(u("新孔-1"));
     w.commands().action(Command::AddHole)->trigger();
     QCOMPARE(w.currentHole().孔号, std::string("新孔-1"));
@@ -185,7 +186,7 @@ class MainWindowStateTest : public QObject {
   }
 
   void failedOpenLeavesNothingOfTheOldProject() {
-    ScriptedAnswers prompt(Answer::Cancel, true);
+    ScriptedAnswers prompt;
     MainWindow w(&prompt);
     openDemo(w);
     QVERIFY(inkOnPage(w) > 0);
@@ -252,7 +253,7 @@ class MainWindowStateTest : public QObject {
     const Case cases[] = {{"SGZC", "施工桩长", "施工桩长"},
                           {"ZDBG", "桩顶标高", "桩顶标高"},
                           {"SJZJ", "设计桩径", "设计桩径"}};
-    ScriptedAnswers prompt(Answer::Cancel, true);
+    ScriptedAnswers prompt;
     MainWindow w(&prompt);
     openDemo(w);
     for (const Case& c : cases) {
@@ -279,7 +280,7 @@ class MainWindowStateTest : public QObject {
     // The selection at opening closed with Esc: nothing is shown (position 0), and "next"
     // by key or command shows the first hole of the order.
     for (int way = 0; way < 2; ++way) {
-      ScriptedAnswers prompt(Answer::Cancel, true);
+      ScriptedAnswers prompt;
       MainWindow w(&prompt);
       w.show();
       w.startUp({ss(demo)});
@@ -308,7 +309,7 @@ class MainWindowStateTest : public QObject {
   }
 
   void closingTheHoleListBringsTheChartBack() {
-    ScriptedAnswers prompt(Answer::Cancel, true);
+    ScriptedAnswers prompt;
     MainWindow w(&prompt);
     openDemo(w);
     w.commands().toolbarAction(14)->trigger();
@@ -328,7 +329,7 @@ class MainWindowStateTest : public QObject {
   }
 
   void headerBoxesShowTheirStartInThePageFont() {
-    ScriptedAnswers prompt(Answer::Cancel, true);
+    ScriptedAnswers prompt;
     MainWindow w(&prompt);
     openDemo(w);
     PageCanvas* page = w.chartArea()->page();
@@ -370,7 +371,7 @@ class MainWindowStateTest : public QObject {
   }
 
   void captionMarksUnsavedChanges() {
-    ScriptedAnswers prompt(Answer::Cancel, true);
+    ScriptedAnswers prompt;
     MainWindow w(&prompt);
     w.show();
     w.startUp({});

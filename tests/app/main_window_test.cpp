@@ -39,10 +39,8 @@ using namespace corvane::test;
 
 namespace {
 
-// A question the test did not script is cancelled, with a warning in the log.
-struct FakePrompt : ScriptedAnswers {
-  FakePrompt() : ScriptedAnswers(Answer::Cancel, true) {}
-};
+// A question the test did not script fails the test.
+struct FakePrompt : ScriptedAnswers {};
 
 // Records the help page the window asks the desktop to open.
 class UrlCatcher : public QObject {

@@ -141,7 +141,7 @@ class RecentProjectsTest : public QObject {
   }
 
   void unsavedChangesAreAskedAboutFirst() {
-    ScriptedAnswers prompt(Answer::Cancel, true);
+    ScriptedAnswers prompt;
     MainWindow w(&prompt);
     w.show();
     w.startUp({});
@@ -160,7 +160,7 @@ class RecentProjectsTest : public QObject {
   }
 
   void goneFileIsDroppedWithAMessage() {
-    ScriptedAnswers prompt(Answer::Cancel, true);
+    ScriptedAnswers prompt;
     MainWindow w(&prompt);
     w.show();
     w.startUp({});

@@ -50,10 +50,7 @@ TEST(SplitDescription, LinesOf36BytesWithKinsokuAndBreaks) {
   for (const Case& c : cases) EXPECT_EQ(splitDescription(c.text), c.lines) << c.text;
 }
 
-TEST(LayerNames, NameSandCodeAndWeathering) {
-  EXPECT_EQ(layerNameOf("粉细砂：灰色，饱和"), "粉细砂");
-  EXPECT_EQ(layerNameOf("溶洞:空洞"), "溶洞");
-  EXPECT_EQ(layerNameOf("没有冒号的描述"), "");
+TEST(LayerNames, SandCodeAndWeathering) {
   const std::pair<const char*, const char*> codes[] = {
       {"粉细砂", "fx"}, {"中粗砂", "zc"}, {"粉砂", "f"}, {"细砂", "x"}, {"中砂", "z"},
       {"粗砂", "c"},   {"砾砂", "l"},   {"砂", ""},    {"砂岩", ""},  {"", ""}};

@@ -257,10 +257,16 @@ TEST(PrintJob, HolesWithoutPagesAndTheHoleOnShow) {
   // A stored page count past the layers ends the hole on its last drawn page.
   f.project->db().execute("UPDATE 桩号孔号表 SET YS=5 WHERE 孔号='H2'");
 
-  CurrentHole current;
-  ASSERT_TRUE(current.load(*f.project, holeId(*f.project, "H1")));
-  current.position = 1;
-  const CurrentHole before = current;
+  const auto rowOf = [&f](const char* number) {
+    CurrentHole row;
+    EXPECT_TRUE(row.load(*f.project, holeId(*f.project, number)));
+    return row;
+  };
+  const auto storedPages = [&f] {
+    return f.project->db().scalarText("select YS from 桩号孔号表 where 孔号='H2'");
+  };
+  const CurrentHole before = rowOf("H2");
+  ASSERT_EQ(storedPages(), "5");
   holes = prepared(f, {"H0", "H2", "H0"});
   ASSERT_EQ(holes.size(), 3u);
   EXPECT_EQ(holes[0].pages, 0);
@@ -269,9 +275,10 @@ TEST(PrintJob, HolesWithoutPagesAndTheHoleOnShow) {
   ChartImages images(nullptr, nullptr);
   EXPECT_EQ(printSheets(s, holes, 2, false, images, {}), 2);
   EXPECT_EQ(s.callsOf("newPage").size(), 1u);
-  EXPECT_EQ(current.孔号, before.孔号);
-  EXPECT_EQ(current.id, before.id);
-  EXPECT_EQ(current.YS, before.YS);
+  // Printing reads the holes and writes nothing back, not even the page count it cut short.
+  EXPECT_EQ(storedPages(), "5");
+  EXPECT_EQ(rowOf("H2").ti, before.ti);
+  EXPECT_FALSE(f.project->isChanged());
 }
 
 TEST(PrintJob, CopiesAreWholeNumbersFromOne) {

@@ -48,6 +48,12 @@ TEST(DescriptionRule, HeadPatternAndType) {
   }
 }
 
+TEST(DescriptionRule, LayerNameNeedsAColon) {
+  EXPECT_EQ(layerNameOf("粉细砂：灰色，饱和"), "粉细砂");
+  EXPECT_EQ(layerNameOf("溶洞:空洞"), "溶洞");
+  EXPECT_EQ(layerNameOf("没有冒号的描述"), "");
+}
+
 TEST(DescriptionRule, LongestSuffixWins) {
   EXPECT_EQ(patternNameFor("中风化粉砂岩", {"砂岩", "粉砂岩"}), "粉砂岩");
   EXPECT_EQ(patternNameFor("粉砂岩", {"砂岩"}), "砂岩");
@@ -60,47 +66,8 @@ TEST(DescriptionRule, LineBreaksStoredAsCrLf) {
   EXPECT_EQ(storedDescription(shownDescription("x\r\ny")), "x\r\ny");
 }
 
-std::vector<LayerRecord> layersAt(std::initializer_list<float> depths) {
-  std::vector<LayerRecord> out;
-  std::int64_t id = 1;
-  for (float d : depths) {
-    LayerRecord l;
-    l.id = id++;
-    l.层底深度 = d;
-    out.push_back(l);
-  }
-  return out;
-}
-
-TEST(Picking, LayerAtPointCountsEarlierPages) {
-  const auto layers = layersAt({5, 10, 20, 25});  // at 1:100: y 500, 700, 1100, 1300
-  PickPoint p{600, 1, 100};
-  EXPECT_EQ(layerAtPoint(layers, p), 1u);
-  p.clickY = 500;  // exactly on a bottom: that layer
-  EXPECT_EQ(layerAtPoint(layers, p), 0u);
-  p = {400, 2, 100};  // page 2: 1140 on the continuous log
-  EXPECT_EQ(layerAtPoint(layers, p), 3u);
-  p = {600, 2, 100};  // 1340: below the last layer
-  EXPECT_EQ(layerAtPoint(layers, p), std::nullopt);
-  p = {700, 1, 200};  // at 1:200 the 20 m bottom lies at 700
-  EXPECT_EQ(layerAtPoint(layers, p), 2u);
-}
-
-TEST(Picking, NearestMarkAndTies) {
-  std::vector<SampleRecord> records(3);
-  records[0] = {.id = 7, .顶深度 = 1.0f, .底深度 = 1.4f};
-  records[1] = {.id = 8, .顶深度 = 2.0f, .底深度 = 2.4f};
-  records[2] = {.id = 9, .顶深度 = 30.0f, .底深度 = 30.4f};
-  // Marks at 348 and 388; 368 is as near to both: the smaller top depth wins.
-  EXPECT_EQ(recordAtPoint(records, {368, 1, 100}), 7);
-  EXPECT_EQ(recordAtPoint(records, {369, 1, 100}), 8);
-  // 30.2 m lies at 1508, on page 2 at 768.
-  EXPECT_EQ(recordAtPoint(records, {760, 2, 100}), 9);
-  EXPECT_EQ(recordAtPoint({}, {368, 1, 100}), 0);
-}
-
-TEST(Picking, DuplicateDepthIgnoresTheEditedLayer) {
-  const auto layers = layersAt({5, 10});
+TEST(LayerRules, DuplicateDepthIgnoresTheEditedLayer) {
+  const std::vector<LayerRecord> layers{{.id = 1, .层底深度 = 5}, {.id = 2, .层底深度 = 10}};
   EXPECT_FALSE(hasDuplicateDepth(layers, 5.0f, 1));  // its own depth
   EXPECT_TRUE(hasDuplicateDepth(layers, 10.0f, 1));  // its neighbour's
   EXPECT_TRUE(hasDuplicateDepth(layers, 5.0f, -1));
@@ -120,13 +87,13 @@ TEST(SampleRules, TypeProposalAroundTestedPileLength) {
 }
 
 TEST(PenetrationRules, RodLengthCorrection) {
-  EXPECT_FLOAT_EQ(rodLengthFactor(6.15f), 0.917f);
-  EXPECT_FLOAT_EQ(rodLengthFactor(6.0f), 0.92f);
-  EXPECT_FLOAT_EQ(rodLengthFactor(3.0f), 1.0f);
-  EXPECT_FLOAT_EQ(rodLengthFactor(1.0f), 1.0f);
-  EXPECT_FLOAT_EQ(rodLengthFactor(10.5f), 0.835f);
-  EXPECT_FLOAT_EQ(rodLengthFactor(21.0f), 0.70f);
-  EXPECT_FLOAT_EQ(rodLengthFactor(40.0f), 0.70f);
+  // Rod length in metres and its factor: 1 up to 3 m, interpolated between the table's
+  // rows, 0.70 from 21 m on.
+  const std::pair<float, float> factors[] = {{1.0f, 1.0f},    {3.0f, 1.0f},   {6.0f, 0.92f},
+                                             {6.15f, 0.917f}, {10.5f, 0.835f}, {21.0f, 0.70f},
+                                             {40.0f, 0.70f}};
+  for (const auto& [length, factor] : factors)
+    EXPECT_FLOAT_EQ(rodLengthFactor(length), factor) << length;
   EXPECT_EQ(fixed(correctedBlowCount(4.0f, 4.3f, 20), 1), "18.3");
   EXPECT_EQ(fixed(correctedBlowCount(0.5f, 0.8f, 10), 1), "10.0");
   EXPECT_FLOAT_EQ(correctedBlowCount(25.0f, 25.3f, 10), 7.0f);

@@ -59,17 +59,23 @@ TEST_F(RecordEdits, LayerDepthRefusals) {
   EXPECT_FALSE(saveLayer(project, prompt, "ZK1", layers[0].id, {"1", "10.00", "x", "", "", "无"}));
   EXPECT_EQ(prompt.calls.back().text, "您输入的层(深度)已存在，请校对！");
   EXPECT_EQ(prompt.calls.back().icon, Icon::Error);
-  for (const char* bad : {"", "0", "0.00"}) {
-    EXPECT_FALSE(addLayer(bad)) << bad;
-    EXPECT_EQ(prompt.calls.back().text, "请输入层底深度!");
+  struct Refusal {
+    const char* depth;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {"", "请输入层底深度!"},
+      {"0", "请输入层底深度!"},
+      {"0.00", "请输入层底深度!"},
+      // Letters are no depth of 0: they are refused by the box's name.
+      {"abc", "“层底深度”必须是数字，“abc”不是数字，请重新输入。"},
+      {"-3", "深度不能为负数。"},
+  };
+  for (const Refusal& r : refusals) {
+    EXPECT_FALSE(addLayer(r.depth)) << r.depth;
+    EXPECT_EQ(prompt.calls.back().text, r.message);
     EXPECT_EQ(prompt.calls.back().icon, Icon::Warning);
   }
-  // Letters are no depth of 0: they are refused by the box's name.
-  EXPECT_FALSE(addLayer("abc"));
-  EXPECT_EQ(prompt.calls.back().text, "“层底深度”必须是数字，“abc”不是数字，请重新输入。");
-  EXPECT_EQ(prompt.calls.back().icon, Icon::Warning);
-  EXPECT_FALSE(addLayer("-3"));
-  EXPECT_EQ(prompt.calls.back().text, "深度不能为负数。");
   EXPECT_EQ(depths(), (std::vector<float>{5, 10}));
 }
 
@@ -125,12 +131,15 @@ TEST_F(RecordEdits, SampleSaveChecksAndFollowUps) {
   EXPECT_EQ(prompt.calls.back().text, "请先完整输入取样数据！");
   EXPECT_EQ(prompt.calls.back().icon, Icon::None);
   EXPECT_EQ(prompt.calls.back().buttons, Buttons::Ok);
-  EXPECT_FALSE(saveSample(project, prompt, "ZK1", 0, {"1", "2", "1.6", "", "砼样"}));
-  EXPECT_EQ(prompt.calls.back().text, "底深度不能小于顶深度。");
-  EXPECT_FALSE(saveSample(project, prompt, "ZK1", 0, {"1", "-1", "1.6", "", "砼样"}));
-  EXPECT_EQ(prompt.calls.back().text, "深度不能为负数。");
-  EXPECT_FALSE(saveSample(project, prompt, "ZK1", 0, {"1", "1", "1.6", "-3", "砼样"}));
-  EXPECT_EQ(prompt.calls.back().text, "强度不能为负数。");
+  const std::pair<SampleInput, const char*> refusals[] = {
+      {{"1", "2", "1.6", "", "砼样"}, "底深度不能小于顶深度。"},
+      {{"1", "-1", "1.6", "", "砼样"}, "深度不能为负数。"},
+      {{"1", "1", "1.6", "-3", "砼样"}, "强度不能为负数。"},
+  };
+  for (const auto& [input, message] : refusals) {
+    EXPECT_FALSE(saveSample(project, prompt, "ZK1", 0, input)) << message;
+    EXPECT_EQ(prompt.calls.back().text, message);
+  }
   EXPECT_TRUE(loadSamples(project, "ZK1").empty());
 
   ASSERT_TRUE(saveSample(project, prompt, "ZK1", 0, {"1-1", "1.2", "1.6", "", "砼样"}));
@@ -167,12 +176,16 @@ TEST_F(RecordEdits, DeleteSampleAsksFirst) {
 }
 
 TEST_F(RecordEdits, PenetrationTests) {
-  EXPECT_FALSE(saveTest(project, prompt, "ZK1", 0, {"4", "", "20", ""}));
-  EXPECT_EQ(prompt.calls.back().text, "请先完整输入标贯数据！");
-  EXPECT_FALSE(saveTest(project, prompt, "ZK1", 0, {"4", "4.3", "-2", ""}));
-  EXPECT_EQ(prompt.calls.back().text, "击数不能为负数。");
-  EXPECT_FALSE(saveTest(project, prompt, "ZK1", 0, {"4.3", "4", "2", ""}));
-  EXPECT_EQ(prompt.calls.back().text, "底深度不能小于顶深度。");
+  const std::pair<TestInput, const char*> refusals[] = {
+      {{"4", "", "20", ""}, "请先完整输入标贯数据！"},
+      {{"4", "4.3", "-2", ""}, "击数不能为负数。"},
+      {{"4.3", "4", "2", ""}, "底深度不能小于顶深度。"},
+  };
+  for (const auto& [input, message] : refusals) {
+    EXPECT_FALSE(saveTest(project, prompt, "ZK1", 0, input)) << message;
+    EXPECT_EQ(prompt.calls.back().text, message);
+  }
+  EXPECT_TRUE(loadTests(project, "ZK1").empty());
   ASSERT_TRUE(saveTest(project, prompt, "ZK1", 0, {"4", "4.3", "17.8", "16.3"}));
   EXPECT_EQ(holeColumn("标贯数量"), "1");
   auto test = loadTests(project, "ZK1").at(0);

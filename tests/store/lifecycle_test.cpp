@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -181,10 +182,6 @@ TEST_F(Lifecycle, OpenFailuresAreToldAndTouchNothing) {
     ASSERT_TRUE(p.open(noTables, true, kKey, true));
     ASSERT_TRUE(p.execute("CREATE TABLE other (a)"));
   }
-  const std::string unreadable = dir.path("locked-down.gcs");
-  std::filesystem::copy_file(good, unreadable);
-  ::chmod(unreadable.c_str(), 0);
-
   const std::string cases[] = {dir.path("missing.gcs"), dir.dir().string(), notDb, truncated,
                                plain, foreignKey, noTables};
   for (const std::string& path : cases) {
@@ -200,9 +197,6 @@ TEST_F(Lifecycle, OpenFailuresAreToldAndTouchNothing) {
     if (isFile) EXPECT_EQ(test::readFile(path), before) << path;
     EXPECT_EQ(std::filesystem::exists(path), path != cases[0]);
   }
-  // Root reads every file whatever its mode; the refusal only shows for other users.
-  if (::geteuid() != 0) EXPECT_FALSE(life.openProject(unreadable));
-
   EXPECT_TRUE(life.openProject(good));
   EXPECT_TRUE(view.enabled);
 }
@@ -317,6 +311,23 @@ TEST_F(Lifecycle, ASaveWaitsForReadersAndKeepsTheChangesWhileTheyStay) {
   EXPECT_TRUE(life.save());
   EXPECT_FALSE(project.isChanged());
   EXPECT_EQ(readName(path), "改后");
+}
+
+TEST_F(Lifecycle, AFileThatCannotBeReadIsRefused) {
+  // Root reads every file whatever its mode; the refusal only shows for other users.
+  if (::geteuid() == 0) GTEST_SKIP() << "file modes do not bind the superuser";
+  const std::string good = makeProject("good.gcs");
+  ASSERT_TRUE(life.save());
+  project.closeProject();
+  const std::string unreadable = dir.path("locked-down.gcs");
+  std::filesystem::copy_file(good, unreadable);
+  ::chmod(unreadable.c_str(), 0);
+  prompt.calls.clear();
+  EXPECT_FALSE(life.openProject(unreadable));
+  EXPECT_FALSE(project.isOpen());
+  ASSERT_EQ(prompt.calls.size(), 1u);
+  EXPECT_EQ(prompt.calls[0].icon, Icon::Error);
+  ::chmod(unreadable.c_str(), 0600);
 }
 
 TEST_F(Lifecycle, ASecondOpenerIsRefusedWhileTheProjectIsOpen) {

@@ -24,13 +24,14 @@ struct Question {
   Icon icon;
 };
 
-// Plain messages are answered Ok; questions take the next scripted answer, or `unscripted`
-// once the queue is empty (with a warning in the log when `warnUnscripted`). Files are
-// handed out from a queue. Every message and file request is recorded.
+// Plain messages are answered Ok; questions take the next scripted answer, or the standing
+// answer a test gave for every question. Without one, a question nobody scripted fails the
+// test (and is cancelled). Files are handed out from a queue. Every message and file
+// request is recorded.
 class ScriptedAnswers : public Prompt {
  public:
-  explicit ScriptedAnswers(Answer unscripted = Answer::Cancel, bool warnUnscripted = false)
-      : unscripted(unscripted), warnUnscripted(warnUnscripted) {}
+  ScriptedAnswers() = default;
+  explicit ScriptedAnswers(Answer standing) : standing(standing) {}
 
   Answer ask(const std::string& text, Buttons buttons, Icon icon, const std::string&) override {
     asked.push_back({text, buttons, icon});
@@ -40,8 +41,9 @@ class ScriptedAnswers : public Prompt {
       answers.pop_front();
       return a;
     }
-    if (warnUnscripted) qWarning("unexpected question: %s", text.c_str());
-    return unscripted;
+    if (standing) return *standing;
+    QTest::qFail(("a question nobody scripted: " + text).c_str(), __FILE__, __LINE__);
+    return Answer::Cancel;
   }
   std::optional<std::string> chooseFile(const FileRequest& request) override {
     requests.push_back(request);
@@ -62,8 +64,7 @@ class ScriptedAnswers : public Prompt {
   std::deque<std::optional<std::string>> files;
   std::vector<Question> asked;
   std::vector<FileRequest> requests;
-  Answer unscripted;
-  bool warnUnscripted;
+  std::optional<Answer> standing;
 };
 
 // A new project file in a scratch folder; every question is answered Ok.

@@ -14,6 +14,7 @@
 #include "records/gui/record_editors.h"
 #include "store/project_database.h"
 #include "ui/qt_text.h"
+#include "ui/row_list.h"
 
 namespace corvane {
 
@@ -56,12 +57,7 @@ ListWindow::ListWindow(ListType type, QWidget* parent) : QMdiSubWindow(parent), 
 
   list_ = new QTreeWidget;
   list_->setObjectName(QString::fromUtf8(def.listName));
-  list_->setRootIsDecorated(false);
-  list_->setUniformRowHeights(true);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setAllColumnsShowFocus(true);
-  list_->setSortingEnabled(false);
+  setUpRowList(list_);
   // The lists have no context menu.
   list_->setContextMenuPolicy(Qt::NoContextMenu);
   list_->setColumnCount(static_cast<int>(def.columns.size()));

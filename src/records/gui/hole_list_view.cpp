@@ -10,6 +10,7 @@
 #include "store/project_database.h"
 #include "ui/list_columns.h"
 #include "ui/qt_text.h"
+#include "ui/row_list.h"
 
 namespace corvane {
 
@@ -21,12 +22,7 @@ HoleListView::HoleListView(HoleListContext context, QWidget* parent)
 
   list_ = new QTreeWidget(this);
   list_->setObjectName(QStringLiteral("ZKLBK"));
-  list_->setRootIsDecorated(false);
-  list_->setUniformRowHeights(true);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setAllColumnsShowFocus(true);
-  list_->setSortingEnabled(false);
+  setUpRowList(list_);
   QStringList titles;
   for (const std::string& t : holeListTitles()) titles << qs(t);
   list_->setHeaderLabels(titles);

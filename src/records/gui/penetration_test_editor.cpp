@@ -62,9 +62,9 @@ void PenetrationTestEditor::buildWindow() {
     const std::optional<float> top = numberBoxValue(ss(top_->text()));
     if (!top) return;
     top_->setText(qs(fixed(*top, 2)));
-    // A test interval is 0.3 m unless told otherwise.
+    // A new interval has the usual length unless told otherwise.
     if (mode_ == EditorMode::Add && !sameDepth(*top, 0))
-      bottom_->setText(qs(fixed(decimalSum(*top, 0.3f), 2)));
+      bottom_->setText(qs(fixed(decimalSum(*top, kTestLength), 2)));
   });
   watchField(bottom_);
   watchField(blows_, [this] { proposeCorrected(); });

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "chart/pick_point.h"
 #include "records/log_rules.h"
 
 class QWidget;

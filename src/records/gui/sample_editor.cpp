@@ -33,7 +33,7 @@ void SampleEditor::buildWindow() {
   number_->setObjectName("QYBH");
   type_ = new QComboBox(kind);
   type_->setObjectName("QYLX");
-  type_->addItems({QStringLiteral("砼样"), QStringLiteral("岩样"), QStringLiteral("土样")});
+  for (const auto& item : sampleTypeItems()) type_->addItem(qs(item));
   position_ = makePositionField(kind, "QYXH");
   spinner_ = new UpDownSpinner(kind);
   spinner_->setObjectName("YH");
@@ -84,11 +84,11 @@ void SampleEditor::buildWindow() {
     bottom_->setText(qs(numberBoxText(ss(bottom_->text()), 2)));
   });
   watchField(strength_, [this] { strength_->setText(qs(numberBoxText(ss(strength_->text()), 1))); });
-  // A sample is 0.4 m long unless told otherwise.
+  // A new sample has the usual length unless told otherwise.
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now != bottom_ || !bottom_->text().isEmpty() || top_->text().trimmed().isEmpty()) return;
     const float top = depthValue(ss(top_->text()));
-    if (top > kDepthEpsilon) bottom_->setText(qs(fixed(decimalSum(top, 0.4f), 2)));
+    if (top > kDepthEpsilon) bottom_->setText(qs(fixed(decimalSum(top, kSampleLength), 2)));
   });
   for (auto* edit : {number_, top_, bottom_, strength_})
     onEnter(edit, [this] { confirm(); });

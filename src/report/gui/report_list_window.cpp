@@ -9,6 +9,7 @@
 
 #include "store/project_database.h"
 #include "ui/qt_text.h"
+#include "ui/row_list.h"
 
 namespace corvane {
 
@@ -25,12 +26,7 @@ ReportListWindow::ReportListWindow(ProjectDatabase& project, ReportTable table,
 
   list_ = new QTreeWidget(this);
   list_->setObjectName(construction ? QStringLiteral("QQYLBK") : QStringLiteral("JLLBK"));
-  list_->setRootIsDecorated(false);
-  list_->setUniformRowHeights(true);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setAllColumnsShowFocus(true);
-  list_->setSortingEnabled(false);
+  setUpRowList(list_);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   QStringList headings{construction ? QStringLiteral("id") : QStringLiteral("ID"),
                        QStringLiteral("序号")};

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "chart/chart_layout.h"
 #include "common/prompt.h"
 #include "report/strength_statistics.h"
 #include "report/tested_piles.h"
@@ -16,8 +17,9 @@
 namespace corvane {
 
 namespace {
-constexpr int kWidth = 840;
-constexpr int kHeight = 1188;
+// The view fills a page of the log's size.
+constexpr int kWidth = ChartLayout::kPageWidth;
+constexpr int kHeight = ChartLayout::kPageHeight;
 }  // namespace
 
 struct StrengthView::State {

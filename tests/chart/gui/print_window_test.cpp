@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -200,6 +201,15 @@ class PrintWindowTest : public QObject {
     std::vector<PrintedHole> holes;
     QCOMPARE(preparePrint(*project, {"2#"}, holes), PrintPreparation::Ready);
     QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), holes.front().pages);
+    // Every page is an A4 sheet: 595 x 842 points.
+    QRegularExpression box(QStringLiteral("/MediaBox \\[\\s*0 0 ([0-9.]+) ([0-9.]+)\\s*\\]"));
+    int sized = 0;
+    for (auto it = box.globalMatch(QString::fromLatin1(pdf)); it.hasNext(); ++sized) {
+      const QRegularExpressionMatch m = it.next();
+      QVERIFY(qAbs(m.captured(1).toDouble() - 595.3) < 1.0);
+      QVERIFY(qAbs(m.captured(2).toDouble() - 841.9) < 1.0);
+    }
+    QCOMPARE(sized, holes.front().pages);
   }
 };
 

@@ -43,7 +43,7 @@ class TestPatterns : public PatternSource {
 // A project file with hole ZK1 (1:100) and everything an editor is opened with.
 struct EditorFixture {
   QTemporaryDir dir;
-  ScriptedAnswers prompt{Answer::Cancel, true};
+  ScriptedAnswers prompt;
   ProjectDatabase project{prompt, "editor-test-key"};
   TestPatterns patterns{{"砂岩", "泥岩", "粉砂岩"}};
   int redraws = 0;

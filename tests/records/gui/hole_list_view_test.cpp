@@ -165,12 +165,12 @@ class HoleListViewTest : public QObject {
   }
 
   void deleteAsksAndRefills() {
-    prompt.unscripted = Answer::No;
+    prompt.standing = Answer::No;
     activate(1, Qt::Key_Delete);
     QCOMPARE(prompt.asked.size(), std::size_t(1));
     QVERIFY(QString::fromStdString(prompt.asked[0].text).contains(QStringLiteral("2")));
     QCOMPARE(view->list()->topLevelItemCount(), 4);
-    prompt.unscripted = Answer::Yes;
+    prompt.standing = Answer::Yes;
     activate(1, Qt::Key_Delete);
     QCOMPARE(column(view->list(), 4), (QStringList{"1", "3", "10"}));
     QCOMPARE(column(view->list(), 1), (QStringList{"1", "2", "3"}));

@@ -1,0 +1,17 @@
+#pragma once
+// Blanks around what a user typed: spaces and tabs, as the boxes and the imported files
+// hold them.
+#include <string_view>
+
+namespace corvane {
+
+inline std::string_view trimmed(std::string_view t) {
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  return t;
+}
+
+// Nothing but blanks (or nothing at all).
+inline bool isBlank(std::string_view t) { return trimmed(t).empty(); }
+
+}  // namespace corvane
