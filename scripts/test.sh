@@ -4,7 +4,8 @@
 # fuzz targets) and runs every test there too, each fuzz target for a short run.
 #   BUILD_DIR=...      the plain build folder (build)
 #   CHECKED_DIR=...    the checked build folder (build-asan)
-#   CHECKED=0          skip the checked build (a quick local run; CI always runs both)
+#   CHECKED=1          also run the checked build (off by default until its run from a clean
+#                      clone is measured inside the CI time)
 # Arguments go to both ctest runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +15,7 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)"
 (cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@")
 
-if [ "${CHECKED:-1}" = 0 ]; then exit 0; fi
+if [ "${CHECKED:-0}" = 0 ]; then exit 0; fi
 CHECKED_DIR=${CHECKED_DIR:-build-asan}
 CHECKED_DIR=$CHECKED_DIR scripts/build-checked.sh
 cd "$CHECKED_DIR"

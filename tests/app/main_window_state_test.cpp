@@ -215,7 +215,7 @@ class MainWindowStateTest : public QObject {
   // A copy of the example project with one page zeroed is refused at opening with the
   // message, and nothing of it shows: no hole list, no empty-looking project.
   void damagedCopyOfTheExampleIsRefused() {
-    ScriptedAnswers prompt(Answer::Cancel, true);
+    ScriptedAnswers prompt(Answer::Cancel);
     MainWindow w(&prompt);
     w.show();
     w.startUp({});
