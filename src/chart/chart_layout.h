@@ -1,7 +1,9 @@
 #pragma once
+
 // The fixed geometry of one page of the columnar log (page units, 840 x 1188, a quarter
 // millimetre each): origin of the data area, vertical scale, page height, the frame, the
 // legend and the header, caption and footer boxes.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,15 @@ struct ChartLayout {
   static constexpr float kUnitsPerCm = 40.0f;
 };
 
-// A page position as the drawing calls take it: whole units, cut toward zero.
-inline int pageUnit(float v) { return static_cast<int>(v); }
+// A page position as the drawing calls take it: whole units, cut toward zero. A depth from a
+// file may be far beyond single precision (infinity) or NaN: such a position lies off every
+// page, and converting it unclamped to int is undefined.
+inline int pageUnit(float v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483520.0f) return INT_MAX;
+  if (v <= -2147483648.0f) return INT_MIN;
+  return static_cast<int>(v);
+}
 
 // The scale the page arithmetic divides by: the hole's scale, or 100 for a hole that holds
 // none (a scale of 0 would put every depth at infinity).

@@ -1,6 +1,9 @@
 // Golden tests of the log page on the recording surface: exact coordinates and texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "chart/chart_layout.h"
 #include "chart/layer_column.h"
 #include "chart/sample_column.h"
@@ -14,6 +17,17 @@ std::string repeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
   return out;
+}
+
+TEST(PageUnit, CutsTowardZeroAndHoldsDepthsBeyondAnyPage) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float v;
+    int unit;
+  } cases[] = {{12.9f, 12},         {-12.9f, -12},         {0.0f, 0},
+               {inf, INT_MAX},      {-inf, INT_MIN},       {3e38f, INT_MAX},
+               {-3e38f, INT_MIN},   {std::nanf(""), 0},    {2147483520.0f, INT_MAX}};
+  for (const auto& c : cases) EXPECT_EQ(pageUnit(c.v), c.unit) << c.v;
 }
 
 TEST(SplitDescription, LinesOf36BytesWithKinsokuAndBreaks) {
