@@ -17,7 +17,7 @@ if [ ${#targets[@]} -eq 0 ]; then
     [ "$name" = fuzz_support ] || targets+=("$name")
   done
 fi
-build=()
+build=(--target)
 for t in "${targets[@]}"; do build+=("fuzz_$t"); done
 CHECKED_DIR=$CHECKED_DIR scripts/build-checked.sh "${build[@]}" || exit 1
 
