@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <set>
 #include <vector>
 
+#include "common/child_call.h"
 #include "common/gbk.h"
 
 namespace corvane {
@@ -383,7 +385,23 @@ bool SpreadsheetReader::open(const std::string& path) {
   return true;
 }
 
-bool SpreadsheetReader::readXls(const std::string& path) {
+namespace {
+
+void appendNumber(std::string& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+bool takeNumber(std::string_view& in, std::uint32_t& v) {
+  if (in.size() < 4) return false;
+  v = 0;
+  for (int i = 0; i < 4; ++i) v |= std::uint32_t(static_cast<unsigned char>(in[i])) << (8 * i);
+  in.remove_prefix(4);
+  return true;
+}
+
+// The .xls reading proper, run in a child process: the worksheet's non-empty cells as
+// (row, column, length, text) records.
+bool readXlsCells(const std::string& path, std::string& out) {
   const void* handle = nullptr;
   if (freexl_open(path.c_str(), &handle) != FREEXL_OK) {
     if (handle) freexl_close(handle);
@@ -420,8 +438,35 @@ bool SpreadsheetReader::readXls(const std::string& path) {
           break;
         default: break;
       }
-      put(static_cast<int>(r) + 1, c + 1, std::move(text));
+      if (text.empty()) continue;
+      appendNumber(out, r + 1);
+      appendNumber(out, c + 1u);
+      appendNumber(out, static_cast<std::uint32_t>(text.size()));
+      out += text;
     }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SpreadsheetReader::readXls(const std::string& path) {
+  // The .xls library reads past its buffers on some damaged workbooks; in a child process
+  // such a file costs a refusal, not the open project.
+  const std::optional<std::string> cells =
+      runInChild([&](std::string& out) { return readXlsCells(path, out); }, 60);
+  if (!cells) return false;
+  std::string_view in = *cells;
+  while (!in.empty()) {
+    std::uint32_t row = 0, column = 0, length = 0;
+    if (!takeNumber(in, row) || !takeNumber(in, column) || !takeNumber(in, length) ||
+        row == 0 || row > 1048576 || column == 0 || column > 16384 || length > in.size())
+      return false;
+    std::string text(in.substr(0, length));
+    in.remove_prefix(length);
+    // The library hands out UTF-8; anything else is bytes from a damaged file.
+    if (!validUtf8(text)) return false;
+    put(static_cast<int>(row), static_cast<int>(column), std::move(text));
   }
   return true;
 }
