@@ -16,7 +16,8 @@ trap 'rm -rf "$work"' EXIT
 "$bin/bench_large_projects" --make "$work/p10000.gcs" 10000
 
 # The first 50 holes of 2 pages: 100 pages.
-holes=$("$bin/corvane" --list "$work/p2000.gcs" | awk -F'\t' 'NR > 1 && $7 < 37 { print $4 }' | head -50)
+# awk reads the whole list so that the program never meets a closed pipe.
+holes=$("$bin/corvane" --list "$work/p2000.gcs" | awk -F'\t' 'NR > 1 && $7 < 37 && n < 50 { print $4; n++ }')
 
 figure() {  # name, command...
   local name=$1

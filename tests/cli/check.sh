@@ -2,14 +2,8 @@
 # corvane --check FILE: the findings of the proofreading one a line, exit 0 when nothing
 # was found, 1 when something was, 2 when the project cannot be read; the file is never
 # changed.
-set -u
-corvane=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-cd "$work" || exit 1
-key="PRAGMA key='Corvane-GCS-2.1';"
-sql() { { echo "$key"; printf '%s\n' "$2"; } | sqlcipher "$1" > /dev/null || fail "sql: $2"; }
+source "$(dirname "$0")/common.bash" "$1"
+sql() { printf '%s\n' "$2" | keyed "$1" > /dev/null || fail "sql: $2"; }
 
 # A project with two agreeing piles.
 "$corvane" --new p.gcs ZK1 ZK2 || fail "--new"

@@ -2,16 +2,7 @@
 # A project file whose tables hold their columns in another order (as another program or
 # an ALTER TABLE leaves them), written through the sqlcipher shell, reads exactly as the
 # file it came from: the hole list, every table export and every page.
-set -u
-corvane=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-cd "$work" || exit 1
-keyed() {
-  { printf '%s\n' "PRAGMA key='Corvane-GCS-2.1';" "PRAGMA cipher_compatibility = 3;" \
-      "PRAGMA cipher_page_size = 1024;" "PRAGMA kdf_iter = 64000;"; cat; } | sqlcipher "$1"
-}
+source "$(dirname "$0")/common.bash" "$1"
 tables="设置 施工资料表 结论表 检测桩表 工程概况表 分层表 取样标贯表 桩号孔号表"
 exports="construction conclusions overview holes layers samples"
 

@@ -3,12 +3,7 @@
 # bytes appended). For every copy, --list and every export either give exactly what the
 # undamaged file gives or exit non-zero with a message on standard error; no copy is ever
 # changed by being read.
-set -u
-corvane=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-cd "$work" || exit 1
+source "$(dirname "$0")/common.bash" "$1"
 
 "$corvane" --make-demo demo.gcs > /dev/null || fail "--make-demo"
 tables="construction conclusions overview holes layers samples"

@@ -2,17 +2,9 @@
 # corvane --export-dxf: every page of the example project as a CAD drawing that a
 # third-party reader opens and audits clean, with the same lines and texts as the SVG
 # export of the page; pictures beside the drawings; safe names; the project unchanged.
-set -u
-corvane=$(realpath "$1")
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# The Debian interpreter, where the reader is installed (scripts/setup.sh).
-python=/usr/bin/python3
+source "$(dirname "$0")/common.bash" "$1"
 "$python" -c 'import ezdxf' 2>/dev/null || fail "python3-ezdxf is not installed (scripts/setup.sh)"
 
-cd "$work" || exit 1
 "$corvane" --make-demo demo.gcs > /dev/null || fail "--make-demo"
 before=$(sha256sum demo.gcs | cut -d' ' -f1)
 mapfile -t holes < <("$corvane" --list demo.gcs | tail -n +2 | cut -f4)

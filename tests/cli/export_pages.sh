@@ -1,19 +1,11 @@
 #!/usr/bin/env bash
 # corvane --export-svg / --export-png: every page of the holes as files, safe file names,
 # unknown holes refused, the project file left unchanged.
-set -u
-corvane="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.bash" "$1"
 export CORVANE_PROJECT_KEY=cli-export-key
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$corvane" --new "$work/p.gcs" || fail "--new"
-sqlcipher "$work/p.gcs" >/dev/null <<'SQL' || fail "fixture"
-PRAGMA key='cli-export-key';
-PRAGMA cipher_compatibility = 3;
-PRAGMA cipher_page_size = 1024;
-PRAGMA kdf_iter = 64000;
+keyed "$work/p.gcs" >/dev/null <<'SQL' || fail "fixture"
 INSERT INTO 桩号孔号表 (孔号, 比例, 桩顶标高, 终孔深度, SX, YS) VALUES ('ZK2', 100, 10, 20, 2, 2);
 INSERT INTO 桩号孔号表 (孔号, 比例, 桩顶标高, 终孔深度, SX, YS) VALUES ('ZK1', 100, 10, 5, 1, 1);
 INSERT INTO 桩号孔号表 (孔号, 比例, 桩顶标高, 终孔深度, SX, YS) VALUES ('../a/b<&>', 100, 10, 5, 3, 1);

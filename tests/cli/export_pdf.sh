@@ -2,26 +2,13 @@
 # corvane --export-pdf OUT.pdf FILE [HOLE...]: the printed A4 sheets as one PDF (pages =
 # the holes' page counts, A4, the texts searchable with the fonts embedded), refusals for an
 # unknown hole or an unwritable file, and the project file never changed.
-set -u
-corvane=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.bash" "$1"
 export CORVANE_PROJECT_KEY=cli-pdf-key
-fail() { echo "FAIL: $*" >&2; exit 1; }
 for tool in pdfinfo pdftotext pdffonts sqlcipher; do
   command -v "$tool" >/dev/null || fail "$tool missing (scripts/setup.sh installs it)"
 done
-cd "$work" || exit 1
 
-sql() {
-  sqlcipher demo.gcs <<SQL | tail -n 1
-PRAGMA key='cli-pdf-key';
-PRAGMA cipher_compatibility = 3;
-PRAGMA cipher_page_size = 1024;
-PRAGMA kdf_iter = 64000;
-$1
-SQL
-}
+sql() { printf '%s\n' "$1" | keyed demo.gcs | tail -n 1; }
 
 "$corvane" --make-demo demo.gcs >/dev/null || fail "--make-demo"
 sql "UPDATE 设置 SET 插入页码='3', 起始页='5';" >/dev/null

@@ -1,12 +1,7 @@
 #!/bin/bash
 # corvane --new FILE HOLE... and corvane --list FILE, driven as a script would.
-set -u
-corvane=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/common.bash" "$1"
 
-cd "$work" || exit 1
 "$corvane" --new p.gcs 10 2 A10 A2 A1 || fail "--new with holes"
 cp p.gcs before.gcs
 "$corvane" --list p.gcs > list.txt || fail "--list"
@@ -23,8 +18,7 @@ expected_row="2${tab}${tab}${tab}10${tab}0.00${tab}0.00${tab}0.00${tab}0${tab}0$
 [ "$(sed -n 3p list.txt)" = "$expected_row" ] || fail "row: $(sed -n 3p list.txt | cat -A)"
 
 # The file holds the renumbered order, 1:100 and the page count "1" as text.
-key="PRAGMA key='${CORVANE_PROJECT_KEY:-Corvane-GCS-2.1}';"
-stored=$(printf '%s\n' "$key" "select group_concat(孔号 || ':' || SX || ':' || 比例 || ':' || typeof(YS) || YS, ' ') from (select * from 桩号孔号表 order by SX);" | sqlcipher p.gcs)
+stored=$(printf '%s\n' "select group_concat(孔号 || ':' || SX || ':' || 比例 || ':' || typeof(YS) || YS, ' ') from (select * from 桩号孔号表 order by SX);" | keyed p.gcs)
 [ "$stored" = "2:1:100:text1 10:2:100:text1 A1:3:100:text1 A2:4:100:text1 A10:5:100:text1" ] || fail "stored: $stored"
 
 # An empty project lists the header only.

@@ -2,13 +2,8 @@
 # corvane --import TARGET SOURCE [HOLE...]: the example project copied into a new project
 # lists and draws the same; taken numbers are renamed; bad sources, unknown holes and a
 # locked target are refused without changing anything; the source is only read.
-set -u
-corvane=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.bash" "$1"
 export CORVANE_PROJECT_KEY=cli-import-key
-fail() { echo "FAIL: $*" >&2; exit 1; }
-cd "$work" || exit 1
 
 "$corvane" --make-demo demo.gcs >/dev/null || fail "--make-demo"
 "$corvane" --new copy.gcs || fail "--new"
@@ -52,9 +47,7 @@ if "$corvane" --import copy.gcs other-key.gcs 2> /dev/null; then fail "another k
 if "$corvane" --import copy.gcs 2> /dev/null; then fail "missing source accepted"; fi
 
 # A target that another program holds open for writing.
-{ printf '%s\n' "PRAGMA key='cli-import-key';" "PRAGMA cipher_compatibility = 3;" \
-    "PRAGMA cipher_page_size = 1024;" "PRAGMA kdf_iter = 64000;" "BEGIN IMMEDIATE;" \
-    "UPDATE 设置 SET 版式=版式;"; sleep 6; } | sqlcipher copy.gcs > /dev/null &
+{ printf '%s\n' "BEGIN IMMEDIATE;" "UPDATE 设置 SET 版式=版式;"; sleep 6; } | keyed copy.gcs > /dev/null &
 holder=$!
 sleep 1.5
 if "$corvane" --import copy.gcs demo.gcs 8# 2> err.txt; then fail "locked target written"; fi

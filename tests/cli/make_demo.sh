@@ -1,12 +1,7 @@
 #!/bin/bash
 # corvane --make-demo FILE: the example project, listed back, never overwriting a file.
-set -u
-corvane=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/common.bash" "$1"
 
-cd "$work" || exit 1
 "$corvane" --make-demo demo.gcs > out.txt || fail "--make-demo"
 "$corvane" --list demo.gcs > list.txt || fail "--list of the demo"
 holes=$(tail -n +2 list.txt | cut -f4 | tr '\n' ' ')

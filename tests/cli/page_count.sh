@@ -1,19 +1,11 @@
 #!/usr/bin/env bash
 # The page count of a hole follows from its depth and scale; a stored YS that another
 # program left absurd or stale never decides how many pages are drawn or exported.
-set -u
-corvane="$1"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.bash" "$1"
 export CORVANE_PROJECT_KEY=cli-pages-key
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$corvane" --new "$work/p.gcs" || fail "--new"
-sqlcipher "$work/p.gcs" >/dev/null <<'SQL' || fail "fixture"
-PRAGMA key='cli-pages-key';
-PRAGMA cipher_compatibility = 3;
-PRAGMA cipher_page_size = 1024;
-PRAGMA kdf_iter = 64000;
+keyed "$work/p.gcs" >/dev/null <<'SQL' || fail "fixture"
 INSERT INTO 桩号孔号表 (孔号, 比例, 桩顶标高, 终孔深度, SX, YS) VALUES ('HUGE', 100, 10, 20, 1, 2147483647);
 INSERT INTO 桩号孔号表 (孔号, 比例, 桩顶标高, 终孔深度, SX, YS) VALUES ('EMPTY', 100, 10, 0, 2, 1000000);
 INSERT INTO 桩号孔号表 (孔号, 比例, 桩顶标高, 终孔深度, SX, YS) VALUES ('STALE', 100, 10, 60, 3, 1);

@@ -1,15 +1,8 @@
 #!/bin/bash
 # corvane --export-table and --import-table: every table written as .csv and .xlsx with the
 # same cells; construction data exported and imported again adds the same rows back.
-set -u
-corvane=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-# Debian's interpreter, which has python3-openpyxl.
-python=/usr/bin/python3
+source "$(dirname "$0")/common.bash" "$1"
 
-cd "$work" || exit 1
 "$corvane" --make-demo demo.gcs > /dev/null || fail "--make-demo"
 cp demo.gcs before.gcs
 for table in construction conclusions overview holes layers samples; do

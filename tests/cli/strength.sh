@@ -1,13 +1,8 @@
 #!/bin/bash
 # corvane --strength FILE [PILE...]: depth groups, averages and representative values of
 # the tested piles, read only.
-set -u
-corvane=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/common.bash" "$1"
 
-cd "$work" || exit 1
 "$corvane" --make-demo demo.gcs > /dev/null || fail "--make-demo"
 cp demo.gcs before.gcs
 "$corvane" --strength demo.gcs > all.txt 2> err.txt || fail "--strength: $(cat err.txt)"

@@ -2,11 +2,7 @@
 # Files written by the command line are whole or absent: a failed write leaves nothing
 # half-made and a rerun works; a symbolic link planted at a target is replaced, never
 # followed. Hole numbers with control characters are refused; very long ones still export.
-set -u
-corvane=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/common.bash" "$1"
 # Nothing but the named entries in a folder: no temporary or partial file left behind.
 only() {
   local dir=$1; shift
@@ -16,7 +12,6 @@ only() {
   [ "$have" = "$want" ] || fail "in $dir: $(echo $have) (want $(echo $want))"
 }
 
-cd "$work" || exit 1
 "$corvane" --make-demo demo.gcs > /dev/null || fail "--make-demo"
 echo "keep me" > victim
 
