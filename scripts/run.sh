@@ -4,10 +4,8 @@
 # opened; without a display its logs are written as PNG pictures instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+BUILD_DIR=$BUILD_DIR scripts/build.sh
 corvane="$BUILD_DIR/bin/corvane"
 
 if [ $# -gt 0 ]; then

@@ -9,10 +9,8 @@
 # Arguments go to both ctest runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+BUILD_DIR=$BUILD_DIR scripts/build.sh
 (cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@")
 
 if [ "${CHECKED:-0}" = 0 ]; then exit 0; fi

@@ -218,6 +218,40 @@ void testCount(ProjectDatabase& project, const std::string& holeNumber) {
   storeSampleCount(project, holeNumber, "标贯");
 }
 
+// The end of a sample or test edit: refused input is told; otherwise the row of 取样标贯表
+// is inserted for the hole (id 0) or updated, and the hole's stamp, counts and sample
+// layers follow, all or nothing.
+bool writeSampleRow(ProjectDatabase& project, Prompt& prompt,
+                    const std::optional<std::string>& refusal, const std::string& holeNumber,
+                    std::int64_t id, std::initializer_list<const char*> columns,
+                    std::vector<BindValue> values, Recount recount) {
+  if (refusal) {
+    prompt.warn(*refusal);
+    return false;
+  }
+  std::string names, marks, assignments;
+  for (const char* column : columns) {
+    names += std::string(column) + ", ";
+    marks += "?, ";
+    assignments += std::string(column) + "=?, ";
+  }
+  EditScope edit(project);
+  if (id <= 0) {
+    values.emplace_back(holeNumber);
+    project.write("INSERT INTO 取样标贯表 (" + names + "孔号, ti) VALUES (" + marks + "?, " +
+                      schema::kNow + ")",
+                  values);
+  } else {
+    values.emplace_back(static_cast<long long>(id));
+    project.write("UPDATE 取样标贯表 SET " + assignments + schema::kStampTi + " WHERE id=?",
+                  values);
+  }
+  afterRecordChange(project, holeNumber, recount);
+  assignSampleLayers(project, holeNumber);
+  // A refused write has been told; the window keeps what was typed.
+  return edit.commit();
+}
+
 bool saveSample(ProjectDatabase& project, Prompt& prompt,
                 const std::string& holeNumber, std::int64_t id, const SampleInput& input) {
   if (isBlank(input.样号) || isBlank(input.topText) || isBlank(input.bottomText)) {
@@ -232,26 +266,9 @@ bool saveSample(ProjectDatabase& project, Prompt& prompt,
   const float strength = depthValue(input.strengthText);
   if (!refusal) refusal = intervalError(top, bottom);
   if (!refusal) refusal = negativeValueError(strength, "强度");
-  if (refusal) {
-    prompt.warn(*refusal);
-    return false;
-  }
-  EditScope edit(project);
-  if (id <= 0) {
-    project.write(
-        std::string("INSERT INTO 取样标贯表 (样号, 顶深度, 底深度, 抗压强度, 类型, 孔号, ti) VALUES "
-        "(?, ?, ?, ?, ?, ?, ") + schema::kNow + ")",
-        {input.样号, top, bottom, strength, input.类型, holeNumber});
-  } else {
-    project.write(
-        std::string("UPDATE 取样标贯表 SET 样号=?, 顶深度=?, 底深度=?, 抗压强度=?, 类型=?, ") +
-            schema::kStampTi + " WHERE id=?",
-        {input.样号, top, bottom, strength, input.类型, static_cast<long long>(id)});
-  }
-  afterRecordChange(project, holeNumber, sampleCounts);
-  assignSampleLayers(project, holeNumber);
-  // A refused write has been told; the window keeps what was typed.
-  return edit.commit();
+  return writeSampleRow(project, prompt, refusal, holeNumber, id,
+                        {"样号", "顶深度", "底深度", "抗压强度", "类型"},
+                        {input.样号, top, bottom, strength, input.类型}, sampleCounts);
 }
 
 bool deleteSample(ProjectDatabase& project, Prompt& prompt, std::int64_t id) {
@@ -277,26 +294,9 @@ bool saveTest(ProjectDatabase& project, Prompt& prompt,
   if (!refusal) refusal = intervalError(top, bottom);
   if (!refusal) refusal = negativeValueError(static_cast<float>(blows), "击数");
   if (!refusal) refusal = negativeValueError(corrected, "击数");
-  if (refusal) {
-    prompt.warn(*refusal);
-    return false;
-  }
-  EditScope edit(project);
-  if (id <= 0) {
-    project.write(
-        std::string("INSERT INTO 取样标贯表 (类型, 顶深度, 底深度, 实测击数, 校正击数, 孔号, ti) VALUES "
-        "('标贯', ?, ?, ?, ?, ?, ") + schema::kNow + ")",
-        {top, bottom, blows, corrected, holeNumber});
-  } else {
-    project.write(
-        std::string("UPDATE 取样标贯表 SET 顶深度=?, 底深度=?, 实测击数=?, 校正击数=?, ") +
-            schema::kStampTi + " WHERE id=?",
-        {top, bottom, blows, corrected, static_cast<long long>(id)});
-  }
-  afterRecordChange(project, holeNumber, testCount);
-  assignSampleLayers(project, holeNumber);
-  // A refused write has been told; the window keeps what was typed.
-  return edit.commit();
+  return writeSampleRow(project, prompt, refusal, holeNumber, id,
+                        {"类型", "顶深度", "底深度", "实测击数", "校正击数"},
+                        {std::string("标贯"), top, bottom, blows, corrected}, testCount);
 }
 
 bool deletePenetrationTest(ProjectDatabase& project, Prompt& prompt,

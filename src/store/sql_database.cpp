@@ -293,19 +293,7 @@ bool SqlDatabase::open(const std::string& path, bool useFile, const std::string&
     if (rc != SQLITE_OK) return false;
     openFailure_ = 0;
   }
-  if (const int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-      rc != SQLITE_OK) {
-    close();
-    openFailure_ = rc & 0xff;
-    return false;
-  }
-  if (!applyKey(key)) {
-    close();
-    openFailure_ = SQLITE_NOTADB;
-    return false;
-  }
-  // A save waits a while for programs that are reading the file, instead of failing at once.
-  setBusyTimeout(kBusyTimeoutMs);
+  if (!openKeyed(name, SQLITE_OPEN_READWRITE, key)) return false;
   if (existed || !useFile) {
     if (const int rc = keyCheck(); rc != SQLITE_ROW) {
       close();
@@ -320,12 +308,8 @@ bool SqlDatabase::open(const std::string& path, bool useFile, const std::string&
   return true;
 }
 
-bool SqlDatabase::openReadOnly(const std::string& path, const std::string& key) {
-  close();
-  openFailure_ = SQLITE_CANTOPEN;
-  if (!fileExists(path)) return false;
-  if (const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
-      rc != SQLITE_OK) {
+bool SqlDatabase::openKeyed(const std::string& name, int flags, const std::string& key) {
+  if (const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) {
     close();
     openFailure_ = rc & 0xff;
     return false;
@@ -335,8 +319,17 @@ bool SqlDatabase::openReadOnly(const std::string& path, const std::string& key) 
     openFailure_ = SQLITE_NOTADB;
     return false;
   }
-  // A program in the middle of its save holds the file for a moment: wait for it.
+  // A save waits a while for programs that are reading the file, and a read for a program
+  // in the middle of its save, instead of failing at once.
   setBusyTimeout(kBusyTimeoutMs);
+  return true;
+}
+
+bool SqlDatabase::openReadOnly(const std::string& path, const std::string& key) {
+  close();
+  openFailure_ = SQLITE_CANTOPEN;
+  if (!fileExists(path)) return false;
+  if (!openKeyed(path, SQLITE_OPEN_READONLY, key)) return false;
   if (const int rc = keyCheck(); rc != SQLITE_ROW) {
     close();
     openFailure_ = rc;

@@ -225,6 +225,8 @@ class SqlDatabase {
   bool backupTo(SqlDatabase& target, std::string* error = nullptr);
 
  private:
+  // Opens with the key applied and the busy timeout set; on failure closed, with the reason.
+  bool openKeyed(const std::string& name, int flags, const std::string& key);
   bool applyKey(const std::string& key);
   // The result of reading the schema: SQLITE_ROW when the file reads with the key.
   int keyCheck();

@@ -13,6 +13,7 @@
 #include "app/hole_navigator.h"
 #include "app/main_window.h"
 #include "exchange/gui/hole_selection_dialog.h"
+#include "main_window_test_support.h"
 #include "qt_test_support.h"
 #include "records/data_lists.h"
 #include "records/gui/data_list_view.h"
@@ -28,22 +29,19 @@ class MainWindowDataListTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir;
   test::ScriptedAnswers prompt{Answer::No};
-  QString demo;
+  test::DemoFile demo;
 
   // The example project opened in a window, the hole dialog closed.
   void open(MainWindow& w) {
-    QVERIFY(w.lifecycle().openProject(demo.toStdString()));
+    QVERIFY(w.lifecycle().openProject(demo.path()));
     if (auto* d = w.navigator().selectionDialog()) d->close();
   }
 
  private slots:
   void initTestCase() {
-    demo = dir.filePath(QStringLiteral("demo.gcs"));
-    ProjectDatabase project(prompt);
-    std::string error;
-    QVERIFY2(makeDemoProject(demo.toStdString(), project, error), error.c_str());
+    const std::string error = demo.make();
+    QVERIFY2(error.empty(), error.c_str());
   }
 
   void theViewComesAndGoesWithTheOtherViews() {

@@ -10,6 +10,7 @@
 #include "app/chart_area.h"
 #include "app/commands.h"
 #include "app/hole_navigator.h"
+#include "main_window_test_support.h"
 #include "qt_test_support.h"
 #include "app/main_window.h"
 #include "exchange/gui/hole_selection_dialog.h"
@@ -27,22 +28,19 @@ class MainWindowNavigationTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir;
   test::ScriptedAnswers prompt{Answer::No};
-  QString demo;
+  test::DemoFile demo;
 
  private slots:
   void initTestCase() {
-    demo = dir.filePath(QStringLiteral("demo.gcs"));
-    ProjectDatabase project(prompt);
-    std::string error;
-    QVERIFY2(makeDemoProject(demo.toStdString(), project, error), error.c_str());
+    const std::string error = demo.make();
+    QVERIFY2(error.empty(), error.c_str());
   }
 
   void openingShowsTheDialogAndTheToolbarSteps() {
     MainWindow w(&prompt);
     w.show();
-    QVERIFY(w.lifecycle().openProject(demo.toStdString()));
+    QVERIFY(w.lifecycle().openProject(demo.path()));
     HoleSelectionDialog* d = w.navigator().selectionDialog();
     QVERIFY(d && d->isVisible());
     QCOMPARE(d->list()->topLevelItemCount(), int(demoHoleNumbers().size()));
@@ -86,7 +84,7 @@ class MainWindowNavigationTest : public QObject {
     QCOMPARE(d->list()->selectionMode(), QAbstractItemView::SingleSelection);
     // Opening the project again replaces the dialog of the project left.
     QPointer<HoleSelectionDialog> old(d);
-    QVERIFY(w.lifecycle().openProject(demo.toStdString()));
+    QVERIFY(w.lifecycle().openProject(demo.path()));
     QVERIFY(!old || !old->isVisible());
     QVERIFY(w.navigator().selectionDialog() != old.data());
     QVERIFY(w.navigator().selectionDialog()->isVisible());
@@ -95,7 +93,7 @@ class MainWindowNavigationTest : public QObject {
   void holeListOpensAHoleOnTheChart() {
     MainWindow w(&prompt);
     w.show();
-    QVERIFY(w.lifecycle().openProject(demo.toStdString()));
+    QVERIFY(w.lifecycle().openProject(demo.path()));
     w.navigator().selectionDialog()->close();
     w.commands().toolbarAction(14)->trigger();
     QVERIFY(!w.chartViewShown());

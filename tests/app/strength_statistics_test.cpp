@@ -27,16 +27,12 @@ class StrengthStatisticsTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir;
-  QString demo;
+  test::DemoFile demo;
 
  private slots:
   void initTestCase() {
-    demo = dir.filePath(QStringLiteral("demo.gcs"));
-    test::ScriptedAnswers prompt;
-    ProjectDatabase project(prompt);
-    std::string error;
-    QVERIFY2(makeDemoProject(demo.toStdString(), project, error), error.c_str());
+    const std::string error = demo.make();
+    QVERIFY2(error.empty(), error.c_str());
   }
 
   void piecesOfTheExampleAndBackToTheLog() {
@@ -44,7 +40,7 @@ class StrengthStatisticsTest : public QObject {
     MainWindow w(&prompt);
     w.resize(1100, 900);
     w.show();
-    QVERIFY(w.lifecycle().openProject(demo.toStdString()));
+    QVERIFY(w.lifecycle().openProject(demo.path()));
     StrengthView* view = w.chartArea()->strengthView();
     QVERIFY(!view->isVisible());
     w.commands().toolbarAction(17)->trigger();
@@ -107,7 +103,7 @@ class StrengthStatisticsTest : public QObject {
     MainWindow w(&prompt);
     w.show();
     w.startUp({});
-    test::newProjectWithHole(w, prompt, ss(dir.filePath(QStringLiteral("new.gcs"))));
+    test::newProjectWithHole(w, prompt, ss(demo.folderFile(QStringLiteral("new.gcs"))));
     w.commands().action(Command::Strength)->trigger();
     QCOMPARE(prompt.last(), std::string("请先把全部钻孔划归相应桩号。"));
     PileGroupingWindow* piles = w.pileGrouping();

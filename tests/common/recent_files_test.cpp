@@ -15,13 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(RecentProjects, NewestFirstEachFileOnceAtMostEight) {
   test::TempDir dir;
   const std::string a = dir.path("a.gcs"), b = dir.path("b.gcs");
@@ -145,7 +138,7 @@ TEST(DesktopRecentList, UnreadableListIsLeftAlone) {
   for (const std::string& text : texts) {
     { std::ofstream(list, std::ios::binary) << text; }
     EXPECT_FALSE(addToDesktopRecentList(list, dir.path("p.gcs"), kUse)) << text;
-    EXPECT_EQ(slurp(list), text);
+    EXPECT_EQ(test::readFile(list), text);
   }
   EXPECT_FALSE(addToDesktopRecentList("", dir.path("p.gcs"), kUse));
   // Nothing but the list itself is left in the folder.

@@ -16,13 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 bool writeText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
@@ -49,9 +42,9 @@ TEST(WholeFile, ReplacesAPlantedLinkNotTheFileItPointsTo) {
   ASSERT_EQ(::symlink(victim.c_str(), target.c_str()), 0);
 
   EXPECT_EQ(writeWholeFile(target, writes("new")), WholeFileStatus::Written);
-  EXPECT_EQ(contents(victim), "keep me");
+  EXPECT_EQ(test::readFile(victim), "keep me");
   EXPECT_FALSE(fs::is_symlink(target));
-  EXPECT_EQ(contents(target), "new");
+  EXPECT_EQ(test::readFile(target), "new");
   EXPECT_EQ(entries(dir.dir().string()), (std::vector<std::string>{"out.svg", "victim"}));
 
   // A new file has the usual permissions, not those of a private temporary file.
@@ -72,7 +65,7 @@ TEST(WholeFile, AFailureLeavesNothingHalfMade) {
     return false;
   };
   EXPECT_EQ(writeWholeFile(target, halfway), WholeFileStatus::WriteFailed);
-  EXPECT_EQ(contents(target), "old");
+  EXPECT_EQ(test::readFile(target), "old");
   EXPECT_EQ(entries(dir.dir().string()), std::vector<std::string>{"out.csv"});
 
   // A folder standing at the target cannot be replaced: nothing else appears.
@@ -88,7 +81,7 @@ TEST(WholeFile, AFailureLeavesNothingHalfMade) {
   // Once the obstacle is gone the same write works.
   fs::remove(folder);
   EXPECT_EQ(writeWholeFile(folder, writes("x")), WholeFileStatus::Written);
-  EXPECT_EQ(contents(folder), "x");
+  EXPECT_EQ(test::readFile(folder), "x");
 }
 
 TEST(WholeFile, KeepExistingRefusesAnythingAtTheTarget) {
@@ -108,10 +101,10 @@ TEST(WholeFile, KeepExistingRefusesAnythingAtTheTarget) {
   EXPECT_EQ(writeWholeFile(file, creates, keep), WholeFileStatus::Exists);
   EXPECT_EQ(writeWholeFile(dangling, creates, keep), WholeFileStatus::Exists);
   EXPECT_FALSE(called);
-  EXPECT_EQ(contents(file), "project");
+  EXPECT_EQ(test::readFile(file), "project");
   EXPECT_FALSE(fs::exists(dir.path("nowhere")));
   EXPECT_EQ(writeWholeFile(dir.path("c.gcs"), creates, keep), WholeFileStatus::Written);
-  EXPECT_EQ(contents(dir.path("c.gcs")), "fresh");
+  EXPECT_EQ(test::readFile(dir.path("c.gcs")), "fresh");
   EXPECT_EQ(entries(dir.dir().string()), (std::vector<std::string>{"a.gcs", "b.gcs", "c.gcs"}));
 }
 

@@ -10,6 +10,10 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "qt_test_support.h"
+// moc cannot read the Chinese identifiers of the records headers.
+#ifndef Q_MOC_RUN
+#include "records/demo_project.h"
+#endif
 
 namespace corvane::test {
 
@@ -30,5 +34,23 @@ inline void newProjectWithHole(MainWindow& w, ScriptedAnswers& prompt, const std
   answerAddHole(QStringLiteral("ZK1"));
   w.commands().action(Command::NewProject)->trigger();
 }
+
+// The example project in a folder of its own, made once for a test case.
+class DemoFile {
+ public:
+  // Empty when the project was written, else why not.
+  std::string make() {
+    ScriptedAnswers prompt;
+    ProjectDatabase project(prompt);
+    std::string error;
+    if (makeDemoProject(path(), project, error)) return {};
+    return error.empty() ? std::string("the example project was not written") : error;
+  }
+  std::string path() const { return dir_.filePath(QStringLiteral("demo.gcs")).toStdString(); }
+  QString folderFile(const QString& name) const { return dir_.filePath(name); }
+
+ private:
+  QTemporaryDir dir_;
+};
 
 }  // namespace corvane::test

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing and builds the program with its tests and benchmarks, with every
+# core, in BUILD_DIR (build). run.sh and test.sh start with it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+BUILD_DIR=${BUILD_DIR:-build}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD_DIR" -j "$(nproc)"
