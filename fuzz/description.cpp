@@ -3,6 +3,7 @@
 #include <string>
 
 #include "chart/layer_column.h"
+#include "records/log_rules.h"
 #include "common/gbk.h"
 #include "fuzz_support.h"
 
