@@ -1,6 +1,7 @@
-// Workbooks (.xls, .xlsx, .csv) chosen for an import: a damaged or hostile file is
+// Workbooks (.xlsx, .csv) chosen for an import: a damaged or hostile file is
 // refused or read, never more.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "exchange/spreadsheet_reader.h"
@@ -9,6 +10,10 @@
 using namespace corvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // An .xls goes to the workbook library in a child process, where a crash is a refusal by
+  // design; the child would carry the fuzzer's crash handlers with it and report the
+  // library's faults as ours. The reader's tests cover that path.
+  if (size >= 4 && std::memcmp(data, "\xD0\xCF\x11\xE0", 4) == 0) return 0;
   {
     // The content decides the format; the name only marks a text file.
     fuzz::ScratchFile file(data, size, ".csv");

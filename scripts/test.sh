@@ -4,8 +4,7 @@
 # fuzz targets) and runs every test there too, each fuzz target for a short run.
 #   BUILD_DIR=...      the plain build folder (build)
 #   CHECKED_DIR=...    the checked build folder (build-asan)
-#   CHECKED=1          also run the checked build (off by default until its run from a clean
-#                      clone is measured inside the CI time)
+#   CHECKED=0          skip the checked build (for a quick run while working)
 # Arguments go to both ctest runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +12,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 BUILD_DIR=$BUILD_DIR scripts/build.sh
 (cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@")
 
-if [ "${CHECKED:-0}" = 0 ]; then exit 0; fi
+if [ "${CHECKED:-1}" = 0 ]; then exit 0; fi
 CHECKED_DIR=${CHECKED_DIR:-build-asan}
 CHECKED_DIR=$CHECKED_DIR scripts/build-checked.sh
 cd "$CHECKED_DIR"

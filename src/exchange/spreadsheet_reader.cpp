@@ -130,23 +130,33 @@ class ZipArchive {
   bool has(const std::string& name) const {
     return zip_ && zip_name_locate(zip_, name.c_str(), 0) >= 0;
   }
-  // The whole entry; false when it is missing, encrypted or damaged.
+  // The whole entry; false when it is missing, encrypted, damaged or larger than any real
+  // worksheet. Read as it comes, never sized by what the archive declares: a damaged or
+  // hostile one declares gigabytes.
   bool read(const std::string& name, std::string& out) const {
+    static constexpr std::size_t kMaxEntryBytes = std::size_t{256} << 20;
+    out.clear();
     if (!zip_) return false;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat(zip_, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
+    if (zip_stat(zip_, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+        st.size > kMaxEntryBytes)
+      return false;
     zip_file_t* f = zip_fopen(zip_, name.c_str(), 0);
     if (!f) return false;
-    out.assign(static_cast<std::size_t>(st.size), '\0');
-    zip_int64_t got = 0;
-    while (got < static_cast<zip_int64_t>(st.size)) {
-      const zip_int64_t n = zip_fread(f, out.data() + got, st.size - got);
-      if (n <= 0) break;
-      got += n;
+    char buf[65536];
+    bool ok = true;
+    for (;;) {
+      const zip_int64_t n = zip_fread(f, buf, sizeof buf);
+      if (n == 0) break;
+      if (n < 0 || out.size() + static_cast<std::size_t>(n) > st.size) {
+        ok = false;
+        break;
+      }
+      out.append(buf, static_cast<std::size_t>(n));
     }
     zip_fclose(f);
-    return got == static_cast<zip_int64_t>(st.size);
+    return ok && out.size() == st.size;
   }
 
  private:
@@ -509,7 +519,9 @@ bool SpreadsheetReader::readXlsx(const std::string& path) {
   // Number format of each cell style.
   std::vector<FormatKind> styleKinds;
   pugi::xml_document styles;
-  if (zip.has("xl/styles.xml") && parseXml(zip, "xl/styles.xml", styles)) {
+  if (zip.has("xl/styles.xml")) {
+    // Without its styles a date would read as a bare number: a damaged part refuses the file.
+    if (!parseXml(zip, "xl/styles.xml", styles)) return false;
     const pugi::xml_node ss = styles.document_element();
     std::map<int, FormatKind> custom;
     forChildren(child(ss, "numFmts"), "numFmt", [&](const pugi::xml_node& f) {

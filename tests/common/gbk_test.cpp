@@ -48,8 +48,11 @@ TEST(Numbers, FixedRoundsAndStoredValueIsShortestDecimal) {
   EXPECT_EQ(storedValue(12.35f), 12.35);
   EXPECT_EQ(shortestText(0.1f), "0.1");
   EXPECT_TRUE(sameDepth(12.35f, 12.35f + 5e-8f));
-  EXPECT_FALSE(parseNumber("12a"));
+  for (const char* notANumber : {"12a", "+-5", "+", "-+5", "++5", "", " "})
+    EXPECT_FALSE(parseNumber(notANumber)) << notANumber;
   EXPECT_EQ(*parseNumber(" 7.25 "), 7.25);
+  EXPECT_EQ(*parseNumber("+5"), 5);
+  EXPECT_EQ(*parseNumber("-5"), -5);
 }
 
 }  // namespace corvane

@@ -146,6 +146,18 @@ open(")" + dir.path("cut.xlsx") + R"(", "wb").write(data[: len(data) // 2])
   EXPECT_FALSE(folder.open(dir.dir().string()));
 }
 
+// Found by fuzzing: an .xls whose string claims more characters than its record holds (the
+// workbook library copies past its buffer: under the sanitizers this kills the reading
+// child, without them the library answers an empty sheet), and an .xlsx whose entry declares
+// 4 GB (read by its declared size, it took that much memory).
+TEST(SpreadsheetReader, DamagedWorkbooksCostARefusalNotTheProgram) {
+  SpreadsheetReader xls;
+  if (xls.open(CORVANE_TEST_DATA "/damaged-sst-length.xls")) EXPECT_EQ(xls.lastRow(), 0);
+  SpreadsheetReader xlsx;
+  EXPECT_FALSE(xlsx.open(CORVANE_TEST_DATA "/huge-entry-size.xlsx"));
+  EXPECT_FALSE(xlsx.isOpen());
+}
+
 TEST(SpreadsheetReader, NumbersAndDatesAsASpreadsheetShowsThem) {
   const std::pair<double, const char*> numbers[] = {
       {800, "800"},   {12.5, "12.5"},  {0.1 + 0.2, "0.3"}, {-0.0, "0"},
