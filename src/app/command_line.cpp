@@ -445,10 +445,12 @@ int commandStrength(const std::vector<std::string>& a, std::ostream& out, std::o
     for (const PileRow& r : *rows) chosen.push_back(&r);
   const StrengthSettings settings = strengthSettings(project);
   out << strength_text::kTableHeader << "\n";
-  for (const PileRow* r : chosen)
-    for (const std::string& line :
-         strengthTableLines(tsvCell(r->桩号), loadPileStatistics(project, *r, settings)))
+  for (const PileRow* r : chosen) {
+    const auto statistics = loadPileStatistics(project, *r, settings);
+    if (!statistics) return 1;  // told on the error stream
+    for (const std::string& line : strengthTableLines(tsvCell(r->桩号), *statistics))
       out << line << "\n";
+  }
   project.closeProject();
   return out.good() ? 0 : 1;
 }

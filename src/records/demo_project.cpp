@@ -323,7 +323,9 @@ PileRow pileRow(const Pile& p) {
 std::vector<std::string> pileConclusion(ProjectDatabase& project, const Pile& p,
                                         const std::vector<HolePlan>& plans) {
   const std::string representative =
-      loadPileStatistics(project, pileRow(p), strengthSettings(project)).representative;
+      loadPileStatistics(project, pileRow(p), strengthSettings(project))
+          .value_or(PileStatistics{})
+          .representative;
   bool flawed = false;
   for (const HolePlan& plan : plans)
     for (const Layer& l : plan.layers)

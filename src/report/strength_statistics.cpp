@@ -156,10 +156,18 @@ PileStatistics computePileStatistics(std::vector<HoleSamples> holes,
   return pile;
 }
 
-PileStatistics loadPileStatistics(ProjectDatabase& project, const PileRow& pile,
-                                  const StrengthSettings& settings) {
+std::optional<PileStatistics> loadPileStatistics(ProjectDatabase& project, const PileRow& pile,
+                                                 const StrengthSettings& settings) {
   std::vector<HoleSamples> holes;
-  for (const std::string& h : pile.leadingHoles()) holes.push_back({h, loadSamples(project, h)});
+  for (const std::string& h : pile.leadingHoles()) {
+    // Statistics over part of a hole's samples would be wrong values that look right.
+    auto samples = readSamples(project, h);
+    if (!samples) {
+      project.prompt().error(editor_text::kReadFailed);
+      return std::nullopt;
+    }
+    holes.push_back({h, std::move(*samples)});
+  }
   return computePileStatistics(std::move(holes), settings);
 }
 

@@ -74,8 +74,9 @@ std::int64_t midDepthSum(const SampleRecord& sample);
 // own in depth order. Samples without a strength are drawn only and take no part.
 PileStatistics computePileStatistics(std::vector<HoleSamples> holes,
                                      const StrengthSettings& settings);
-// The pile's holes (孔1 … up to the first empty one) with their samples, grouped.
-PileStatistics loadPileStatistics(ProjectDatabase& project, const PileRow& pile,
+// The pile's holes (孔1 … up to the first empty one) with their samples, grouped; nothing
+// when a hole's samples could not be read (the user has been told).
+std::optional<PileStatistics> loadPileStatistics(ProjectDatabase& project, const PileRow& pile,
                                   const StrengthSettings& settings);
 
 namespace strength_text {

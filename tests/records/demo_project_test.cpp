@@ -78,7 +78,7 @@ TEST_F(DemoProject, ConclusionsGiveTheRepresentativeStrengthOfTheStatistics) {
   for (const PileRow& pile : *piles) {
     SCOPED_TRACE(pile.桩号);
     const std::string representative =
-        loadPileStatistics(project, pile, strengthSettings(project)).representative;
+        loadPileStatistics(project, pile, strengthSettings(project)).value().representative;
     ASSERT_FALSE(representative.empty());
     EXPECT_EQ(text("select 结论_砼强度代表值 from 结论表 where 结论_桩号=?", {pile.桩号}),
               representative);

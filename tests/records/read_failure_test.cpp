@@ -13,6 +13,8 @@
 #include "records/hole_order.h"
 #include "records/record_edits.h"
 #include "report/report_export.h"
+#include "report/strength_statistics.h"
+#include "report/tested_piles.h"
 
 namespace corvane {
 namespace {
@@ -77,6 +79,11 @@ TEST_F(ReadFailure, ListsAndExportsReportABrokenReadInsteadOfAShorterList) {
        [this] {
          ChartPageData data;
          return !loadChartPageData(project.db(), 1, data) && data.readFailed;
+       }},
+      {"pile statistics", "取样标贯表",
+       [this] {
+         PileRow pile{"1", {"A", "B"}};
+         return !loadPileStatistics(project, pile, StrengthSettings{});
        }},
       {"hole lookup", "桩号孔号表",
        [this] { return findHole(project, "B") == HoleLookup::Unreadable; }},

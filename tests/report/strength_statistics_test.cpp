@@ -205,7 +205,7 @@ TEST_F(StrengthFromProject, SettingsAndThePilesHolesUpToTheFirstEmptyOne) {
   PileRow pile;
   pile.桩号 = "1#";
   pile.holes = {"A", "B", "", "C", "", ""};
-  const PileStatistics p = loadPileStatistics(project, pile, settings);
+  const PileStatistics p = loadPileStatistics(project, pile, settings).value();
   ASSERT_EQ(p.holes.size(), 2u);
   EXPECT_EQ(groupsOf(p), std::vector<std::string>{"10.05:2:30.0"});
   ASSERT_TRUE(project.writeSetting("取样差距", "坏"));

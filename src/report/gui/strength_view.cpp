@@ -123,7 +123,9 @@ void StrengthView::drawPile() {
     prompt_->warn(strength_text::notFound(number));
     return;
   }
-  state_->statistics = loadPileStatistics(*project_, *pile, strengthSettings(*project_));
+  // A failed read has been told: the view shows no groups rather than another pile's.
+  state_->statistics =
+      loadPileStatistics(*project_, *pile, strengthSettings(*project_)).value_or(PileStatistics{});
   {
     QPainter painter(&image_);
     QtPainterSurface surface(painter, &glyphs_);
