@@ -125,25 +125,21 @@ bool ChartDataReader::readBatch(const std::int64_t* ids, std::size_t n,
     data.push_back(std::move(d));
   }
 
-  if (!bindBatch(layers_, numbers)) return false;
-  while (layers_.next()) {
-    LayerRecord l = LayerRecord::fromRow(layers_);
-    const auto it = byNumber.find(l.孔号);
-    if (it == byNumber.end()) continue;
-    for (std::size_t k = 1; k < it->second.size(); ++k) data[it->second[k]].layers.push_back(l);
-    data[it->second.front()].layers.push_back(std::move(l));
-  }
-  if (layers_.failed()) return false;
-
-  if (!bindBatch(samples_, numbers)) return false;
-  while (samples_.next()) {
-    SampleRecord s = SampleRecord::fromRow(samples_);
-    const auto it = byNumber.find(s.孔号);
-    if (it == byNumber.end()) continue;
-    for (std::size_t k = 1; k < it->second.size(); ++k) data[it->second[k]].samples.push_back(s);
-    data[it->second.front()].samples.push_back(std::move(s));
-  }
-  return !samples_.failed();
+  // Each row goes to every place of its hole (a hole named twice is drawn twice).
+  const auto spread = [&](SqlRecordset& rows, auto fromRow, auto member) {
+    if (!bindBatch(rows, numbers)) return false;
+    while (rows.next()) {
+      auto record = fromRow(rows);
+      const auto it = byNumber.find(record.孔号);
+      if (it == byNumber.end()) continue;
+      for (std::size_t k = 1; k < it->second.size(); ++k)
+        (data[it->second[k]].*member).push_back(record);
+      (data[it->second.front()].*member).push_back(std::move(record));
+    }
+    return !rows.failed();
+  };
+  return spread(layers_, LayerRecord::fromRow, &ChartPageData::layers) &&
+         spread(samples_, SampleRecord::fromRow, &ChartPageData::samples);
 }
 
 }  // namespace corvane
