@@ -174,25 +174,15 @@ void BM_ExportPng100Pages(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportPng100Pages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_ExportPng2000Holes(benchmark::State& state) {
-  exportProject(state, "--export-png", 2000, true);
-}
-BENCHMARK(BM_ExportPng2000Holes)->Unit(benchmark::kSecond)->Iterations(1);
-
-void BM_ExportSvg2000Holes(benchmark::State& state) {
-  exportProject(state, "--export-svg", 2000, true);
-}
-BENCHMARK(BM_ExportSvg2000Holes)->Unit(benchmark::kSecond)->Iterations(1);
-
-void BM_ExportSvg2000HolesWithoutIndexes(benchmark::State& state) {
-  exportProject(state, "--export-svg", 2000, false);
-}
-BENCHMARK(BM_ExportSvg2000HolesWithoutIndexes)->Unit(benchmark::kSecond)->Iterations(1);
-
-void BM_ExportSvg10000Holes(benchmark::State& state) {
-  exportProject(state, "--export-svg", 10000, true);
-}
-BENCHMARK(BM_ExportSvg10000Holes)->Unit(benchmark::kSecond)->Iterations(1);
+// Every page of the large projects, one run each (each takes seconds).
+BENCHMARK_CAPTURE(exportProject, Png2000Holes, "--export-png", 2000, true)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(exportProject, Svg2000Holes, "--export-svg", 2000, true)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(exportProject, Svg2000HolesWithoutIndexes, "--export-svg", 2000, false)
+    ->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(exportProject, Svg10000Holes, "--export-svg", 10000, true)
+    ->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_ExportPdf2000Holes(benchmark::State& state) {
   Fixture f("bench-pdf", 2000, true);
