@@ -74,8 +74,8 @@ void readProject(const std::string& path) {
   if (const auto piles = loadTestedPiles(project)) {
     const StrengthSettings settings = strengthSettings(project);
     for (std::size_t i = 0; i < piles->size() && i < 4; ++i) {
-      const PileStatistics stats = loadPileStatistics(project, (*piles)[i], settings);
-      strengthTableLines((*piles)[i].桩号, stats);
+      if (const auto stats = loadPileStatistics(project, (*piles)[i], settings))
+        strengthTableLines((*piles)[i].桩号, *stats);
     }
   }
 

@@ -18,6 +18,14 @@ namespace {
 constexpr int kQuotientDigits = 40;
 
 constexpr std::int64_t kMaxToleranceTenths = 10'000'000'000;  // 1000 km
+// Depths beyond any borehole (only a damaged or hand-edited file holds them) are held at
+// a bound where the sums and differences of the grouping stay numbers.
+constexpr std::int64_t kMaxDepthTenths = 10'000'000'000'000;  // 10^6 km
+
+std::int64_t depthTenths(float depth) {
+  return std::clamp(ExactDecimal::fromFloat(depth).scaledRound(4), -kMaxDepthTenths,
+                    kMaxDepthTenths);
+}
 
 ExactDecimal exactInteger(std::int64_t v) { return ExactDecimal::fromText(std::to_string(v)); }
 
@@ -68,7 +76,9 @@ StrengthSettings strengthSettings(ProjectDatabase& project) {
   const ExactDecimal tolerance = ExactDecimal::fromText(project.setting("取样差距"));
   // Capped far beyond any pile's length, where it already spans every depth, so that
   // twice it stays a number.
-  if (tolerance.ok()) s.toleranceTenths = std::min(tolerance.scaledRound(4), kMaxToleranceTenths);
+  if (tolerance.ok())
+    s.toleranceTenths =
+        std::clamp(tolerance.scaledRound(4), std::int64_t{0}, kMaxToleranceTenths);
   s.rounding = strengthRoundingOf(project.setting("取舍"));
   return s;
 }
@@ -103,8 +113,7 @@ bool hasStrength(const SampleRecord& sample) {
 }
 
 std::int64_t midDepthSum(const SampleRecord& sample) {
-  return ExactDecimal::fromFloat(sample.顶深度).scaledRound(4) +
-         ExactDecimal::fromFloat(sample.底深度).scaledRound(4);
+  return depthTenths(sample.顶深度) + depthTenths(sample.底深度);
 }
 
 PileStatistics computePileStatistics(std::vector<HoleSamples> holes,

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "chart/recording_surface.h"
 #include "report/tested_piles.h"
 #include "../records/project_fixture.h"
@@ -123,6 +126,26 @@ TEST(StrengthGrouping, SixHolesAtOneDepthAverageExactly) {
   EXPECT_EQ(p.representative, "25.4");
   EXPECT_EQ(strengthTableLines("12#", p),
             (std::vector<std::string>{"12#\t10.05\t6\t25.4", "12#\t代表值\t\t25.4"}));
+}
+
+// Only a damaged or hand-edited file holds such depths and tolerances; the grouping must
+// still be arithmetic (the checked build traps an overflow) and keep sane samples apart.
+TEST(StrengthGrouping, AbsurdDepthsAndTolerancesStayNumbers) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float big = std::numeric_limits<float>::max();
+  const std::vector<HoleSamples> holes = {
+      hole("A", {{big, big, 30.0f}, {10.0f, 10.1f, 40.0f}, {-big, -inf, 20.0f}}),
+      hole("B", {{inf, inf, 32.0f}, {10.0f, 10.1f, 42.0f}})};
+  for (const std::int64_t tolerance :
+       {std::int64_t{3000}, std::numeric_limits<std::int64_t>::max() / 2}) {
+    SCOPED_TRACE(tolerance);
+    const PileStatistics p = computePileStatistics(holes, {tolerance, StrengthRounding::None});
+    std::size_t samples = 0;
+    for (const DepthGroup& g : p.groups) samples += static_cast<std::size_t>(g.count);
+    EXPECT_EQ(samples, 5u);
+  }
+  const auto groups = groupsOf(computePileStatistics(holes, {3000, StrengthRounding::None}));
+  EXPECT_NE(std::find(groups.begin(), groups.end(), "10.05:2:41"), groups.end());
 }
 
 TEST(StrengthLayout, ColumnsDepthsAndScale) {
