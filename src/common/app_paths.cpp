@@ -57,13 +57,18 @@ std::string findShippedFile(const std::string& relative) {
   return {};
 }
 
-std::string userDataDirectory() {
+std::string userDataHome() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   // The XDG rules ignore a relative value.
-  if (xdg && *xdg == '/') return (fs::path(xdg) / "corvane").string();
+  if (xdg && *xdg == '/') return xdg;
   const char* home = std::getenv("HOME");
-  if (home && *home) return (fs::path(home) / ".local" / "share" / "corvane").string();
+  if (home && *home) return (fs::path(home) / ".local" / "share").string();
   return {};
+}
+
+std::string userDataDirectory() {
+  const std::string home = userDataHome();
+  return home.empty() ? home : (fs::path(home) / "corvane").string();
 }
 
 std::string userConfigDirectory() {

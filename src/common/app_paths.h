@@ -21,6 +21,10 @@ std::vector<std::string> dataDirectories();
 // when none has it.
 std::string findShippedFile(const std::string& relative);
 
+// The user's data folder of every program: $XDG_DATA_HOME, else ~/.local/share; empty
+// without either.
+std::string userDataHome();
+
 // The user's own data folder for this program: $XDG_DATA_HOME/corvane, else
 // ~/.local/share/corvane. Not created here.
 std::string userDataDirectory();

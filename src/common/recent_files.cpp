@@ -100,11 +100,8 @@ bool RecentProjects::remove(const std::string& path) {
 }
 
 std::string desktopRecentListPath() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg == '/') return (fs::path(xdg) / "recently-used.xbel").string();
-  const char* home = std::getenv("HOME");
-  if (home && *home) return (fs::path(home) / ".local" / "share" / "recently-used.xbel").string();
-  return {};
+  const std::string home = userDataHome();
+  return home.empty() ? home : (fs::path(home) / "recently-used.xbel").string();
 }
 
 std::string fileUri(const std::string& absolutePath) {
