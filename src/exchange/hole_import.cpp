@@ -245,7 +245,7 @@ bool openImportSource(SqlDatabase& source, const std::string& path, ProjectDatab
   // copy every hole onto itself.
   if (target.isOpen() && sameFile(path, target.path())) return false;
   if (!source.openReadOnly(path, target.key())) return false;
-  bool whole = schema::looksLikeProject(source) && source.scalarText("PRAGMA quick_check") == "ok";
+  bool whole = schema::looksLikeProject(source) && source.scalarText(schema::kWholeFileCheck) == "ok";
   // Every read of the import must prepare: a file of another build may lack a column.
   for (const std::string& sql : {holeSelect(), layerSelect(), sampleSelect()}) {
     bool prepared = false;

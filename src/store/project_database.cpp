@@ -156,12 +156,11 @@ OpenError ProjectDatabase::openFile(const std::string& path, bool readOnly) {
 }
 
 ProjectDatabase::PageCheck ProjectDatabase::pageCheck() {
-  // quick_check reads every page of every table and index and checks their structure
-  // (not the agreement of indexes with their tables, which a damaged page would break
-  // anyway); with the cipher's page check a flipped, zeroed, swapped or missing page
-  // fails here.
+  // Reads every page of every table and index; with the cipher's page check a flipped,
+  // zeroed, swapped or missing page fails here, and so does an index that disagrees with
+  // its table.
   bool read = false;
-  const std::string verdict = db_.scalarText("PRAGMA quick_check(1)", {}, &read);
+  const std::string verdict = db_.scalarText(schema::kWholeFileCheck, {}, &read);
   if (read && verdict == "ok") return PageCheck::Whole;
   if (db_.errorCode() == SqlDatabase::kFailureBusy) return PageCheck::Busy;
   return PageCheck::Damaged;

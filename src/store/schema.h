@@ -69,6 +69,11 @@ bool createLookupIndexes(SqlDatabase& db);
 // True when the database holds the tables of a project file.
 bool looksLikeProject(SqlDatabase& db);
 
+// The check every project file passes before it is read: "ok" when each page is sound and
+// every index agrees with its table (the SQLite library we link crashes on a file whose
+// index does not, even when each page is sound).
+inline constexpr const char* kWholeFileCheck = "PRAGMA integrity_check(1)";
+
 }  // namespace schema
 
 // The one row of table 设置, read and written one column at a time. The column name must

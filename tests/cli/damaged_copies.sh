@@ -117,5 +117,16 @@ for copy in copies/*.gcs; do
   rm -rf "out/$name"
 done
 [ "$total" -ge 200 ] || fail "only $total copies"
+
+# Every page sound, but an index that disagrees with its table: the SQLite library crashes
+# on reading such a file (found by fuzzing), so it is refused at opening.
+cp demo.gcs index.gcs
+printf '%s\n' "PRAGMA writable_schema=ON;" \
+  "UPDATE sqlite_master SET sql='CREATE INDEX 分层表_孔号 ON 分层表(层号)' WHERE name='分层表_孔号';" |
+  keyed index.gcs > /dev/null || fail "index fixture"
+index_sum=$(sha256sum < index.gcs)
+if "$corvane" --list index.gcs > /dev/null 2> index.err; then fail "a file whose index disagrees was listed"; fi
+grep -q '工程文件已损坏' index.err || fail "index message: $(cat index.err)"
+[ "$(sha256sum < index.gcs)" = "$index_sum" ] || fail "the file with the bad index was changed"
 [ "$(sha256sum < demo.gcs)" = "$demo_sum" ] || fail "the example project was changed"
 echo "ok: $total damaged copies, $refused refused, $same read as the undamaged file, every command run on $spot refused copies"
