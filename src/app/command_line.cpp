@@ -1,6 +1,5 @@
 #include "app/command_line.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>

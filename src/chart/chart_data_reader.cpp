@@ -12,13 +12,6 @@ namespace corvane {
 
 namespace {
 
-// "?,?,…,?" with n marks.
-std::string marks(std::size_t n) {
-  std::string s;
-  for (std::size_t i = 0; i < n; ++i) s += i ? ",?" : "?";
-  return s;
-}
-
 // Binds the values to the first positions and NULL to the rest (NULL matches nothing in
 // an IN list), so that one statement serves batches of every size.
 template <typename T>
@@ -71,7 +64,7 @@ int ProjectPages::before(int SX) const {
 }
 
 ChartDataReader::ChartDataReader(SqlDatabase& db) : pages_(ProjectPages::read(db)) {
-  const std::string in = " in (" + marks(kBatch) + ")";
+  const std::string in = " in (" + schema::placeholders(kBatch) + ")";
   holes_ = db.prepare(schema::selectRows(schema::kHoles) + " where id" + in);
   // Within a hole the rows stand by depth as one hole's own read gives them; the row id
   // keeps equal depths in the order they were entered.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <set>
 
@@ -16,7 +15,6 @@
 #include "common/name_text.h"
 #include "common/prompt.h"
 #include "common/whole_file.h"
-#include "records/derived_values.h"
 #include "records/hole_order.h"
 #include "store/project_database.h"
 #include "store/schema.h"
@@ -116,8 +114,10 @@ bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,
     for (std::size_t i = 0; i < n; ++i) ids.push_back(holes[first + i].id);
     long missing = -1;
     if (!reader.read(ids, batch, &missing)) {
-      error = "cannot read hole " +
-              shownName(holes[first + (missing >= 0 ? static_cast<std::size_t>(missing) : 0)].number);
+      // A failed read step belongs to no one hole: naming the batch's first would mislead.
+      error = missing >= 0 ? "cannot read hole " +
+                                 shownName(holes[first + static_cast<std::size_t>(missing)].number)
+                           : kHolesUnreadable;
       return finish(false);
     }
     for (std::size_t i = 0; i < n; ++i) {
@@ -180,13 +180,7 @@ int exportPagesToChosenFolder(ProjectDatabase& project, const std::string& forma
 namespace {
 
 bool writeWhole(const std::string& path, const char* data, std::size_t size, std::string& error) {
-  const WholeFileStatus status = writeWholeFile(path, [&](const std::string& temporary) {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(data, static_cast<std::streamsize>(size));
-    out.close();
-    return !out.fail();
-  });
-  if (status != WholeFileStatus::Written) {
+  if (writeWholeBytes(path, std::string_view(data, size)) != WholeFileStatus::Written) {
     error = "cannot write " + path;
     return false;
   }

@@ -5,7 +5,6 @@
 #include "chart/sample_column.h"
 #include "common/numbers.h"
 #include "records/current_hole.h"
-#include "records/derived_values.h"
 #include "store/project_database.h"
 #include "store/schema.h"
 #include "store/sql_database.h"

@@ -95,4 +95,17 @@ WholeFileStatus writeWholeFile(const std::string& path, const WholeFileWriter& w
   return WholeFileStatus::Written;
 }
 
+WholeFileStatus writeWholeBytes(const std::string& path, std::string_view bytes,
+                                WholeFileOptions options) {
+  return writeWholeFile(
+      path,
+      [&](const std::string& temporary) {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        return !out.fail();
+      },
+      options);
+}
+
 }  // namespace corvane

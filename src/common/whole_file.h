@@ -5,6 +5,7 @@
 // name, and a symbolic link standing at the target is replaced, never followed.
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace corvane {
 
@@ -27,5 +28,9 @@ struct WholeFileOptions {
 using WholeFileWriter = std::function<bool(const std::string& temporaryPath)>;
 WholeFileStatus writeWholeFile(const std::string& path, const WholeFileWriter& write,
                                WholeFileOptions options = {});
+
+// The bytes as the whole content of `path`, written as above.
+WholeFileStatus writeWholeBytes(const std::string& path, std::string_view bytes,
+                                WholeFileOptions options = {});
 
 }  // namespace corvane

@@ -74,12 +74,6 @@ std::string columnList(const std::vector<Column>& columns) {
   return list;
 }
 
-std::string placeholders(std::size_t n) {
-  std::string s;
-  for (std::size_t i = 0; i < n; ++i) s += i ? ", ?" : "?";
-  return s;
-}
-
 // Whole tables in one pass each, the hole number first: reading hole by hole would scan a
 // file without an index on the hole number (files of other builds) once per hole.
 std::string holeSelect() {
@@ -93,6 +87,8 @@ std::string sampleSelect() {
   return "select 孔号, " + columnList(sampleColumns()) + " from " + schema::kSamples +
          " order by 顶深度, id";
 }
+
+using schema::placeholders;
 
 std::string holeInsert() {
   return std::string("INSERT INTO ") + schema::kHoles + " (孔号, 类型, " +

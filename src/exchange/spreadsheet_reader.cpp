@@ -19,6 +19,7 @@
 
 #include "common/child_call.h"
 #include "common/gbk.h"
+#include "common/name_text.h"
 
 namespace corvane {
 
@@ -42,42 +43,6 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
   if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
-}
-
-bool validUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int follow = 0;
-    char32_t cp = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      follow = 1;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      follow = 2;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      follow = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + follow >= s.size()) return false;
-    for (int k = 1; k <= follow; ++k) {
-      const auto d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    // Overlong forms and surrogates are not UTF-8.
-    if ((follow == 1 && cp < 0x80) || (follow == 2 && cp < 0x800) ||
-        (follow == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += follow + 1;
-  }
-  return true;
 }
 
 // Days from 1970-01-01 to a civil date and back (proleptic Gregorian).
@@ -475,7 +440,7 @@ bool SpreadsheetReader::readXls(const std::string& path) {
     std::string text(in.substr(0, length));
     in.remove_prefix(length);
     // The library hands out UTF-8; anything else is bytes from a damaged file.
-    if (!validUtf8(text)) return false;
+    if (!isValidUtf8(text)) return false;
     put(static_cast<int>(row), static_cast<int>(column), std::move(text));
   }
   return true;
@@ -577,7 +542,7 @@ bool SpreadsheetReader::readXlsx(const std::string& path) {
 bool SpreadsheetReader::readCsv(const std::string& raw) {
   std::string text;
   if (raw.rfind("\xEF\xBB\xBF", 0) == 0) text = raw.substr(3);
-  else if (validUtf8(raw)) text = raw;
+  else if (isValidUtf8(raw)) text = raw;
   else text = gbk::fromGbk(raw);
   // Text files hold no NUL bytes; this is some other kind of file.
   if (text.find('\0') != std::string::npos) return false;

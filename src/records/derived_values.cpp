@@ -83,14 +83,6 @@ DerivedValues computeDerivedValues(ProjectDatabase& project, const std::string& 
   return derivedValues(project, holeNumber, read);
 }
 
-std::optional<DerivedValues> readDerivedValues(ProjectDatabase& project,
-                                               const std::string& holeNumber) {
-  bool read = true;
-  DerivedValues v = derivedValues(project, holeNumber, read);
-  if (!read) return std::nullopt;
-  return v;
-}
-
 DerivedValues recomputeDerivedValues(ProjectDatabase& project, const std::string& holeNumber) {
   bool read = true;
   DerivedValues v = derivedValues(project, holeNumber, read);
@@ -198,14 +190,6 @@ std::optional<std::unordered_map<std::string, SampleCounts>> countAllSamples(
 SampleCounts countSamples(ProjectDatabase& project, const std::string& holeNumber) {
   bool read = true;
   return sampleCounts(project, holeNumber, read);
-}
-
-std::optional<SampleCounts> readSampleCounts(ProjectDatabase& project,
-                                             const std::string& holeNumber) {
-  bool read = true;
-  const SampleCounts c = sampleCounts(project, holeNumber, read);
-  if (!read) return std::nullopt;
-  return c;
 }
 
 SampleCounts storeSampleCounts(ProjectDatabase& project, const std::string& holeNumber) {

@@ -20,9 +20,6 @@ struct DerivedValues {
 
 // The derived values as the layers give them now (nothing is written).
 DerivedValues computeDerivedValues(ProjectDatabase& project, const std::string& holeNumber);
-// The same, or nothing when a read failed (for lists that must not show made-up zeros).
-std::optional<DerivedValues> readDerivedValues(ProjectDatabase& project,
-                                               const std::string& holeNumber);
 
 // The derived values of every hole that has layers, by hole number, from one read of the
 // layers (lists of all holes; a hole missing from the map has none). nullopt when the read
@@ -59,9 +56,6 @@ SampleCounts countSamples(ProjectDatabase& project, const std::string& holeNumbe
 // The counts of every hole that has samples, by hole number, from one read of the samples.
 std::optional<std::unordered_map<std::string, SampleCounts>> countAllSamples(
     ProjectDatabase& project);
-// The counts of one hole, or nothing when the read failed.
-std::optional<SampleCounts> readSampleCounts(ProjectDatabase& project,
-                                             const std::string& holeNumber);
 // Writes the three counts into 砼样数量, 岩样数量 and 标贯数量, stamps ti, marks changed.
 SampleCounts storeSampleCounts(ProjectDatabase& project, const std::string& holeNumber);
 // Writes the count of one type ("砼样", "岩样" or "标贯") only; false for another type.

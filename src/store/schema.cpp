@@ -48,6 +48,12 @@ std::string columnList(const TableDef& t) {
   return list;
 }
 
+std::string placeholders(std::size_t n) {
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) s += i ? ", ?" : "?";
+  return s;
+}
+
 std::string selectRows(const char* name) {
   return "select " + columnList(table(name)) + " from " + name;
 }

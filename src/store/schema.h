@@ -37,6 +37,8 @@ const TableDef& table(const std::string& name);
 // one, so that a file whose columns stand in another order (written by another program,
 // or grown by ALTER TABLE) reads the same.
 std::string columnList(const TableDef& t);
+// "?, ?, …, ?" with n marks, for VALUES and IN lists.
+std::string placeholders(std::size_t n);
 // "select <columnList> from <table>": the start of every statement that reads whole rows.
 std::string selectRows(const char* table);
 

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -39,16 +38,17 @@ bool writePageImage(const QImage& image, const std::string& path, std::string& e
   const bool reduced =
       reduceToIndexed(reinterpret_cast<const std::uint32_t*>(rgb.constBits()), rgb.width(),
                       rgb.height(), static_cast<std::size_t>(rgb.bytesPerLine()) / 4, indexed);
-  const auto save = [&](const std::string& temporary) {
+  WholeFileStatus status = WholeFileStatus::WriteFailed;
+  if (!reduced) {
     // More colours than a palette holds (pictures of the user's own): true colour.
-    if (!reduced) return rgb.save(qs(temporary), "PNG");
-    const Bytes png = encodeIndexedPng(indexed);
-    std::FILE* f = png.empty() ? nullptr : std::fopen(temporary.c_str(), "wb");
-    if (!f) return false;
-    const bool wrote = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    return (std::fclose(f) == 0) && wrote;
-  };
-  if (writeWholeFile(path, save) != WholeFileStatus::Written) {
+    status = writeWholeFile(path, [&](const std::string& temporary) {
+      return rgb.save(qs(temporary), "PNG");
+    });
+  } else if (const Bytes png = encodeIndexedPng(indexed); !png.empty()) {
+    status = writeWholeBytes(
+        path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  }
+  if (status != WholeFileStatus::Written) {
     error = "cannot write " + path;
     return false;
   }
@@ -158,7 +158,7 @@ PageWriter pngPageWriter(int k) {
   };
   // Pages of more than 16 MB (scales beyond 2) are written one at a time, where they are
   // drawn, so that the pages waiting never hold much memory.
-  const std::size_t pageBytes = std::size_t{840} * 1188 * 4 * static_cast<std::size_t>(k) * k;
+  const std::size_t pageBytes = std::size_t{ChartLayout::kPageWidth} * ChartLayout::kPageHeight * 4 * static_cast<std::size_t>(k) * k;
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   if (cores < 2 || pageBytes > (std::size_t{16} << 20)) {
     return [drawPage](const PageDrawer& draw, const std::string& path, std::string& error) {
