@@ -10,7 +10,7 @@
 #include "bench_support.h"
 #include "chart/print_job.h"
 #include "patterns/pattern_library.h"
-#include "records/demo_project.h"
+#include "app/core/demo_project.h"
 #include "records/hole_order.h"
 #include "store/project_database.h"
 #include "ui/qt_image_codec.h"

@@ -20,7 +20,7 @@
 #include "exchange/hole_selection.h"
 #include "patterns/pattern_library.h"
 #include "records/current_hole.h"
-#include "records/demo_project.h"
+#include "app/core/demo_project.h"
 #include "records/hole_edit.h"
 #include "records/hole_list.h"
 #include "records/hole_order.h"
