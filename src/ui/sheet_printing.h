@@ -2,6 +2,7 @@
 // The printed sheets on Qt's paged devices: a printer, Qt's PDF output and the print
 // preview all receive the same sheets from the chart code's paper profile.
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,18 @@ void preparePrinter(QPrinter& printer);
 // Prints the job on the printer. False when the printer does not start the job.
 bool printSheetsOn(QPrinter& printer, const SheetJob& job);
 
-// Writes the job as one vector PDF of A4 pages with the fonts embedded; an existing file
-// is replaced only once the new one is complete. False (and error) on failure.
+// Draws the pages of a PDF file onto a painter begun on the writer (A4 portrait, no
+// margins, 1200 dots an inch); false on a failure of its own.
+using PdfPages = std::function<bool(QPainter& painter, QPagedPaintDevice& writer, int resolution)>;
+
+// Writes a PDF file whole or not at all: the pages go into a temporary file beside path
+// whose every write is checked (the last flush and the close included), and only a complete
+// file is renamed over path; on any failure an existing file at path stays as it was and
+// error says why. Every PDF the program writes goes through here (the sheets, the report).
+bool writePdfFile(const std::string& path, const std::string& title, const PdfPages& pages,
+                  std::string& error);
+
+// Writes the job as one vector PDF of A4 pages with the fonts embedded (writePdfFile).
 bool writeSheetsPdf(const QString& path, const SheetJob& job, std::string& error);
 
 }  // namespace corvane
