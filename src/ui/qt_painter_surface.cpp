@@ -6,6 +6,7 @@
 #include <QPolygon>
 #include <QRawFont>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
@@ -60,10 +61,10 @@ class QtPainterSurface::DocumentPictures {
                             (static_cast<std::size_t>(image.width) * 31u + (use == Use::Pattern));
     auto [first, last] = entries_.equal_range(key);
     for (auto it = first; it != last; ++it)
-      if (it->second.use == use && it->second.width == image.width &&
-          it->second.pixels == image.pixels)
-        return it->second.picture;
-    Entry e{use, image.width, image.pixels, convert(image, use)};
+      if (same(it->second, image, use)) return it->second.picture;
+    Entry e{use, image.width, image.height, {}, convert(image, use)};
+    // A picture kept in 32 bits a pixel is its own record of the pixels.
+    if (e.picture.depth() != 32) e.pixels = image.pixels;
     return entries_.emplace(key, std::move(e))->second.picture;
   }
 
@@ -71,9 +72,16 @@ class QtPainterSurface::DocumentPictures {
   struct Entry {
     Use use;
     int width;
-    std::vector<std::uint32_t> pixels;
+    int height;
+    std::vector<std::uint32_t> pixels;  // empty when picture holds them as they are
     QImage picture;
   };
+  static bool same(const Entry& e, const Image& image, Use use) {
+    if (e.use != use || e.width != image.width || e.height != image.height) return false;
+    if (e.picture.depth() != 32) return e.pixels == image.pixels;
+    return std::memcmp(e.picture.constBits(), image.pixels.data(),
+                       static_cast<std::size_t>(image.width) * image.height * 4) == 0;
+  }
   static QImage convert(const Image& image, Use use) {
     bool opaque = true, blackAndWhite = true;
     for (std::uint32_t p : image.pixels) {

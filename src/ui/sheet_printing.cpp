@@ -62,7 +62,9 @@ int paintSheets(QPainter& painter, QPagedPaintDevice& device, int resolution, co
   SheetSurface surface(painter, device, resolution);
   // Every picture is decoded once for the whole job.
   ChartImages images(job.patterns, job.codec);
-  return printSheets(surface, job.holes, job.copies, job.collate, images, job.numbering);
+  if (!job.project) return -1;
+  return printSheets(surface, *job.project, job.holes, job.copies, job.collate, images,
+                     job.numbering);
 }
 
 void preparePrinter(QPrinter& printer) {
@@ -76,8 +78,8 @@ bool printSheetsOn(QPrinter& printer, const SheetJob& job) {
   preparePrinter(printer);
   QPainter painter;
   if (!painter.begin(&printer)) return false;
-  paintSheets(painter, printer, printer.resolution(), job);
-  return painter.end();
+  const int sheets = paintSheets(painter, printer, printer.resolution(), job);
+  return painter.end() && sheets >= 0;
 }
 
 namespace {
@@ -192,8 +194,7 @@ bool writeSheetsPdf(const QString& path, const SheetJob& job, std::string& error
   return writePdfFile(
       path.toStdString(), "钻芯检测综合柱状图",
       [&](QPainter& painter, QPagedPaintDevice& writer, int resolution) {
-        paintSheets(painter, writer, resolution, job);
-        return true;
+        return paintSheets(painter, writer, resolution, job) >= 0;
       },
       error);
 }

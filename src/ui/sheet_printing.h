@@ -15,8 +15,10 @@ class QPrinter;
 
 namespace corvane {
 
-// What one job prints.
+// What one job prints. The holes' rows are read from the project while the sheets are
+// drawn: it must stay open until the job is done.
 struct SheetJob {
+  ProjectDatabase* project = nullptr;
   std::vector<PrintedHole> holes;
   int copies = 1;
   bool collate = true;
@@ -26,14 +28,15 @@ struct SheetJob {
 };
 
 // Paints the job with a painter already begun on the device; resolution is the device's
-// pixels per inch. Returns the sheets painted.
+// pixels per inch. Returns the sheets painted, or -1 when a hole could not be read.
 int paintSheets(QPainter& painter, QPagedPaintDevice& device, int resolution, const SheetJob& job);
 
 // Sets a printer up for the sheets: A4 portrait, no margins (the sheet places everything
 // itself), one copy (the job makes its copies itself).
 void preparePrinter(QPrinter& printer);
 
-// Prints the job on the printer. False when the printer does not start the job.
+// Prints the job on the printer. False when the printer does not start the job or a hole
+// could not be read.
 bool printSheetsOn(QPrinter& printer, const SheetJob& job);
 
 // Draws the pages of a PDF file onto a painter begun on the writer (A4 portrait, no

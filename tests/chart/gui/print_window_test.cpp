@@ -58,7 +58,7 @@ class PrintWindowTest : public QObject {
 
   std::vector<std::string> holesOf(const SheetJob& job) {
     std::vector<std::string> out;
-    for (const PrintedHole& h : job.holes) out.push_back(h.data.hole.孔号);
+    for (const PrintedHole& h : job.holes) out.push_back(h.number);
     return out;
   }
 
