@@ -38,6 +38,28 @@ grep -q "(本孔1/" all.txt || fail "first page label"
 pdftotext -f 1 -l 1 all.pdf - | grep -qx "5" || fail "report page number 5 on the first sheet"
 pdftotext -f "$pages" -l "$pages" all.pdf - | grep -qx "$((pages + 4))" || fail "last report page number"
 
+# Pictures: none lossy, and each weathering symbol stored once for the whole file however
+# many layers show it (the example shows no more than the five grades).
+pdfimages -list all.pdf | tail -n +3 > images.txt
+[ -s images.txt ] || fail "no pictures in the PDF"
+! awk '{ print $9 }' images.txt | grep -qv '^image$' || fail "lossy pictures: $(cat images.txt)"
+[ "$(awk '{ print $11 }' images.txt | sort -u | wc -l)" -le 5 ] || fail "pictures stored again: $(cat images.txt)"
+! grep -aq DCTDecode all.pdf || fail "JPEG inside the PDF"
+
+# A file that cannot be written whole (the file size limit cuts it as a full disk would, at
+# the start, in the middle or at the last bytes) is refused with exit 1, and the file
+# standing at the name stays as it was; no temporary file is left.
+cp all.pdf keep.pdf
+kb=$(( ($(stat -c %s all.pdf) - 1) / 1024 ))
+for limit in 1 $((kb / 2)) "$kb"; do
+  if (trap '' XFSZ; ulimit -f "$limit"; exec "$corvane" --export-pdf keep.pdf demo.gcs) > out.txt 2> err.txt; then
+    fail "cut-off PDF reported written at $limit KB: $(cat out.txt)"
+  fi
+  grep -q 'cannot write keep.pdf' err.txt || fail "message at $limit KB: $(cat err.txt)"
+  cmp -s keep.pdf all.pdf || fail "the earlier PDF was replaced at $limit KB"
+done
+if ls -A | grep -q '^\.corvane-'; then fail "temporary file left: $(ls -A)"; fi
+
 # Named holes only, in the order named.
 "$corvane" --export-pdf two.pdf demo.gcs 8# 2# > /dev/null || fail "named holes"
 two=$(sql "SELECT sum(YS) FROM 桩号孔号表 WHERE 孔号 IN ('8#', '2#');")
