@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "ui/glyph_mask_cache.h"
+#include "ui/pdf_fonts.h"
 #include "ui/qt_painter_surface.h"
 
 namespace corvane {
@@ -179,7 +180,23 @@ bool writePdfFile(const std::string& path, const std::string& title, const PdfPa
     }
     const bool whole = file.finish();
     if (!whole) reason = file.reason();
-    return drawn && whole;
+    if (!drawn || !whole) return false;
+    // Qt's file with its text maps and font names put right (see pdf_fonts.h).
+    const std::string tidied = temporary + "-fonts";
+    switch (tidyPdfFonts(temporary, tidied, reason)) {
+      case PdfTidy::Tidied:
+        if (::rename(tidied.c_str(), temporary.c_str()) != 0) {
+          reason = std::strerror(errno);
+          ::unlink(tidied.c_str());
+          return false;
+        }
+        return true;
+      case PdfTidy::NotRecognised:
+        return true;
+      case PdfTidy::Failed:
+        return false;
+    }
+    return false;
   };
   const WholeFileStatus status = writeWholeFile(path, write);
   if (status != WholeFileStatus::Written) {
