@@ -469,15 +469,16 @@ int commandImportTable(const std::vector<std::string>& a, std::ostream& out, std
            "a spreadsheet file\n";
     return 2;
   }
-  const SheetRows sheet = readSheetRows(a[2], *table);
-  if (!sheet.readable) {
-    err << "corvane: " << report_text::kUnreadable << " [" << a[2] << "]\n";
-    return 1;
-  }
   StreamPrompt prompt(err);
   ProjectDatabase project(prompt);
   if (!openProject(project, a[0], false, err)) return 1;
-  const std::optional<int> added = appendReportRows(project, *table, sheet.rows);
+  const SheetImport import = importSheetRows(project, *table, a[2]);
+  if (!import.sheet.ok()) {
+    err << "corvane: " << unreadableSheetText(import.sheet, a[2]) << "\n";
+    project.closeProject();
+    return 1;
+  }
+  const std::optional<int> added = import.added;
   if (!added || (project.isChanged() && !project.save())) {
     err << "corvane: nothing imported into " << a[0] << "\n";
     project.closeProject();
