@@ -349,9 +349,13 @@ int commandCheck(const std::vector<std::string>& a, std::ostream& out, std::ostr
   if (!openProject(project, a[0], true, err)) return 2;
   const ProofreadingReport report = proofreadReportData(project);
   project.closeProject();
-  for (const std::string& line : report.lines()) out << line << "\n";
+  for (const std::string& line : report.findingLines()) out << line << "\n";
   out.flush();
-  if (report.readFailed) return 2;
+  // Findings are the command's output; a file it could not read is an error.
+  if (report.readFailed) {
+    err << "corvane: " << report.readFailureLine() << " [" << a[0] << "]\n";
+    return 2;
+  }
   return report.passed() ? 0 : 1;
 }
 
