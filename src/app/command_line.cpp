@@ -373,8 +373,9 @@ int commandImport(const std::vector<std::string>& a, std::ostream& out, std::ost
   ProjectDatabase project(prompt);
   if (!openProject(project, targetPath, false, err)) return 1;
   SqlDatabase source;
-  if (!openImportSource(source, sourcePath, project)) {
-    err << "corvane: " << import_text::kCannotOpen << " [" << sourcePath << "]\n";
+  std::string why;
+  if (!openImportSource(source, sourcePath, project, &why)) {
+    err << "corvane: " << cannotOpenSourceText(why, sourcePath) << "\n";
     return 1;
   }
   std::vector<std::string> holes;

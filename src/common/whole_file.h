@@ -29,6 +29,11 @@ using WholeFileWriter = std::function<bool(const std::string& temporaryPath)>;
 WholeFileStatus writeWholeFile(const std::string& path, const WholeFileWriter& write,
                                WholeFileOptions options = {});
 
+// Removes the temporary files (".corvane-XXXXXX", with a database journal beside it) that
+// writes killed in the middle left in the folder. Nothing is removed while any write of
+// the program runs in that folder: a write holds a shared lock on the folder throughout.
+void removeStaleTemporaryFiles(const std::string& folder);
+
 // The bytes as the whole content of `path`, written as above.
 WholeFileStatus writeWholeBytes(const std::string& path, std::string_view bytes,
                                 WholeFileOptions options = {});
