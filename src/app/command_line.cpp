@@ -197,12 +197,15 @@ bool openExportHoles(ProjectDatabase& project, const std::string& file,
 }
 
 // Hatches from the pattern store, weathering symbols from "岩性花纹" under the working
-// folder; a missing store leaves the hatches white.
-std::unique_ptr<PatternLibrary> workingFolderPatterns() {
+// folder; a missing or damaged store leaves the hatches white, and is told on standard
+// error.
+std::unique_ptr<PatternLibrary> workingFolderPatterns(std::ostream& err) {
   std::error_code cwdError;
   auto patterns = std::make_unique<PatternLibrary>(
       PatternPaths::standard(std::filesystem::current_path(cwdError).string()));
   patterns->loadPatternLibrary();
+  if (const std::string notice = patterns->takeNotice(); !notice.empty())
+    err << "corvane: " << notice << "\n";
   return patterns;
 }
 
@@ -256,7 +259,7 @@ int exportCommand(const std::vector<std::string>& a, std::ostream& out, std::ost
   auto app = offscreenApplication();
   QtImageCodec codec;
   std::vector<std::string> written;
-  const auto patterns = workingFolderPatterns();
+  const auto patterns = workingFolderPatterns(err);
   std::string error;
   const char* extension = png ? ".png" : format == PageFormat::Dxf ? ".dxf" : ".svg";
   const PageWriter writer = png                          ? pngPageWriter(scale)
@@ -309,7 +312,7 @@ int commandExportPdf(const std::vector<std::string>& a, std::ostream& out, std::
   project.closeProject();
   auto app = offscreenApplication();
   QtImageCodec codec;
-  const auto patterns = workingFolderPatterns();
+  const auto patterns = workingFolderPatterns(err);
   job.patterns = patterns.get();
   job.codec = &codec;
   std::string error;

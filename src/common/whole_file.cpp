@@ -71,25 +71,6 @@ bool placeNew(const std::string& from, const std::string& to, bool& existed) {
 
 constexpr std::string_view kTemporaryPrefix = ".corvane-";
 
-// A lock on a folder, held while the object lives; nothing when it cannot be had.
-class FolderLock {
- public:
-  FolderLock(const std::string& folder, int operation)
-      : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    held_ = fd_ >= 0 && ::flock(fd_, operation) == 0;
-  }
-  ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-  bool held() const { return held_; }
-
- private:
-  int fd_;
-  bool held_ = false;
-};
-
 // ".corvane-" and the six characters mkstemp puts, with "-journal", "-wal" or "-shm" after
 // them when the library made a journal for it.
 bool isTemporaryName(std::string_view name) {
@@ -104,8 +85,24 @@ bool isTemporaryName(std::string_view name) {
 
 }  // namespace
 
+FolderLock::FolderLock(const std::string& folder, Mode mode)
+    : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  const int operation = mode == Mode::Shared      ? LOCK_SH
+                        : mode == Mode::Exclusive ? LOCK_EX
+                                                  : LOCK_EX | LOCK_NB;
+  if (fd_ < 0) return;
+  int rc;
+  do rc = ::flock(fd_, operation);
+  while (rc != 0 && errno == EINTR);
+  held_ = rc == 0;
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
 void removeStaleTemporaryFiles(const std::string& folder) {
-  const FolderLock lock(folder, LOCK_EX | LOCK_NB);
+  const FolderLock lock(folder, FolderLock::Mode::ExclusiveIfFree);
   if (!lock.held()) return;
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
@@ -125,7 +122,7 @@ WholeFileStatus writeWholeFile(const std::string& path, const WholeFileWriter& w
   if (path.empty() || path.back() == '/') return WholeFileStatus::CannotPlace;
   if (!options.replace && existsAt(path)) return WholeFileStatus::Exists;
   // Tells the cleaning of stale temporary files that this one is being written.
-  const FolderLock writing(folderOf(path), LOCK_SH);
+  const FolderLock writing(folderOf(path), FolderLock::Mode::Shared);
   std::string pattern = folderOf(path) + "/.corvane-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
