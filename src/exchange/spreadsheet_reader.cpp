@@ -1054,16 +1054,14 @@ std::string sheetRefusalReason(const SheetResult& r) {
     case SheetStatus::NotASpreadsheet: return "不是表格文件";
     case SheetStatus::Damaged: return "表格文件已损坏";
     case SheetStatus::Encrypted: return "表格文件有密码保护";
-    case SheetStatus::TooManyRows:
-      return "表格太大：超过" + std::to_string(kMaxRows) + "行";
+    case SheetStatus::TooManyRows: return "表格超过" + std::to_string(kMaxRows) + "行";
     case SheetStatus::CellTooLong:
-      return "表格太大：第" + n + "行有超过" + std::to_string(kMaxCellCharacters) +
-             "个字符的单元格";
+      return "第" + n + "行有超过" + std::to_string(kMaxCellCharacters) + "个字符的单元格";
     case SheetStatus::RowOutOfRange:
-      return "行号超出范围：" + n + "（表格最多" + std::to_string(kMaxRows) + "行）";
+      return "行号" + n + "超出范围，表格最多" + std::to_string(kMaxRows) + "行";
     case SheetStatus::ColumnOutOfRange:
-      return "列号超出范围：第" + n + "列（表格最多" + std::to_string(kMaxColumns) + "列）";
-    case SheetStatus::TooLarge: return "表格太大";
+      return "列号" + n + "超出范围，表格最多" + std::to_string(kMaxColumns) + "列";
+    case SheetStatus::TooLarge: return "表格文件太大";
   }
   return {};
 }

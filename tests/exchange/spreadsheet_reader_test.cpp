@@ -65,24 +65,27 @@ Sheet readAll(const std::string& path) {
 // sheet written as the test wants it.
 bool writeXlsx(const test::TempDir& dir, const std::string& name, const std::string& sheetXml,
                const std::string& sharedStringsXml = {}) {
-  std::string parts = "parts = {\n";
-  const auto part = [&](const std::string& n, const std::string& xml) {
-    parts += "  " + std::string("'") + n + "': r + xml + ,\n";
-  };
-  part("[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>");
-  part("xl/workbook.xml",
+  std::vector<std::pair<std::string, std::string>> parts = {
+      {"[Content_Types].xml",
+       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+      {"xl/workbook.xml",
        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-       "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
-  part("xl/_rels/workbook.xml.rels",
+       "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-       "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
-  part("xl/worksheets/sheet1.xml", sheetXml);
-  if (!sharedStringsXml.empty()) part("xl/sharedStrings.xml", sharedStringsXml);
-  parts += "}\n";
-  return runPython(dir, "import zipfile\n" + parts + "with zipfile.ZipFile(r'" + dir.path(name) +
-                            "', 'w', zipfile.ZIP_DEFLATED) as z:\n"
-                            "    for n, x in parts.items(): z.writestr(n, x)\n");
+       "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+      {"xl/worksheets/sheet1.xml", sheetXml}};
+  if (!sharedStringsXml.empty()) parts.emplace_back("xl/sharedStrings.xml", sharedStringsXml);
+  // Each part in a file of its own, zipped by the Debian interpreter's zipfile.
+  std::string script = "import zipfile\nwith zipfile.ZipFile(r'" + dir.path(name) +
+                       "', 'w', zipfile.ZIP_DEFLATED) as z:\n";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string file = dir.path(name + ".part" + std::to_string(i));
+    test::writeFile(file, parts[i].second);
+    script += "    z.write(r'" + file + "', '" + parts[i].first + "')\n";
+  }
+  return runPython(dir, script);
 }
 
 std::string worksheet(const std::string& rows) {
@@ -223,7 +226,9 @@ open(")" + dir.path("cut.xlsx") + R"(", "wb").write(data[: len(data) // 2])
 // 4 GB (read by its declared size, it took that much memory).
 TEST(SpreadsheetReader, DamagedWorkbooksCostARefusalNotTheProgram) {
   const Sheet xls = readAll(CORVANE_TEST_DATA "/damaged-sst-length.xls");
-  if (xls.ok()) EXPECT_EQ(xls.lastRow(), 0);
+  if (xls.ok()) {
+    EXPECT_EQ(xls.lastRow(), 0);
+  }
   const Sheet xlsx = readAll(CORVANE_TEST_DATA "/huge-entry-size.xlsx");
   EXPECT_FALSE(xlsx.ok());
   EXPECT_TRUE(xlsx.cells.empty());
@@ -305,17 +310,14 @@ TEST(SpreadsheetReader, EscapedCharactersAreDecoded) {
       R"(<si><r><t>_x0001_</t></r><rPh><t>读音</t></rPh><r><t>_x00_x1234_</t></r></si></sst>)"));
   const Sheet r = readAll(dir.path("escapes.xlsx"));
   ASSERT_TRUE(r.ok()) << sheetRefusalReason(r.result);
-  EXPECT_EQ(r.cell("A1"), "多行
-文本");
-  EXPECT_EQ(r.cell("B1"), "_x00á´");
-  EXPECT_EQ(r.cell("C1"), "a	b_x000D_");
-  EXPECT_EQ(r.cell("D1"), "x
-y");
+  EXPECT_EQ(r.cell("A1"), "多行\r\n文本");
+  EXPECT_EQ(r.cell("B1"), "\x01_x00\xE1\x88\xB4");
+  EXPECT_EQ(r.cell("C1"), "a\tb_x000D_");
+  EXPECT_EQ(r.cell("D1"), "x\ny");
 
   const std::pair<const char*, const char*> texts[] = {
-      {"_x000d__x000A_", "
-"},       {"_x005F_", "_"},          {"_x0041", "_x0041"},
-      {"_xD83D__xDE00_", "ð"}, {"_xD83D_", "_xD83D_"}, {"_x0000_", "_x0000_"},
+      {"_x000d__x000A_", "\r\n"},       {"_x005F_", "_"},          {"_x0041", "_x0041"},
+      {"_xD83D__xDE00_", "\xF0\x9F\x98\x80"}, {"_xD83D_", "_xD83D_"}, {"_x0000_", "_x0000_"},
       {"_xGGGG_", "_xGGGG_"},
   };
   for (const auto& [escaped, text] : texts) EXPECT_EQ(decodeSheetEscapes(escaped), text) << escaped;
