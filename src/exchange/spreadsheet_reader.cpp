@@ -260,11 +260,7 @@ SheetStatus parseSmallPart(const ZipArchive& zip, const std::string& name, pugi:
   std::string bytes;
   const SheetStatus read = zip.read(name, kMaxSmallPartBytes, bytes);
   if (read != SheetStatus::Read) return read;
-  // No document type: a workbook's parts never have one, and its entities are a way to
-  // make a small file expand.
-  const unsigned options = pugi::parse_default & ~pugi::parse_doctype;
-  return doc.load_buffer(bytes.data(), bytes.size(), options) ? SheetStatus::Read
-                                                               : SheetStatus::Damaged;
+  return doc.load_buffer(bytes.data(), bytes.size()) ? SheetStatus::Read : SheetStatus::Damaged;
 }
 
 // One streaming XML parse (expat): the elements' local names and their character data.
@@ -296,7 +292,10 @@ class XmlStream {
   virtual void start(std::string_view name, const XML_Char** attributes) = 0;
   virtual void end() = 0;
   virtual void text(const char* s, int n) = 0;
-  void stop() { XML_StopParser(parser_, XML_FALSE); }
+  void stop() {
+    stopped_ = true;
+    XML_StopParser(parser_, XML_FALSE);
+  }
 
   static std::string_view attributeOf(const XML_Char** attributes, std::string_view name) {
     for (int i = 0; attributes[i]; i += 2)
@@ -305,18 +304,25 @@ class XmlStream {
   }
 
  private:
+  // Once stopped, the parser may still finish the element at hand: nothing more is taken.
   static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char** attributes) {
-    static_cast<XmlStream*>(self)->start(localName(name), attributes);
+    auto* stream = static_cast<XmlStream*>(self);
+    if (!stream->stopped_) stream->start(localName(name), attributes);
   }
-  static void XMLCALL onEnd(void* self, const XML_Char*) { static_cast<XmlStream*>(self)->end(); }
+  static void XMLCALL onEnd(void* self, const XML_Char*) {
+    auto* stream = static_cast<XmlStream*>(self);
+    if (!stream->stopped_) stream->end();
+  }
   static void XMLCALL onText(void* self, const XML_Char* s, int n) {
-    static_cast<XmlStream*>(self)->text(s, n);
+    auto* stream = static_cast<XmlStream*>(self);
+    if (!stream->stopped_) stream->text(s, n);
   }
   static void XMLCALL onDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
     static_cast<XmlStream*>(self)->stop();
   }
 
   XML_Parser parser_;
+  bool stopped_ = false;
 };
 
 // Where an element stands in a string item (<si> or <is>): its text, the runs' texts;

@@ -203,6 +203,11 @@ bool ProjectLifecycle::backupTo(const std::string& target) {
     prompt.error("不能备份到当前打开的工程文件本身，请另选文件名。");
     return false;
   }
+  // The copy is read from the path, which names another program's file now.
+  if (project_.fileReplaced()) {
+    prompt.error(lifecycle_text::kReplaced + project_.path() + "\n请先保存，把工程另存为新的文件。");
+    return false;
+  }
   if (project_.isChanged()) {
     const Answer a =
         prompt.ask(lifecycle_text::kAskSaveBeforeBackup, Buttons::YesNoCancel, Icon::Question);

@@ -470,6 +470,12 @@ TEST_F(Lifecycle, AProjectReplacedWhileOpenLosesNoWork) {
   EXPECT_FALSE(project.save());
   EXPECT_EQ(prompt.texts(), std::vector<std::string>{"工程文件已被其他程序替换：" + path});
   EXPECT_EQ(readName(path), "另一份");
+  // A backup would copy the other program's file: refused, pointing to the save.
+  prompt.calls.clear();
+  EXPECT_FALSE(life.backupTo(dir.path("backup.gcs")));
+  EXPECT_EQ(prompt.texts(), std::vector<std::string>{"工程文件已被其他程序替换：" + path +
+                                                      "\n请先保存，把工程另存为新的文件。"});
+  EXPECT_FALSE(std::filesystem::exists(dir.path("backup.gcs")));
   // Leaving asks about the changes as always; Cancel keeps the program with them.
   prompt.answers = {Answer::Cancel};
   EXPECT_FALSE(life.exit());
