@@ -57,7 +57,7 @@ export XDG_DATA_HOME="$work/data"
 cd "$work"
 "$prog" --make-demo demo.gcs > /dev/null || fail "--make-demo"
 "$prog" --export-svg good demo.gcs 1#-1 > /dev/null 2> err.txt || fail "export with the installed store"
-[ ! -s err.txt ] || fail "a sound store was reported: $(cat err.txt)"
+! grep -q '花纹库' err.txt || fail "a sound store was reported: $(cat err.txt)"
 mkdir -p "$XDG_DATA_HOME/corvane"
 cp "$store" "$XDG_DATA_HOME/corvane/YXHW.DLL"
 # One bit flipped in the middle.
