@@ -141,7 +141,7 @@ PrintPreparation preparePrint(ProjectDatabase& project, const std::vector<std::s
     }
     ids.push_back(it->second.id);
   }
-  ChartDataReader reader(project.db());
+  ChartDataReader reader(project.db(), ids.size());
   std::vector<ChartPageData> data;
   if (!reader.read(ids, data)) return PrintPreparation::ReadFailed;
   prepared.reserve(data.size());
