@@ -87,15 +87,20 @@ bool reduceToIndexed(const std::uint32_t* pixels, int width, int height, std::si
   return true;
 }
 
-// The deflate of the image data: the fast compressor of the storage acceleration library
-// at its level 1. On log pages it packs about four times as fast as zlib's fastest
-// run-length setting, and some 15 % smaller; its level 0 is no faster and packs less.
+// The fast deflate: the compressor of the storage acceleration library at its level 1. On
+// log pages it packs about four times as fast as zlib's fastest run-length setting, and
+// some 15 % smaller; its level 0 is no faster and packs less. On enlarged pages it packs
+// up to a sixth larger than zlib, which they keep.
 struct PngEncoder::Deflater {
-  static constexpr int kLevel = 1;
   std::vector<std::uint8_t> levelBuffer = std::vector<std::uint8_t>(ISAL_DEF_LVL1_DEFAULT);
+  z_stream z{};
+  bool zlibReady = false;
+  ~Deflater() {
+    if (zlibReady) deflateEnd(&z);
+  }
 };
 
-PngEncoder::PngEncoder() = default;
+PngEncoder::PngEncoder(Deflate deflate) : deflate_(deflate) {}
 PngEncoder::~PngEncoder() = default;
 
 Bytes PngEncoder::indexed(const IndexedPixels& image) {
@@ -164,22 +169,50 @@ Bytes PngEncoder::pack(std::size_t w, std::size_t h, const std::vector<std::uint
   if (!deflater_) deflater_ = std::make_unique<Deflater>();
   const std::size_t n = filtered_.size();
   if (n > UINT32_MAX) return {};
-  // At worst every block is stored: five bytes of header to a block of at most 65535.
-  packed_.resize(n + 5 * (n / 65535 + 1) + ISAL_DEF_MAX_HDR_SIZE + 16);
-  isal_zstream z;
-  isal_deflate_stateless_init(&z);
-  z.level = Deflater::kLevel;
-  z.level_buf = deflater_->levelBuffer.data();
-  z.level_buf_size = static_cast<std::uint32_t>(deflater_->levelBuffer.size());
-  z.gzip_flag = IGZIP_ZLIB;  // the zlib stream a PNG holds
-  z.next_in = filtered_.data();
-  z.avail_in = static_cast<std::uint32_t>(n);
-  z.next_out = packed_.data();
-  z.avail_out = static_cast<std::uint32_t>(std::min<std::size_t>(packed_.size(), UINT32_MAX));
-  z.end_of_stream = 1;
-  z.flush = NO_FLUSH;
-  if (isal_deflate_stateless(&z) != COMP_OK) return {};
-  const std::size_t packedSize = z.total_out;
+  std::size_t packedSize = 0;
+  if (deflate_ == Deflate::Fast) {
+    // At worst every block is stored: five bytes of header to a block of at most 65535.
+    packed_.resize(n + 5 * (n / 65535 + 1) + ISAL_DEF_MAX_HDR_SIZE + 16);
+    isal_zstream z;
+    isal_deflate_stateless_init(&z);
+    z.level = 1;
+    z.level_buf = deflater_->levelBuffer.data();
+    z.level_buf_size = static_cast<std::uint32_t>(deflater_->levelBuffer.size());
+    z.gzip_flag = IGZIP_ZLIB;  // the zlib stream a PNG holds
+    z.next_in = filtered_.data();
+    z.avail_in = static_cast<std::uint32_t>(n);
+    z.next_out = packed_.data();
+    z.avail_out = static_cast<std::uint32_t>(std::min<std::size_t>(packed_.size(), UINT32_MAX));
+    z.end_of_stream = 1;
+    z.flush = NO_FLUSH;
+    if (isal_deflate_stateless(&z) != COMP_OK) return {};
+    packedSize = z.total_out;
+  } else {
+    z_stream& z = deflater_->z;
+    // One deflate state for every image: reset, not made anew.
+    if (deflater_->zlibReady && deflateReset(&z) != Z_OK) {
+      deflateEnd(&z);
+      deflater_->zlibReady = false;
+    }
+    // Run-length matches only: on these rows (long runs of white and of repeated bytes)
+    // it packs within about a tenth of the default strategy at less than half its time.
+    if (!deflater_->zlibReady) {
+      z = z_stream{};
+      if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return {};
+      deflater_->zlibReady = true;
+    }
+    packed_.resize(deflateBound(&z, static_cast<uLong>(n)));
+    z.next_in = filtered_.data();
+    z.avail_in = static_cast<uInt>(n);
+    z.next_out = packed_.data();
+    z.avail_out = static_cast<uInt>(std::min<std::size_t>(packed_.size(), UINT32_MAX));
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END) {
+      deflateEnd(&z);
+      deflater_->zlibReady = false;
+      return {};
+    }
+    packedSize = z.total_out;
+  }
 
   Bytes out;
   out.reserve(packedSize + 1024);

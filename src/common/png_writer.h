@@ -34,7 +34,12 @@ Bytes encodeIndexedPng(const IndexedPixels& image);
 // thread at a time.
 class PngEncoder {
  public:
-  PngEncoder();
+  // Fast: the fast deflate (see png_writer.cpp), for pages of the log at their own size,
+  // where it packs about four times as fast as zlib and no larger. Small: zlib's
+  // run-length deflate, which packs enlarged pages (smoother, larger areas) up to a sixth
+  // smaller than the fast one.
+  enum class Deflate { Fast, Small };
+  explicit PngEncoder(Deflate deflate = Deflate::Small);
   ~PngEncoder();
   PngEncoder(const PngEncoder&) = delete;
   PngEncoder& operator=(const PngEncoder&) = delete;
@@ -54,6 +59,7 @@ class PngEncoder {
   Bytes encode(const std::uint8_t* pixels, std::size_t w, std::size_t h, std::size_t stride,
                const std::vector<std::uint32_t>& palette);
 
+  Deflate deflate_;
   std::vector<std::uint8_t> filtered_;
   std::vector<std::uint8_t> packed_;
   std::vector<std::uint8_t> up_;

@@ -91,7 +91,8 @@ class SparePages {
 }  // namespace
 
 bool writePageImage(const QImage& image, const std::string& path, std::string& error) {
-  PngEncoder encoder;
+  PngEncoder encoder(image.width() <= ChartLayout::kPageWidth ? PngEncoder::Deflate::Fast
+                                                              : PngEncoder::Deflate::Small);
   return writePage(image, path, error, encoder);
 }
 
@@ -102,8 +103,9 @@ namespace {
 // waiting is bounded, which bounds the memory.
 class PageEncoders {
  public:
-  PageEncoders(int threads, std::size_t maxWaiting, std::shared_ptr<SparePages> spare)
-      : maxWaiting_(maxWaiting), spare_(std::move(spare)) {
+  PageEncoders(int threads, std::size_t maxWaiting, std::shared_ptr<SparePages> spare,
+               PngEncoder::Deflate deflate)
+      : maxWaiting_(maxWaiting), spare_(std::move(spare)), deflate_(deflate) {
     for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { run(); });
   }
   ~PageEncoders() {
@@ -143,7 +145,7 @@ class PageEncoders {
   };
 
   void run() {
-    PngEncoder encoder;
+    PngEncoder encoder(deflate_);
     for (;;) {
       Job job;
       bool skip = false;
@@ -182,6 +184,7 @@ class PageEncoders {
   std::string error_;
   bool stopping_ = false;
   std::shared_ptr<SparePages> spare_;
+  PngEncoder::Deflate deflate_;
 };
 
 }  // namespace
@@ -191,6 +194,9 @@ PageWriter pngPageWriter(int k) {
   // One set of glyph masks for every page of the export.
   auto glyphs = std::make_shared<GlyphMaskCache>();
   auto spare = std::make_shared<SparePages>();
+  // Pages at their own size are packed fast; enlarged pages, where the fast deflate packs
+  // up to a sixth larger, by zlib (see PngEncoder).
+  const PngEncoder::Deflate deflate = k == 1 ? PngEncoder::Deflate::Fast : PngEncoder::Deflate::Small;
   auto drawPage = [k, glyphs, spare](const PageDrawer& draw) {
     // Not filled here: the drawer clears the whole page first.
     QImage image = spare->take(ChartLayout::kPageWidth * k, ChartLayout::kPageHeight * k);
@@ -206,7 +212,7 @@ PageWriter pngPageWriter(int k) {
   const std::size_t pageBytes = std::size_t{ChartLayout::kPageWidth} * ChartLayout::kPageHeight * 4 * static_cast<std::size_t>(k) * k;
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   if (cores < 2 || pageBytes > (std::size_t{16} << 20)) {
-    auto encoder = std::make_shared<PngEncoder>();
+    auto encoder = std::make_shared<PngEncoder>(deflate);
     return [drawPage, spare, encoder](const PageDrawer& draw, const std::string& path,
                                       std::string& error) {
       QImage page = drawPage(draw);
@@ -217,7 +223,7 @@ PageWriter pngPageWriter(int k) {
   }
   const int threads = std::min(cores - 1, 3);
   auto encoders =
-      std::make_shared<PageEncoders>(threads, static_cast<std::size_t>(threads) + 1, spare);
+      std::make_shared<PageEncoders>(threads, static_cast<std::size_t>(threads) + 1, spare, deflate);
   return PageWriter(
       [drawPage, encoders](const PageDrawer& draw, const std::string& path, std::string& error) {
         if (encoders->submit(drawPage(draw), path)) return true;
