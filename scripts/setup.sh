@@ -14,6 +14,7 @@ packages=(
   qt6-translations-l10n
   xvfb xauth xdg-utils
   poppler-utils
+  libreoffice-writer-nogui python3-docx
   qt6-svg-dev
   desktop-file-utils appstream shared-mime-info dpkg-dev file libfile-mimeinfo-perl
   clang libclang-rt-dev libfuzzer-14-dev

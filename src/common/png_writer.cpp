@@ -84,25 +84,12 @@ bool reduceToIndexed(const std::uint32_t* pixels, int width, int height, std::si
   return true;
 }
 
-Bytes encodeIndexedPng(const IndexedPixels& image, int level) {
-  const std::size_t w = static_cast<std::size_t>(image.width);
-  const std::size_t h = static_cast<std::size_t>(image.height);
-  // Every row with the "Up" filter: the rows of a log page repeat their upper neighbour
-  // for most of their length (frame lines, hatches tiled downwards), which leaves runs of
-  // zeros.
-  std::vector<std::uint8_t> filtered((w + 1) * h);
-  for (std::size_t y = 0; y < h; ++y) {
-    std::uint8_t* d = &filtered[y * (w + 1)];
-    const std::uint8_t* row = &image.pixels[y * w];
-    if (y == 0) {
-      d[0] = 0;
-      std::memcpy(d + 1, row, w);
-      continue;
-    }
-    const std::uint8_t* up = row - w;
-    d[0] = 2;
-    for (std::size_t x = 0; x < w; ++x) d[1 + x] = static_cast<std::uint8_t>(row[x] - up[x]);
-  }
+namespace {
+
+// The PNG file of rows already filtered (each row its filter byte, then its bytes).
+Bytes pngFile(std::size_t w, std::size_t h, std::uint8_t bitDepth, bool palette,
+              const std::vector<std::uint32_t>& colours, std::vector<std::uint8_t>& filtered,
+              int level) {
   z_stream z{};
   // Run-length matches only: on these rows (long runs of white and of repeated bytes) it
   // packs within about a tenth of the default strategy at less than half its time.
@@ -124,15 +111,15 @@ Bytes encodeIndexedPng(const IndexedPixels& image, int level) {
   Bytes header;
   put32(header, static_cast<std::uint32_t>(w));
   put32(header, static_cast<std::uint32_t>(h));
-  header.push_back(8);                                  // bits a sample
-  header.push_back(image.palette.empty() ? 0 : 3);      // grey or palette
-  header.push_back(0);                                  // deflate
-  header.push_back(0);                                  // adaptive filtering
-  header.push_back(0);                                  // no interlace
+  header.push_back(bitDepth);           // bits a sample
+  header.push_back(palette ? 3 : 0);    // palette or grey
+  header.push_back(0);                  // deflate
+  header.push_back(0);                  // adaptive filtering
+  header.push_back(0);                  // no interlace
   chunk(out, "IHDR", header.data(), header.size());
-  if (!image.palette.empty()) {
+  if (palette) {
     Bytes plte;
-    for (std::uint32_t c : image.palette) {
+    for (std::uint32_t c : colours) {
       plte.push_back(static_cast<std::uint8_t>(c >> 16));
       plte.push_back(static_cast<std::uint8_t>(c >> 8));
       plte.push_back(static_cast<std::uint8_t>(c));
@@ -142,6 +129,51 @@ Bytes encodeIndexedPng(const IndexedPixels& image, int level) {
   chunk(out, "IDAT", packed.data(), packedSize);
   chunk(out, "IEND", nullptr, 0);
   return out;
+}
+
+// Every row with the "Up" filter: the rows of a log page repeat their upper neighbour for
+// most of their length (frame lines, hatches tiled downwards), which leaves runs of zeros.
+std::vector<std::uint8_t> filterUp(const std::uint8_t* rows, std::size_t rowBytes, std::size_t h) {
+  std::vector<std::uint8_t> filtered((rowBytes + 1) * h);
+  for (std::size_t y = 0; y < h; ++y) {
+    std::uint8_t* d = &filtered[y * (rowBytes + 1)];
+    const std::uint8_t* row = rows + y * rowBytes;
+    if (y == 0) {
+      d[0] = 0;
+      std::memcpy(d + 1, row, rowBytes);
+      continue;
+    }
+    const std::uint8_t* up = row - rowBytes;
+    d[0] = 2;
+    for (std::size_t x = 0; x < rowBytes; ++x) d[1 + x] = static_cast<std::uint8_t>(row[x] - up[x]);
+  }
+  return filtered;
+}
+
+}  // namespace
+
+Bytes encodeIndexedPng(const IndexedPixels& image, int level) {
+  const std::size_t w = static_cast<std::size_t>(image.width);
+  const std::size_t h = static_cast<std::size_t>(image.height);
+  std::vector<std::uint8_t> filtered = filterUp(image.pixels.data(), w, h);
+  return pngFile(w, h, 8, !image.palette.empty(), image.palette, filtered, level);
+}
+
+Bytes encodeBilevelPng(const IndexedPixels& grey, std::uint8_t threshold, int level) {
+  if (!grey.palette.empty()) return {};
+  const std::size_t w = static_cast<std::size_t>(grey.width);
+  const std::size_t h = static_cast<std::size_t>(grey.height);
+  const std::size_t rowBytes = (w + 7) / 8;
+  // Eight pixels a byte, the leftmost in the high bit; a set bit is white.
+  std::vector<std::uint8_t> bits(rowBytes * h, 0);
+  for (std::size_t y = 0; y < h; ++y) {
+    const std::uint8_t* row = &grey.pixels[y * w];
+    std::uint8_t* d = &bits[y * rowBytes];
+    for (std::size_t x = 0; x < w; ++x)
+      if (row[x] >= threshold) d[x >> 3] |= static_cast<std::uint8_t>(0x80u >> (x & 7));
+  }
+  std::vector<std::uint8_t> filtered = filterUp(bits.data(), rowBytes, h);
+  return pngFile(w, h, 1, false, {}, filtered, level);
 }
 
 }  // namespace corvane

@@ -29,4 +29,9 @@ bool reduceToIndexed(const std::uint32_t* pixels, int width, int height, std::si
 // sought as runs only.
 Bytes encodeIndexedPng(const IndexedPixels& image, int level = 1);
 
+// A grey image as a one-bit PNG: a pixel at threshold or lighter is white, a darker one
+// black. The log pages in the written report are pictures of this kind: at 300 pixels an
+// inch a fifth of the size of their grey levels. Empty for an image with a palette.
+Bytes encodeBilevelPng(const IndexedPixels& grey, std::uint8_t threshold = 128, int level = 1);
+
 }  // namespace corvane

@@ -1,7 +1,6 @@
 #include "exchange/spreadsheet_reader.h"
 
 #include <freexl.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <charconv>
@@ -20,6 +19,7 @@
 #include "common/child_call.h"
 #include "common/gbk.h"
 #include "common/name_text.h"
+#include "common/zip_archive.h"
 
 namespace corvane {
 
@@ -79,54 +79,6 @@ std::string timeText(double serial) {
 
 // ---------------------------------------------------------------------------------------
 // The zipped XML workbook
-
-class ZipArchive {
- public:
-  explicit ZipArchive(const std::string& path) {
-    int error = 0;
-    zip_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
-  }
-  ~ZipArchive() {
-    if (zip_) zip_discard(zip_);
-  }
-  ZipArchive(const ZipArchive&) = delete;
-  ZipArchive& operator=(const ZipArchive&) = delete;
-  bool isOpen() const { return zip_ != nullptr; }
-  bool has(const std::string& name) const {
-    return zip_ && zip_name_locate(zip_, name.c_str(), 0) >= 0;
-  }
-  // The whole entry; false when it is missing, encrypted, damaged or larger than any real
-  // worksheet. Read as it comes, never sized by what the archive declares: a damaged or
-  // hostile one declares gigabytes.
-  bool read(const std::string& name, std::string& out) const {
-    static constexpr std::size_t kMaxEntryBytes = std::size_t{256} << 20;
-    out.clear();
-    if (!zip_) return false;
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(zip_, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
-        st.size > kMaxEntryBytes)
-      return false;
-    zip_file_t* f = zip_fopen(zip_, name.c_str(), 0);
-    if (!f) return false;
-    char buf[65536];
-    bool ok = true;
-    for (;;) {
-      const zip_int64_t n = zip_fread(f, buf, sizeof buf);
-      if (n == 0) break;
-      if (n < 0 || out.size() + static_cast<std::size_t>(n) > st.size) {
-        ok = false;
-        break;
-      }
-      out.append(buf, static_cast<std::size_t>(n));
-    }
-    zip_fclose(f);
-    return ok && out.size() == st.size;
-  }
-
- private:
-  zip_t* zip_ = nullptr;
-};
 
 // Element names without a namespace prefix ("x:sheetData" is "sheetData").
 std::string_view localName(const pugi::xml_node& n) {

@@ -1,0 +1,76 @@
+#pragma once
+// Writing the written report to the file the user names: a .docx directly; a .pdf made
+// from that .docx by LibreOffice in a scratch folder, bounded in time. Which file a
+// template name stands for. The command line and the window both write through here.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "report/docx_report.h"
+
+namespace corvane {
+
+class ProjectDatabase;
+
+enum class ReportFormat { Docx, Pdf, Unknown };
+// By the extension, without regard to case.
+ReportFormat reportFormatOf(const std::string& path);
+
+// The project's template name (reportTemplateName of its 报告模板).
+std::string projectReportTemplate(ProjectDatabase& project);
+
+// The file of a template name: in the user's own FORM folder first, then in the program's
+// FORM folders. With allowPath, a name holding a "/" is a path of its own (what the
+// command line's --template was given); otherwise only a plain file name is looked up.
+// Empty when there is no such file.
+std::string findReportTemplate(const std::string& name, bool allowPath);
+
+// The LibreOffice program on PATH (soffice or libreoffice); empty when there is none.
+std::string findOfficeProgram();
+
+// Whether a file can be made in the folder of outPath (it exists and takes new files).
+bool outputFolderWritable(const std::string& outPath);
+
+// Today in the report's date form (2026年12月13日), local time.
+std::string todayReportDate();
+
+enum class ReportStatus {
+  Written,
+  TemplateUnreadable,
+  OutputUnwritable,
+  NoOffice,
+  ConversionFailed,
+  Cancelled,
+  PicturesFailed,
+};
+
+struct ReportOutcome {
+  ReportStatus status = ReportStatus::Written;
+  std::vector<std::string> warnings;  // placeholders left as typed
+  std::string message;                // why it failed, in Chinese
+};
+
+struct ReportWriteOptions {
+  ReportProgress progress;           // after each log page; false cancels
+  std::function<bool()> keepGoing;   // asked while LibreOffice converts; false stops it
+  // The installed face that stands for 宋体 (the one the logs are drawn in), handed to
+  // LibreOffice for the PDF; empty leaves the choice to it.
+  std::string songFace;
+};
+
+// Writes the report at outPath in the format its extension names: through a temporary file
+// renamed into place, so that nothing is left on any failure.
+ReportOutcome writeReportFile(const std::string& templatePath, const WrittenReport& report,
+                              LogPictureMaker& pictures, const std::string& outPath,
+                              const ReportWriteOptions& options = {});
+
+namespace report_output_text {
+inline constexpr const char* kNoOffice = "生成PDF需要安装LibreOffice。";
+inline constexpr const char* kCannotWrite = "无法写入文件：";
+inline constexpr const char* kConversionFailed = "LibreOffice未能把报告转换为PDF。";
+inline constexpr const char* kConversionTimedOut = "LibreOffice转换PDF超时，未生成文件。";
+inline constexpr const char* kBadExtension = "报告文件应以 .docx 或 .pdf 结尾：";
+inline constexpr const char* kWritten = "报告已生成：";
+}  // namespace report_output_text
+
+}  // namespace corvane
