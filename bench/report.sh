@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores, median of $runs runs"
 for ((i = 0; i < runs; i++)); do
   rm -f "$work/r.docx"
-  /usr/bin/time -f "%e %U %S %M" -o "$work/t" "$bin/corvane" --report "$work/p.gcs" "$work/r.docx" >/dev/null
+  /usr/bin/time -f "%e %U %S %M" -o "$work/t" "$bin/corvane" --report "$work/p.gcs" "$work/r.docx" >/dev/null 2>&1
   echo "$(cat "$work/t") $(stat -c %s "$work/r.docx")"
 done | sort -n | awk -v n="$runs" '
   { w[NR] = $1; c[NR] = $2 + $3; m[NR] = $4; s[NR] = $5 }

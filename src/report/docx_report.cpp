@@ -212,6 +212,10 @@ class Relationships {
     r.append_attribute("Target") = target.c_str();
     return id;
   }
+  void setTarget(const std::string& id, const std::string& target) {
+    for (pugi::xml_node r : doc_.document_element().children("Relationship"))
+      if (id == r.attribute("Id").value()) r.attribute("Target") = target.c_str();
+  }
   void save(DocxPackage& package) const { package.put(kDocumentRelsPart, xmlText(doc_)); }
 
  private:
@@ -474,7 +478,6 @@ class DocumentWriter {
                  bool& cancelled) {
     if (b.pages.empty()) return true;
     ensureNamespaces();
-    types_.addDefault("png", "image/png");
     pugi::xml_node parent = site.parent();
     const bool inBody = parent == body();
     // In the body the logs get a section of their own at the sheet's own place and scale;
@@ -514,11 +517,9 @@ class DocumentWriter {
       const LogPage& page = b.pages[i];
       if (page.hole >= report.holes.size()) return false;
       if (!pictures.add(report.holes[page.hole], page.page, report.numbering)) return false;
-      const std::string media = freePartName(package_, "word/media/corvane-log-", ".png", mediaCounter_);
-      // Reserved now, filled when the pictures are finished.
-      package_.put(media, std::string(), true);
-      mediaParts_.push_back(media);
-      const std::string relId = rels_.add(kRelImage, media.substr(5));
+      // The picture's part is named when its format is known (finishPictures).
+      const std::string relId = rels_.add(kRelImage, std::string());
+      pictureRelations_.push_back(relId);
       lastParagraph = parent.insert_child_before("w:p", site);
       logParagraph(lastParagraph, i > 0, relId, cx, cy);
       ++done;
@@ -537,7 +538,22 @@ class DocumentWriter {
   }
 
  public:
-  const std::vector<std::string>& mediaParts() const { return mediaParts_; }
+  std::size_t pictureCount() const { return pictureRelations_.size(); }
+
+  // Puts the finished pictures into word/media, each named and typed by its format, and
+  // points their relationships at them.
+  void finishPictures(std::vector<std::string>& pictures) {
+    int counter = 0;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+      const bool tiff = pictures[i].rfind("II*", 0) == 0 || pictures[i].rfind("MM", 0) == 0;
+      const char* extension = tiff ? "tiff" : "png";
+      types_.addDefault(extension, tiff ? "image/tiff" : "image/png");
+      const std::string name =
+          freePartName(package_, "word/media/corvane-log-", std::string(".") + extension, counter);
+      package_.put(name, std::move(pictures[i]), true);
+      rels_.setTarget(pictureRelations_[i], name.substr(5));
+    }
+  }
 
  private:
   DocxPackage& package_;
@@ -547,8 +563,7 @@ class DocumentWriter {
   const Layout& layout_;
   long long nextDrawingId_ = 0;
   std::string logHeaderId_, logFooterId_;
-  std::vector<std::string> mediaParts_;
-  int mediaCounter_ = 0;
+  std::vector<std::string> pictureRelations_;
 };
 
 bool isHeaderOrFooter(const std::string& name) {
@@ -635,13 +650,12 @@ DocxResult writeReportDocx(const std::string& templatePath, const WrittenReport&
       return result;
     }
   }
-  std::vector<std::string> pngs;
-  if (!pictures.finish(pngs, result.error) || pngs.size() != writer.mediaParts().size()) {
+  std::vector<std::string> pngs;  // the picture files, PNG or TIFF
+  if (!pictures.finish(pngs, result.error) || pngs.size() != writer.pictureCount()) {
     result.status = DocxStatus::PicturesFailed;
     return result;
   }
-  for (std::size_t i = 0; i < pngs.size(); ++i)
-    package.put(writer.mediaParts()[i], std::move(pngs[i]), true);
+  writer.finishPictures(pngs);
   package.put(kDocumentPart, xmlText(doc));
   rels.save(package);
   types.save(package);

@@ -22,15 +22,22 @@ inline constexpr LogPictureArea kLogPictureArea{100, 100, 1900, 2750};
 inline constexpr int kLogPictureDpi = 300;
 
 // Makes the pictures of the log pages in the order they are added: kLogPictureArea of the
-// printed sheet at kLogPictureDpi, as the bytes of a PNG file. A maker may finish the
-// pictures on other threads while the next pages are drawn.
+// printed sheet at kLogPictureDpi, each as the bytes of a PNG or TIFF file. A maker may
+// finish the pictures on other threads while the next pages are drawn.
+enum class LogPictureFormat {
+  Compact,  // the smallest lossless file: a one-bit group 4 TIFF where the page allows
+  Png,      // PNG only: what LibreOffice keeps smallest when it makes a PDF of the document
+};
+
 class LogPictureMaker {
  public:
   virtual ~LogPictureMaker() = default;
+  // Before the first page.
+  virtual void setFormat(LogPictureFormat format) = 0;
   // False when the page could not be drawn.
   virtual bool add(const PrintedHole& hole, int page, const PageNumbering& numbering) = 0;
   // Every picture added, in order; false (and error) when one failed.
-  virtual bool finish(std::vector<std::string>& pngs, std::string& error) = 0;
+  virtual bool finish(std::vector<std::string>& pictures, std::string& error) = 0;
 };
 
 enum class DocxStatus { Written, TemplateUnreadable, OutputUnwritable, Cancelled, PicturesFailed };

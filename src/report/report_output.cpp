@@ -204,6 +204,7 @@ ReportOutcome writeReportFile(const std::string& templatePath, const WrittenRepo
       return failed(ReportStatus::ConversionFailed, report_output_text::kConversionFailed);
     docxPath = (fs::path(scratch.path()) / "report.docx").string();
   }
+  pictures.setFormat(format == ReportFormat::Pdf ? LogPictureFormat::Png : LogPictureFormat::Compact);
   DocxResult written = writeReportDocx(templatePath, report, pictures, docxPath, options.progress);
   outcome.warnings = std::move(written.warnings);
   switch (written.status) {

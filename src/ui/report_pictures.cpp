@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "common/png_writer.h"
+#include "common/tiff_writer.h"
 #include "ui/sheet_printing.h"
 
 namespace corvane {
@@ -40,23 +41,51 @@ QImage renderLogPicture(const ChartPageData& data, int page, ChartImages& images
   return image;
 }
 
-std::string encodeLogPicture(const QImage& image) {
-  IndexedPixels indexed;
+namespace {
+
+// A drawn page as the packers take it: one byte a pixel (grey levels or a palette), or the
+// image itself when it holds more colours than a palette.
+struct DrawnPage {
+  IndexedPixels pixels;
+  QImage trueColour;
+  LogPictureFormat format = LogPictureFormat::Compact;
+};
+
+DrawnPage reduced(QImage image, LogPictureFormat format) {
+  DrawnPage page;
+  page.format = format;
   if (image.format() == QImage::Format_RGB32 &&
       reduceToIndexed(reinterpret_cast<const std::uint32_t*>(image.constBits()), image.width(),
                       image.height(), static_cast<std::size_t>(image.bytesPerLine()) / 4,
-                      indexed)) {
-    // A page in black and grey is printed in black: one bit a pixel. A page with colours
-    // (pictures of the user's own) keeps them in a palette.
-    const Bytes png = indexed.palette.empty() ? encodeBilevelPng(indexed) : encodeIndexedPng(indexed);
-    return std::string(png.begin(), png.end());
+                      page.pixels))
+    return page;
+  page.pixels = IndexedPixels{};
+  page.trueColour = std::move(image);
+  return page;
+}
+
+std::string packed(const DrawnPage& page) {
+  if (page.trueColour.isNull()) {
+    // A page in black and grey is printed in black: one bit a pixel, fax-packed. A page
+    // with colours (pictures of the user's own) keeps them in a palette.
+    const bool bilevel = page.pixels.palette.empty();
+    const Bytes file = !bilevel ? encodeIndexedPng(page.pixels)
+                       : page.format == LogPictureFormat::Png
+                           ? encodeBilevelPng(page.pixels)
+                           : encodeBilevelTiff(page.pixels, kLogPictureDpi);
+    return std::string(file.begin(), file.end());
   }
-  // More colours than a palette holds (pictures of the user's own): true colour.
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) return {};
+  if (!page.trueColour.save(&buffer, "PNG")) return {};
   return bytes.toStdString();
+}
+
+}  // namespace
+
+std::string encodeLogPicture(const QImage& image, LogPictureFormat format) {
+  return packed(reduced(image, format));
 }
 
 // Packs the drawn pages on a few threads of their own; the pages waiting are bounded,
@@ -75,12 +104,12 @@ class SheetPictureMaker::Packers {
     for (auto& t : workers_) t.join();
   }
 
-  void submit(QImage image) {
+  void submit(DrawnPage page) {
     std::unique_lock lock(mutex_);
     room_.wait(lock, [&] { return queue_.size() + busy_ < maxWaiting_; });
     const std::size_t index = results_.size();
     results_.emplace_back();
-    queue_.push_back({index, std::move(image)});
+    queue_.push_back({index, std::move(page)});
     wake_.notify_one();
   }
 
@@ -100,7 +129,7 @@ class SheetPictureMaker::Packers {
  private:
   struct Job {
     std::size_t index;
-    QImage image;
+    DrawnPage page;
   };
   void run() {
     for (;;) {
@@ -113,7 +142,7 @@ class SheetPictureMaker::Packers {
         queue_.pop_front();
         ++busy_;
       }
-      std::string png = encodeLogPicture(job.image);
+      std::string png = packed(job.page);
       {
         std::lock_guard lock(mutex_);
         results_[job.index] = std::move(png);
@@ -144,7 +173,8 @@ SheetPictureMaker::~SheetPictureMaker() = default;
 bool SheetPictureMaker::add(const PrintedHole& hole, int page, const PageNumbering& numbering) {
   QImage image = renderLogPicture(hole.data, page, images_, numbering, &glyphs_);
   if (image.isNull()) return false;
-  packers_->submit(std::move(image));
+  // A quarter of the drawn image waits for the packers: the pages in flight stay small.
+  packers_->submit(reduced(std::move(image), format_));
   return true;
 }
 

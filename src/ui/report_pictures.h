@@ -18,10 +18,11 @@ namespace corvane {
 // The page as the report shows it: kLogPictureArea of the sheet at kLogPictureDpi.
 QImage renderLogPicture(const ChartPageData& data, int page, ChartImages& images,
                         const PageNumbering& numbering, GlyphMaskCache* glyphs = nullptr);
-// The PNG file of such a picture: one bit a pixel (black where the page is darker than mid
-// grey) when the page has no colour; otherwise its colours in a palette, read back
-// unchanged, or true colour beyond 256 of them.
-std::string encodeLogPicture(const QImage& image);
+// The file of such a picture: one bit a pixel (black where the page is darker than mid
+// grey) when the page has no colour, as a group 4 TIFF or (Png) a PNG; otherwise a PNG of
+// its colours in a palette, read back unchanged, or true colour beyond 256 of them.
+std::string encodeLogPicture(const QImage& image,
+                             LogPictureFormat format = LogPictureFormat::Compact);
 
 class SheetPictureMaker : public LogPictureMaker {
  public:
@@ -29,6 +30,7 @@ class SheetPictureMaker : public LogPictureMaker {
   SheetPictureMaker(const PatternSource* patterns, const ImageCodec* codec);
   ~SheetPictureMaker() override;
 
+  void setFormat(LogPictureFormat format) override { format_ = format; }
   bool add(const PrintedHole& hole, int page, const PageNumbering& numbering) override;
   bool finish(std::vector<std::string>& pngs, std::string& error) override;
 
@@ -37,6 +39,7 @@ class SheetPictureMaker : public LogPictureMaker {
   ChartImages images_;
   GlyphMaskCache glyphs_;
   std::unique_ptr<Packers> packers_;
+  LogPictureFormat format_ = LogPictureFormat::Compact;
 };
 
 }  // namespace corvane

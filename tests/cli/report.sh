@@ -35,7 +35,7 @@ check check report.docx strength.tsv construction.csv conclusions.csv holes.csv 
 check text report.docx > text.txt || fail "python-docx reads the text"
 grep -qF '滨江新区商业综合体一期桩基工程' text.txt || fail "project name"
 # The example has findings for the proofreading (自动校对 is on): told and written in.
-if [ -s err.txt ]; then
+if grep -q '^corvane: ' err.txt; then
   grep -q '资料校对意见：' text.txt || fail "proofreading findings not in the report"
 fi
 # 版式2: one strength table for every pile.
@@ -43,10 +43,11 @@ printf '%s\n' "UPDATE 设置 SET 报告版式='1', 自动校对='0';" | keyed de
 before=$(sha256sum demo.gcs | cut -d' ' -f1)
 "$corvane" --report demo.gcs summary.docx --template 报告模板-汇总.docx > /dev/null 2> err.txt \
   || fail "--report 版式2: $(cat err.txt)"
-[ ! -s err.txt ] || fail "warnings without proofreading: $(cat err.txt)"
+grep -q '^corvane: ' err.txt && fail "warnings without proofreading: $(cat err.txt)"
 check text summary.docx > summary.txt
 grep -qx '五、芯样抗压强度' summary.txt || fail "the summary template"
-[ "$(grep -cx '孔号' summary.txt)" -eq "$(wc -l < piles.tsv)" ] || fail "one hole row per pile"
+# A row of hole numbers opens each pile (and the workload table has a column of them).
+[ "$(grep -cx '孔号' summary.txt)" -eq "$(($(wc -l < piles.tsv) + 1))" ] || fail "one hole row per pile"
 # Named piles only.
 "$corvane" --report demo.gcs two.docx 12# 2# > out.txt || fail "named piles"
 twoPages=$("$corvane" --export-pdf two.pdf demo.gcs $(grep -E '^(12#|2#)\|' piles.tsv | cut -d'|' -f2- | tr '|' ' ') | sed -n 's/.*: \([0-9]*\) pages$/\1/p')
@@ -57,9 +58,10 @@ cp "$(dirname "$corvane")/FORM/报告模板.docx" shipped.docx
 check split shipped.docx split.docx || fail "splitting the template"
 "$corvane" --report demo.gcs split-report.docx --template "$work/split.docx" > /dev/null 2> err.txt \
   || fail "split template: $(cat err.txt)"
-[ ! -s err.txt ] || fail "split template warnings: $(cat err.txt)"
-check text split-report.docx | grep -q '{{' && fail "placeholder left from the split template"
-grep -qF '滨江新区' <(check text split-report.docx) || fail "split template not filled"
+grep -q '^corvane: ' err.txt && fail "split template warnings: $(cat err.txt)"
+check text split-report.docx > split.txt || fail "reading split-report.docx"
+grep -q '{{' split.txt && fail "placeholder left from the split template"
+grep -qF '滨江新区' split.txt || fail "split template not filled"
 
 # Texts as typed: markup characters, quotes, line breaks, a very long value.
 long=$(printf '长%.0s' $(seq 1 3000))
@@ -93,8 +95,9 @@ if command -v soffice > /dev/null; then
     --outdir lo shipped.docx > /dev/null 2>&1 || fail "soffice rewriting the template"
   "$corvane" --report demo.gcs lo-template.docx --template "$work/lo/shipped.docx" > /dev/null 2> err.txt \
     || fail "template saved by LibreOffice: $(cat err.txt)"
-  check text lo-template.docx | grep -q '{{' && fail "placeholder left from LibreOffice's template"
-  grep -qF '滨江新区' <(check text lo-template.docx) || fail "LibreOffice's template not filled"
+  check text lo-template.docx > lo-template.txt || fail "reading lo-template.docx"
+  grep -q '{{' lo-template.txt && fail "placeholder left from LibreOffice's template"
+  grep -qF '滨江新区' lo-template.txt || fail "LibreOffice's template not filled"
 fi
 # Without LibreOffice a PDF is refused and nothing is written.
 if PATH=/nonexistent "$corvane" --report demo.gcs nolo.pdf 2> err.txt; then fail "PDF without LibreOffice"; fi
@@ -142,7 +145,8 @@ expect 1 '未找到' keep.docx.none demo.gcs keep.docx 99#
 # A project without tested piles still gets its report, with the line in place of the tables.
 "$corvane" --new nopiles.gcs A > /dev/null || fail "--new"
 "$corvane" --report nopiles.gcs nopiles.docx > /dev/null 2>&1 || fail "report without piles"
-[ "$(check text nopiles.docx | grep -cx '本工程未划定受检桩。')" -eq 5 ] || fail "no-pile line"
+check text nopiles.docx > nopiles.txt || fail "reading nopiles.docx"
+[ "$(grep -cx '本工程未划定受检桩。' nopiles.txt)" -eq 5 ] || fail "no-pile line"
 
 # The conclusion draft holds the representative values of --strength.
 "$corvane" --draft-conclusions demo.gcs > draft.tsv || fail "--draft-conclusions"

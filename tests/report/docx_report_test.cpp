@@ -31,6 +31,7 @@ std::string para(const std::string& text) { return "<w:p><w:r><w:t>" + text + "<
 // Hands out a fixed picture for every page and counts what it was asked.
 class FakePictures : public LogPictureMaker {
  public:
+  void setFormat(LogPictureFormat) override {}
   bool add(const PrintedHole&, int page, const PageNumbering&) override {
     pages.push_back(page);
     return !failAt || static_cast<int>(pages.size()) < failAt;

@@ -63,8 +63,8 @@ bool makeProject(const std::string& path) {
                                    " (桩号, 孔1, 孔2) VALUES (?, ?, ?)");
     SqlRecordset construction = db.prepare(
         std::string("INSERT INTO ") + schema::kConstruction +
-        " (资料_桩号, 资料_桩径, 资料_施工桩长, 资料_设计强度, 资料_设计沉渣厚度, 资料_设计持力层岩性) "
-        "VALUES (?, '1.20', ?, 'C30', '10', '中风化砂岩')");
+        " (资料_桩号, 资料_桩径, 资料_施工桩长, 资料_检测顶标高, 资料_设计强度, 资料_设计沉渣厚度, "
+        "资料_设计持力层岩性) VALUES (?, '1.2', ?, '12.30', 'C30', '10', '中风化砂岩')");
     SqlRecordset conclusion = db.prepare(
         std::string("INSERT INTO ") + schema::kConclusions +
         " (结论_桩号, 结论_桩身类别, 结论_砼强度代表值, 结论_检测桩长比较, 结论_沉渣厚度, "
@@ -82,7 +82,8 @@ bool makeProject(const std::string& path) {
         float depth = 0;
         for (int l = 1; l <= 24; ++l)
           bottoms.push_back(depth += 0.9f + static_cast<float>((p * 7 + l * 3 + k) % 5) * 0.1f);
-        body = bottoms[19];
+        // The construction length as two decimals, the same in the holes and the data.
+        body = twoDecimalValue(bottoms[19]);
         const float end = static_cast<float>(std::lround(depth * 100)) / 100;
         hole.executeWithValues({no, body, end, ++sx, pageCount(end, 100), body});
         for (int l = 1; l <= 24; ++l) {
