@@ -10,7 +10,7 @@
 #include "bench_support.h"
 #include "chart/print_job.h"
 #include "patterns/pattern_library.h"
-#include "records/demo_project.h"
+#include "app/core/demo_project.h"
 #include "records/hole_order.h"
 #include "store/project_database.h"
 #include "ui/qt_image_codec.h"
@@ -34,6 +34,7 @@ void printAllToPdf(benchmark::State& state, ProjectDatabase& project) {
     HoleOrder order;
     order.refresh(project);
     SheetJob job;
+    job.project = &project;
     if (preparePrint(project, order.numbers(), job.holes) != PrintPreparation::Ready) {
       state.SkipWithError("nothing to print");
       break;

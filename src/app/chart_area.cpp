@@ -12,7 +12,7 @@
 
 #include "chart/chart_layout.h"
 #include "chart/view_geometry.h"
-#include "report/gui/strength_view.h"
+#include "gui/report/strength_view.h"
 #include "ui/qt_text.h"
 
 namespace corvane {

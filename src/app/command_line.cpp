@@ -20,7 +20,7 @@
 #include "exchange/hole_selection.h"
 #include "patterns/pattern_library.h"
 #include "records/current_hole.h"
-#include "records/demo_project.h"
+#include "app/core/demo_project.h"
 #include "records/hole_edit.h"
 #include "records/hole_list.h"
 #include "records/hole_order.h"
@@ -310,14 +310,17 @@ int commandExportPdf(const std::vector<std::string>& a, std::ostream& out, std::
     return 1;
   }
   job.numbering = readPageNumbering(project);
-  project.closeProject();
+  // The holes' rows are read while the sheets are drawn.
+  job.project = &project;
   auto app = offscreenApplication();
   QtImageCodec codec;
   const auto patterns = workingFolderPatterns();
   job.patterns = patterns.get();
   job.codec = &codec;
   std::string error;
-  if (!writeSheetsPdf(QString::fromStdString(target), job, error)) {
+  const bool written = writeSheetsPdf(QString::fromStdString(target), job, error);
+  project.closeProject();
+  if (!written) {
     err << "corvane: " << error << "\n";
     return 1;
   }

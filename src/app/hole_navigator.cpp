@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "exchange/gui/hole_selection_dialog.h"
+#include "gui/shared/hole_selection_dialog.h"
 #include "records/current_hole.h"
-#include "records/gui/hole_list_view.h"
+#include "gui/records/hole_list_view.h"
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
 #include "records/navigation.h"

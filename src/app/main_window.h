@@ -12,10 +12,10 @@
 
 #include "app/commands.h"
 #include "chart/chart_export.h"
-#include "records/gui/record_editor_context.h"
-#include "report/gui/pile_grouping_window.h"
+#include "gui/records/record_editor_context.h"
+#include "gui/report/pile_grouping_window.h"
 #include "store/project_database.h"
-#include "store/project_lifecycle.h"
+#include "app/core/project_lifecycle.h"
 #include "ui/qt_image_codec.h"
 
 class QLabel;

@@ -516,7 +516,7 @@ class DocumentWriter {
     for (std::size_t i = 0; i < b.pages.size(); ++i) {
       const LogPage& page = b.pages[i];
       if (page.hole >= report.holes.size()) return false;
-      if (!pictures.add(report.holes[page.hole], page.page, report.numbering)) return false;
+      if (!pictures.add(report.holes[page.hole].data, page.page, report.numbering)) return false;
       // The picture's part is named when its format is known (finishPictures).
       const std::string relId = rels_.add(kRelImage, std::string());
       pictureRelations_.push_back(relId);

@@ -35,7 +35,7 @@ class LogPictureMaker {
   // Before the first page.
   virtual void setFormat(LogPictureFormat format) = 0;
   // False when the page could not be drawn.
-  virtual bool add(const PrintedHole& hole, int page, const PageNumbering& numbering) = 0;
+  virtual bool add(const ChartPageData& hole, int page, const PageNumbering& numbering) = 0;
   // Every picture added, in order; false (and error) when one failed.
   virtual bool finish(std::vector<std::string>& pictures, std::string& error) = 0;
 };

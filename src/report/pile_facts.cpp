@@ -4,6 +4,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "chart/chart_data_reader.h"
 #include "chart/chart_export.h"
 #include "common/numbers.h"
 #include "records/derived_values.h"
@@ -92,7 +93,7 @@ FactsResult loadReportFacts(ProjectDatabase& project, const std::vector<std::str
   for (const PileRow* r : chosen)
     for (const std::string& h : r->leadingHoles()) wanted.insert(h);
   std::unordered_map<std::string, std::size_t> index;
-  std::vector<std::string> present;
+  std::vector<std::int64_t> ids;  // of the holes the project has, in hole order
   for (const ExportHole& h : ordered) {
     if (!wanted.count(h.number) || index.count(h.number)) continue;
     index.emplace(h.number, facts.holes.size());
@@ -100,7 +101,7 @@ FactsResult loadReportFacts(ProjectDatabase& project, const std::vector<std::str
     f.number = h.number;
     f.exists = true;
     facts.holes.push_back(std::move(f));
-    present.push_back(h.number);
+    ids.push_back(h.id);
   }
   for (const PileRow* r : chosen)
     for (const std::string& h : r->leadingHoles())
@@ -111,17 +112,19 @@ FactsResult loadReportFacts(ProjectDatabase& project, const std::vector<std::str
         facts.holes.push_back(std::move(f));
       }
 
-  std::vector<PrintedHole> printed;
-  if (!present.empty() &&
-      preparePrint(project, present, printed) == PrintPreparation::ReadFailed)
-    return failed;
-  if (printed.size() != present.size()) return failed;
+  // The holes' log data as the print job reads them, a batch of holes at a time.
+  std::vector<ChartPageData> printed;
+  if (!ids.empty()) {
+    ChartDataReader reader(project.db());
+    if (!reader.ok() || !reader.read(ids, printed) || printed.size() != ids.size()) return failed;
+  }
   const auto derived = computeAllDerivedValues(project);
   const auto counts = countAllSamples(project);
   if (!derived || !counts) return failed;
   for (std::size_t i = 0; i < printed.size(); ++i) {
     HoleFacts& f = facts.holes[i];
-    f.printed = std::move(printed[i]);
+    f.printed.pages = printedPages(printed[i]);
+    f.printed.data = std::move(printed[i]);
     if (const auto d = derived->find(f.number); d != derived->end()) {
       f.testedLength = d->second.检测桩长;
       f.sediment = d->second.沉渣厚度;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chart/print_job.h"
+#include "report/written_report.h"
 #include "exchange/table_writer.h"
 #include "records/records.h"
 #include "report/strength_statistics.h"
@@ -24,9 +25,9 @@ class ProjectDatabase;
 struct HoleFacts {
   std::string number;
   bool exists = false;         // the project has the hole
-  // Its header, layers and samples as the print job reads them, with the pages it prints
+  // Its header, layers and samples as the print job reads them, with the sheets it prints
   // (empty when the hole does not exist).
-  PrintedHole printed;
+  LogHole printed;
   float testedLength = 0;      // 检测桩长, m
   int sediment = 0;            // 沉渣厚度, cm
   int concreteSamples = 0;     // 砼样

@@ -32,6 +32,12 @@ struct BlockTable {
   std::vector<std::vector<TableCell>> rows;
 };
 
+// A hole whose printed sheets the report shows: its log data and the sheets it prints.
+struct LogHole {
+  ChartPageData data;
+  int pages = 0;
+};
+
 // A printed page of a hole: the hole's place in WrittenReport::holes and the page from 1.
 struct LogPage {
   std::size_t hole = 0;
@@ -82,7 +88,7 @@ struct WrittenReport {
   // Block placeholders and what replaces each; a name with no blocks removes its paragraph.
   std::map<std::string, std::vector<ReportBlock>> blocks;
   // The holes whose pages the log pages block prints, in hole order.
-  std::vector<PrintedHole> holes;
+  std::vector<LogHole> holes;
   PageNumbering numbering;
 
   int logPageCount() const;

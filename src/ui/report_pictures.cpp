@@ -170,8 +170,8 @@ SheetPictureMaker::SheetPictureMaker(const PatternSource* patterns, const ImageC
 
 SheetPictureMaker::~SheetPictureMaker() = default;
 
-bool SheetPictureMaker::add(const PrintedHole& hole, int page, const PageNumbering& numbering) {
-  QImage image = renderLogPicture(hole.data, page, images_, numbering, &glyphs_);
+bool SheetPictureMaker::add(const ChartPageData& hole, int page, const PageNumbering& numbering) {
+  QImage image = renderLogPicture(hole, page, images_, numbering, &glyphs_);
   if (image.isNull()) return false;
   // A quarter of the drawn image waits for the packers: the pages in flight stay small.
   packers_->submit(reduced(std::move(image), format_));

@@ -31,7 +31,7 @@ class SheetPictureMaker : public LogPictureMaker {
   ~SheetPictureMaker() override;
 
   void setFormat(LogPictureFormat format) override { format_ = format; }
-  bool add(const PrintedHole& hole, int page, const PageNumbering& numbering) override;
+  bool add(const ChartPageData& hole, int page, const PageNumbering& numbering) override;
   bool finish(std::vector<std::string>& pngs, std::string& error) override;
 
  private:

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "app/main_window.h"
-#include "chart/gui/print_window.h"
+#include "gui/chart/print_window.h"
 #include "main_window_test_support.h"
 
 using namespace corvane;

@@ -9,8 +9,8 @@
 
 #include "app/hole_navigator.h"
 #include "qt_test_support.h"
-#include "exchange/gui/hole_selection_dialog.h"
-#include "records/gui/hole_list_view.h"
+#include "gui/shared/hole_selection_dialog.h"
+#include "gui/records/hole_list_view.h"
 #include "records/hole_order.h"
 #include "store/project_database.h"
 // moc cannot read the Chinese identifiers of the records headers.

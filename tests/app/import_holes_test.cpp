@@ -14,7 +14,7 @@
 #include "app/commands.h"
 #include "app/hole_navigator.h"
 #include "app/main_window.h"
-#include "exchange/gui/hole_selection_dialog.h"
+#include "gui/shared/hole_selection_dialog.h"
 #include "main_window_test_support.h"
 #include "ui/chart_canvas.h"
 #include "ui/qt_text.h"

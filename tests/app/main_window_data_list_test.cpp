@@ -12,15 +12,15 @@
 #include "app/commands.h"
 #include "app/hole_navigator.h"
 #include "app/main_window.h"
-#include "exchange/gui/hole_selection_dialog.h"
+#include "gui/shared/hole_selection_dialog.h"
 #include "main_window_test_support.h"
 #include "qt_test_support.h"
 #include "records/data_lists.h"
-#include "records/gui/data_list_view.h"
-#include "records/gui/hole_list_view.h"
+#include "gui/records/data_list_view.h"
+#include "gui/records/hole_list_view.h"
 #ifndef Q_MOC_RUN  // the meta-object compiler does not read identifiers in Chinese
 #include "records/current_hole.h"
-#include "records/demo_project.h"
+#include "app/core/demo_project.h"
 #endif
 
 using namespace corvane;

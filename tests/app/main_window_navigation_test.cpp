@@ -13,12 +13,12 @@
 #include "main_window_test_support.h"
 #include "qt_test_support.h"
 #include "app/main_window.h"
-#include "exchange/gui/hole_selection_dialog.h"
-#include "records/gui/hole_list_view.h"
+#include "gui/shared/hole_selection_dialog.h"
+#include "gui/records/hole_list_view.h"
 // moc cannot read the Chinese identifiers of the records headers.
 #ifndef Q_MOC_RUN
 #include "records/current_hole.h"
-#include "records/demo_project.h"
+#include "app/core/demo_project.h"
 #endif
 
 using namespace corvane;

@@ -20,14 +20,14 @@
 #include "app/commands.h"
 #include "app/hole_navigator.h"
 #include "app/main_window.h"
-#include "exchange/gui/hole_selection_dialog.h"
+#include "gui/shared/hole_selection_dialog.h"
 #include "main_window_test_support.h"
 #include "qt_test_support.h"
 #include "ui/qt_text.h"
 // moc cannot read the Chinese identifiers of the records headers.
 #ifndef Q_MOC_RUN
 #include "records/current_hole.h"
-#include "records/demo_project.h"
+#include "app/core/demo_project.h"
 #endif
 
 using namespace corvane;

@@ -12,8 +12,8 @@
 #include "app/add_hole_dialog.h"
 #include "app/main_window.h"
 #include "main_window_test_support.h"
-#include "records/gui/layer_editor.h"
-#include "records/gui/sample_editor.h"
+#include "gui/records/layer_editor.h"
+#include "gui/records/sample_editor.h"
 #ifndef Q_MOC_RUN  // the meta-object compiler does not read identifiers in Chinese
 #include "records/current_hole.h"
 #include "records/record_edits.h"

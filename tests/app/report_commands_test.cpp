@@ -9,7 +9,7 @@
 
 #include "app/main_window.h"
 #include "main_window_test_support.h"
-#include "report/gui/report_windows.h"
+#include "gui/report/report_windows.h"
 #include "report/project_overview.h"
 
 using namespace corvane;

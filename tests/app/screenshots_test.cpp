@@ -14,12 +14,12 @@
 #include "app/commands.h"
 #include "app/hole_navigator.h"
 #include "app/main_window.h"
-#include "exchange/gui/hole_selection_dialog.h"
+#include "gui/shared/hole_selection_dialog.h"
 #include "qt_test_support.h"
 #include "ui/qt_text.h"
 #include "ui/translation.h"
 #ifndef Q_MOC_RUN
-#include "records/demo_project.h"
+#include "app/core/demo_project.h"
 #endif
 
 using namespace corvane;

@@ -10,7 +10,7 @@
 
 #include "app/main_window.h"
 #include "main_window_test_support.h"
-#include "patterns/gui/settings_window.h"
+#include "gui/patterns/settings_window.h"
 #include "ui/qt_text.h"
 
 using namespace corvane;

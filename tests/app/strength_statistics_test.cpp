@@ -13,10 +13,10 @@
 #include "main_window_test_support.h"
 #include "qt_test_support.h"
 #include "ui/qt_text.h"
-#include "report/gui/pile_grouping_window.h"
-#include "report/gui/strength_view.h"
+#include "gui/report/pile_grouping_window.h"
+#include "gui/report/strength_view.h"
 #ifndef Q_MOC_RUN  // moc cannot read the Chinese identifiers of the core headers
-#include "records/demo_project.h"
+#include "app/core/demo_project.h"
 #include "report/strength_statistics.h"
 #include "report/tested_piles.h"
 #endif

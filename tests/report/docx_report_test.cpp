@@ -32,7 +32,7 @@ std::string para(const std::string& text) { return "<w:p><w:r><w:t>" + text + "<
 class FakePictures : public LogPictureMaker {
  public:
   void setFormat(LogPictureFormat) override {}
-  bool add(const PrintedHole&, int page, const PageNumbering&) override {
+  bool add(const ChartPageData&, int page, const PageNumbering&) override {
     pages.push_back(page);
     return !failAt || static_cast<int>(pages.size()) < failAt;
   }

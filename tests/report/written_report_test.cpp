@@ -195,7 +195,8 @@ TEST_F(WrittenReportTest, LogPagesAreThePrintedPagesInHoleOrder) {
   ASSERT_EQ(preparePrint(project, {"A-1", "A-2", "B"}, printed), PrintPreparation::Ready);
   int pages = 0;
   for (std::size_t i = 0; i < printed.size(); ++i) {
-    EXPECT_EQ(r.holes[i].data.hole.孔号, printed[i].data.hole.孔号);
+    EXPECT_EQ(r.holes[i].data.hole.孔号, printed[i].number);
+    EXPECT_EQ(r.holes[i].pages, printed[i].pages);
     pages += printed[i].pages;
   }
   EXPECT_EQ(static_cast<int>(logs.pages.size()), pages);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "store/project_database.h"
-#include "store/project_lifecycle.h"
 #include "test_support.h"
 
 namespace corvane {

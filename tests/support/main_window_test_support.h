@@ -12,7 +12,7 @@
 #include "qt_test_support.h"
 // moc cannot read the Chinese identifiers of the records headers.
 #ifndef Q_MOC_RUN
-#include "records/demo_project.h"
+#include "app/core/demo_project.h"
 #endif
 
 namespace corvane::test {

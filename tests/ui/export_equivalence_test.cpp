@@ -22,7 +22,7 @@
 #include "ui/glyph_mask_cache.h"
 #include "ui/qt_image_codec.h"
 #ifndef Q_MOC_RUN
-#include "records/demo_project.h"
+#include "app/core/demo_project.h"
 #endif
 
 using namespace corvane;

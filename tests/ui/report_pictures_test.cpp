@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "chart/chart_data_reader.h"
 #include "chart/print_job.h"
 #include "patterns/pattern_library.h"
 #include "qt_test_support.h"
@@ -17,7 +18,7 @@
 #include "ui/report_pictures.h"
 #include "ui/sheet_printing.h"
 #ifndef Q_MOC_RUN
-#include "records/demo_project.h"
+#include "app/core/demo_project.h"
 #endif
 
 using namespace corvane;
@@ -57,7 +58,7 @@ class ReportPicturesTest : public QObject {
   std::unique_ptr<ProjectDatabase> project_;
   std::unique_ptr<PatternLibrary> patterns_;
   QtImageCodec codec_;
-  std::vector<PrintedHole> holes_;
+  std::vector<LogHole> holes_;
 };
 
 void ReportPicturesTest::initTestCase() {
@@ -67,7 +68,14 @@ void ReportPicturesTest::initTestCase() {
   QCOMPARE(project_->openFile(dir_.filePath("demo.gcs").toStdString(), true), OpenError::None);
   HoleOrder order;
   QVERIFY(order.refresh(*project_));
-  QCOMPARE(preparePrint(*project_, order.numbers(), holes_), PrintPreparation::Ready);
+  std::vector<PrintedHole> printed;
+  QCOMPARE(preparePrint(*project_, order.numbers(), printed), PrintPreparation::Ready);
+  std::vector<std::int64_t> ids;
+  for (const PrintedHole& h : printed) ids.push_back(h.id);
+  std::vector<ChartPageData> data;
+  ChartDataReader reader(project_->db());
+  QVERIFY(reader.read(ids, data));
+  for (std::size_t i = 0; i < data.size(); ++i) holes_.push_back({std::move(data[i]), printed[i].pages});
   patterns_ = std::make_unique<PatternLibrary>(PatternPaths::standard(CORVANE_BIN_DIR));
   QVERIFY(patterns_->loadPatternLibrary());
 }
@@ -82,7 +90,7 @@ void ReportPicturesTest::thePictureAreaHoldsEverythingTheSheetDraws() {
   const QRect area(static_cast<int>(a.left * kScale), static_cast<int>(a.top * kScale),
                    static_cast<int>(a.width * kScale), static_cast<int>(a.height * kScale));
   int pages = 0;
-  for (const PrintedHole& h : holes_)
+  for (const LogHole& h : holes_)
     for (int p = 1; p <= h.pages; ++p, ++pages) {
       QImage sheet(static_cast<int>(kSheetWidth * kScale), static_cast<int>(kSheetHeight * kScale),
                    QImage::Format_RGB32);
@@ -134,10 +142,10 @@ void ReportPicturesTest::filesDecodeToThePage() {
 void ReportPicturesTest::picturesComeBackInOrder() {
   SheetPictureMaker maker(patterns_.get(), &codec_);
   maker.setFormat(LogPictureFormat::Compact);
-  std::vector<std::pair<const PrintedHole*, int>> pages;
-  for (const PrintedHole& h : holes_)
+  std::vector<std::pair<const LogHole*, int>> pages;
+  for (const LogHole& h : holes_)
     for (int p = 1; p <= h.pages && pages.size() < 8; ++p) pages.emplace_back(&h, p);
-  for (const auto& [hole, p] : pages) QVERIFY(maker.add(*hole, p, {}));
+  for (const auto& [hole, p] : pages) QVERIFY(maker.add(hole->data, p, {}));
   std::vector<std::string> files;
   std::string error;
   QVERIFY(maker.finish(files, error));

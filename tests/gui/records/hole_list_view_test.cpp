@@ -1,0 +1,182 @@
+// The hole list window "钻孔列表" over a small project.
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "qt_test_support.h"
+#include "gui/records/hole_list_view.h"
+#include "records/hole_order.h"
+#include "store/project_database.h"
+// moc cannot read the Chinese identifiers of the records headers.
+#ifndef Q_MOC_RUN
+#include "records/current_hole.h"
+#include "records/hole_edit.h"
+#include "records/navigation.h"
+#endif
+
+using namespace corvane;
+
+namespace {
+
+QStringList column(QTreeWidget* list, int c) {
+  QStringList out;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(c);
+  return out;
+}
+
+}  // namespace
+
+class HoleListViewTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir;
+  test::ScriptedAnswers prompt{Answer::Yes};
+  std::unique_ptr<ProjectDatabase> project;
+  HoleOrder order;
+  CurrentHole current;
+  int files = 0;
+  std::unique_ptr<HoleListView> view;
+
+  void makeView() {
+    view = std::make_unique<HoleListView>(HoleListContext{
+        *project, order,
+        [this](const HoleListRow& row, int position) {
+          showHole(*project, current, row.id, position);
+          // The main window closes the list when it returns to the chart view.
+          view->close();
+          view.release()->deleteLater();
+        },
+        [this](const std::string& number) {
+          return deleteHole(*project, order, current, number, false).deleted;
+        }});
+    view->resize(900, 300);
+    view->show();
+    view->fill();
+  }
+
+  void activate(int row, Qt::Key key) {
+    QTreeWidget* list = view->list();
+    list->setCurrentItem(list->topLevelItem(row));
+    QTest::keyClick(list, key);
+  }
+
+ private slots:
+  void init() {
+    project = std::make_unique<ProjectDatabase>(prompt, "list-test-key");
+    QVERIFY(project->createFile(dir.filePath(QStringLiteral("p%1.gcs").arg(++files)).toStdString()));
+    QVERIFY(project->beginSession());
+    const std::pair<const char*, double> holes[] = {{"3", 30}, {"1", 10.5}, {"2", 25}, {"10", 12.5}};
+    for (const auto& [n, length] : holes)
+      QVERIFY(project->db().execute(
+          "INSERT INTO 桩号孔号表 (孔号, 工程名称, 施工桩长, 比例, YS) VALUES (?, '工程', ?, 100, 1)",
+          {std::string(n), length}));
+    project->markHoleSetChanged();
+    current.clear();
+    current.page = 3;
+    prompt.asked.clear();
+    makeView();
+  }
+  void cleanup() {
+    view.reset();
+    project.reset();
+  }
+
+  void columnsAndHoleOrder() {
+    QTreeWidget* list = view->list();
+    QCOMPARE(list->objectName(), QStringLiteral("ZKLBK"));
+    QCOMPARE(view->windowTitle(), QStringLiteral("钻孔列表"));
+    QCOMPARE(list->columnCount(), 20);
+    QVERIFY(list->isColumnHidden(0));
+    QCOMPARE(list->columnWidth(2), 290);
+    QCOMPARE(list->headerItem()->text(11), QStringLiteral("沉渣(cm)"));
+    QCOMPARE(column(list, 4), (QStringList{"1", "2", "3", "10"}));
+    QCOMPARE(column(list, 1), (QStringList{"1", "2", "3", "4"}));
+    QCOMPARE(column(list, 5), (QStringList{"10.50", "25.00", "30.00", "12.50"}));
+    QCOMPARE(column(list, 17).first(), QStringLiteral("1:100"));
+  }
+
+  void headerClicksSortAndRestore() {
+    QTreeWidget* list = view->list();
+    QHeaderView* header = list->header();
+    auto clickHeader = [&](int section) {
+      const QPoint p(header->sectionViewportPosition(section) + 5, header->height() / 2);
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, p);
+    };
+    QVERIFY(!header->isSortIndicatorShown());
+    clickHeader(5);  // 施工桩长
+    QCOMPARE(column(list, 4), (QStringList{"1", "10", "2", "3"}));
+    QCOMPARE(column(list, 1), (QStringList{"1", "2", "3", "4"}));
+    // Qt's arrow marks the column of the order, ascending.
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), 5);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    clickHeader(5);  // again: still ascending, as the rows are
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    clickHeader(1);  // 序号: nothing
+    QCOMPARE(column(list, 4), (QStringList{"1", "10", "2", "3"}));
+    QCOMPARE(header->sortIndicatorSection(), 5);
+    clickHeader(4);  // 孔号: the hole order again
+    QCOMPARE(column(list, 4), (QStringList{"1", "2", "3", "10"}));
+    QCOMPARE(header->sortIndicatorSection(), 4);
+  }
+
+  void columnsHoldTheirTexts() {
+    QVERIFY(project->db().execute(
+        "UPDATE 桩号孔号表 SET 开孔日期='2026年01月05日', 终孔日期='2026年12月25日', "
+        "检测单位='某某省建设工程质量安全检测中心有限公司第二分公司'"));
+    view->fill();
+    QTreeWidget* list = view->list();
+    const QFontMetrics fm(list->font());
+    const auto& widths = holeListWidths();
+    for (int c = 1; c < list->columnCount(); ++c) {
+      const int w = list->columnWidth(c);
+      QVERIFY(w >= widths[c]);
+      QVERIFY2(w >= fm.horizontalAdvance(list->headerItem()->text(c)), qPrintable(list->headerItem()->text(c)));
+      for (int r = 0; r < list->topLevelItemCount(); ++r)
+        QVERIFY2(w > fm.horizontalAdvance(list->topLevelItem(r)->text(c)),
+                 qPrintable(list->topLevelItem(r)->text(c)));
+    }
+    QVERIFY(list->isColumnHidden(0));
+  }
+
+  void doubleClickShowsTheHoleAndClosesTheList() {
+    view->sortBy(5);
+    QPointer<HoleListView> guard(view.get());
+    QTreeWidget* list = view->list();
+    QTreeWidgetItem* item = list->topLevelItem(1);  // hole 10, fourth in the hole order
+    list->setCurrentItem(item);
+    const QRect r = list->visualItemRect(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(current.孔号, std::string("10"));
+    QCOMPARE(current.position, 4);
+    QCOMPARE(current.page, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(guard.isNull());
+  }
+
+  void enterOpensTheHole() {
+    activate(2, Qt::Key_Return);
+    QCOMPARE(current.孔号, std::string("3"));
+    QCOMPARE(current.position, 3);
+  }
+
+  void deleteAsksAndRefills() {
+    prompt.standing = Answer::No;
+    activate(1, Qt::Key_Delete);
+    QCOMPARE(prompt.asked.size(), std::size_t(1));
+    QVERIFY(QString::fromStdString(prompt.asked[0].text).contains(QStringLiteral("2")));
+    QCOMPARE(view->list()->topLevelItemCount(), 4);
+    prompt.standing = Answer::Yes;
+    activate(1, Qt::Key_Delete);
+    QCOMPARE(column(view->list(), 4), (QStringList{"1", "3", "10"}));
+    QCOMPARE(column(view->list(), 1), (QStringList{"1", "2", "3"}));
+    QCOMPARE(project->db().scalarInteger("select count(*) from 桩号孔号表 where 孔号='2'"), 0);
+  }
+};
+
+QTEST_MAIN(HoleListViewTest)
+#include "hole_list_view_test.moc"
