@@ -13,8 +13,11 @@
 
 #include "common/app_paths.h"
 #include "common/child_call.h"
+#include "common/prompt.h"
 #include "common/whole_file.h"
 #include "patterns/settings_form.h"
+#include "report/proofreading.h"
+#include "report/strength_statistics.h"
 #include "store/project_database.h"
 
 namespace corvane {
@@ -252,6 +255,72 @@ ReportOutcome writeReportFile(const std::string& templatePath, const WrittenRepo
   if (placed != WholeFileStatus::Written)
     return failed(ReportStatus::OutputUnwritable, report_output_text::kCannotWrite + outPath);
   return outcome;
+}
+
+ReportRun runWrittenReport(ProjectDatabase& project, Prompt& prompt, const ReportRequest& request,
+                           LogPictureMaker& pictures, const ReportWriteOptions& options) {
+  namespace text = report_output_text;
+  if (request.outPath.empty()) {
+    prompt.warn(text::kNoOutput);
+    return ReportRun::Failed;
+  }
+  const ReportFormat format = reportFormatOf(request.outPath);
+  if (format == ReportFormat::Unknown) {
+    prompt.warn(text::kBadExtension + request.outPath);
+    return ReportRun::Failed;
+  }
+  const std::string templatePath = findReportTemplate(request.templateName, false);
+  if (templatePath.empty()) {
+    prompt.error(docx_text::kTemplateUnreadable + request.templateName);
+    return ReportRun::Failed;
+  }
+  if (format == ReportFormat::Pdf && findOfficeProgram().empty()) {
+    prompt.error(text::kNoOffice);
+    return ReportRun::Failed;
+  }
+  if (!outputFolderWritable(request.outPath)) {
+    prompt.error(text::kCannotWrite + request.outPath);
+    return ReportRun::Failed;
+  }
+  ReportOptions report;
+  report.piles = request.piles;
+  report.date = request.date;
+  if (project.setting("自动校对") == "1") {
+    const ProofreadingReport check = proofreadReportData(project);
+    if (check.readFailed) {
+      prompt.error(text::kReadFailed);
+      return ReportRun::Failed;
+    }
+    if (!check.passed()) {
+      std::string findings;
+      for (const std::string& line : check.lines()) findings += line + "\n";
+      if (prompt.ask(findings + "\n" + text::kAskGoOn, Buttons::YesNo, Icon::Question) != Answer::Yes)
+        return ReportRun::Stopped;
+      report.proofreading = check.lines();
+    }
+  }
+  WrittenReport built;
+  const ReportBuildResult result = buildWrittenReport(project, report, built);
+  if (result.status == ReportBuild::UnknownPile) {
+    prompt.error(strength_text::notFound(result.pile));
+    return ReportRun::Failed;
+  }
+  if (result.status == ReportBuild::ReadFailed) {
+    prompt.error(text::kReadFailed);
+    return ReportRun::Failed;
+  }
+  const ReportOutcome outcome = writeReportFile(templatePath, built, pictures, request.outPath, options);
+  if (outcome.status == ReportStatus::Cancelled) return ReportRun::Cancelled;
+  if (outcome.status != ReportStatus::Written) {
+    prompt.error(outcome.message);
+    return ReportRun::Failed;
+  }
+  if (!outcome.warnings.empty()) {
+    std::string lines = text::kWarnings;
+    for (const std::string& w : outcome.warnings) lines += "\n" + w;
+    prompt.warn(lines);
+  }
+  return ReportRun::Written;
 }
 
 }  // namespace corvane

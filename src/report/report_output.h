@@ -11,6 +11,7 @@
 namespace corvane {
 
 class ProjectDatabase;
+class Prompt;
 
 enum class ReportFormat { Docx, Pdf, Unknown };
 // By the extension, without regard to case.
@@ -64,6 +65,24 @@ ReportOutcome writeReportFile(const std::string& templatePath, const WrittenRepo
                               LogPictureMaker& pictures, const std::string& outPath,
                               const ReportWriteOptions& options = {});
 
+// What the window "生成文字报告" asks for.
+struct ReportRequest {
+  std::vector<std::string> piles;  // none: every tested pile
+  std::string templateName;        // a name in the FORM folders
+  std::string outPath;             // .docx or .pdf
+  std::string date;                // 报告日期 as written
+};
+
+enum class ReportRun { Written, Stopped, Cancelled, Failed };
+
+// The window's whole run, every question and message through the prompt: the template and
+// the output are checked first; with 自动校对 "1" the proofreading runs and its findings
+// are shown with the question whether to go on (they are written into 校对意见 when the
+// user goes on); then the report is built and written. Failures are told. Written: the
+// caller tells the user where the report is.
+ReportRun runWrittenReport(ProjectDatabase& project, Prompt& prompt, const ReportRequest& request,
+                           LogPictureMaker& pictures, const ReportWriteOptions& options = {});
+
 namespace report_output_text {
 inline constexpr const char* kNoOffice = "生成PDF需要安装LibreOffice。";
 inline constexpr const char* kCannotWrite = "无法写入文件：";
@@ -71,6 +90,11 @@ inline constexpr const char* kConversionFailed = "LibreOffice未能把报告转�
 inline constexpr const char* kConversionTimedOut = "LibreOffice转换PDF超时，未生成文件。";
 inline constexpr const char* kBadExtension = "报告文件应以 .docx 或 .pdf 结尾：";
 inline constexpr const char* kWritten = "报告已生成：";
+inline constexpr const char* kAskGoOn = "是否继续生成文字报告？";
+inline constexpr const char* kAskOpen = "是否打开？";
+inline constexpr const char* kNoOutput = "请指定报告文件。";
+inline constexpr const char* kReadFailed = "读取工程数据时出错，未生成报告。";
+inline constexpr const char* kWarnings = "报告已生成，但模板中有以下问题：";
 }  // namespace report_output_text
 
 }  // namespace corvane
