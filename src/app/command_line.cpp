@@ -7,6 +7,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include <QGuiApplication>
 #include <filesystem>
@@ -201,12 +202,15 @@ bool openExportHoles(ProjectDatabase& project, const std::string& file,
 }
 
 // Hatches from the pattern store, weathering symbols from "岩性花纹" under the working
-// folder; a missing store leaves the hatches white.
-std::unique_ptr<PatternLibrary> workingFolderPatterns() {
+// folder; a missing or damaged store leaves the hatches white, and is told on standard
+// error.
+std::unique_ptr<PatternLibrary> workingFolderPatterns(std::ostream& err) {
   std::error_code cwdError;
   auto patterns = std::make_unique<PatternLibrary>(
       PatternPaths::standard(std::filesystem::current_path(cwdError).string()));
   patterns->loadPatternLibrary();
+  if (const std::string notice = patterns->takeNotice(); !notice.empty())
+    err << "corvane: " << notice << "\n";
   return patterns;
 }
 
@@ -260,7 +264,7 @@ int exportCommand(const std::vector<std::string>& a, std::ostream& out, std::ost
   auto app = offscreenApplication();
   QtImageCodec codec;
   std::vector<std::string> written;
-  const auto patterns = workingFolderPatterns();
+  const auto patterns = workingFolderPatterns(err);
   std::string error;
   const char* extension = png ? ".png" : format == PageFormat::Dxf ? ".dxf" : ".svg";
   const PageWriter writer = png                          ? pngPageWriter(scale)
@@ -314,7 +318,7 @@ int commandExportPdf(const std::vector<std::string>& a, std::ostream& out, std::
   job.project = &project;
   auto app = offscreenApplication();
   QtImageCodec codec;
-  const auto patterns = workingFolderPatterns();
+  const auto patterns = workingFolderPatterns(err);
   job.patterns = patterns.get();
   job.codec = &codec;
   std::string error;
@@ -356,9 +360,13 @@ int commandCheck(const std::vector<std::string>& a, std::ostream& out, std::ostr
   if (!openProject(project, a[0], true, err)) return 2;
   const ProofreadingReport report = proofreadReportData(project);
   project.closeProject();
-  for (const std::string& line : report.lines()) out << line << "\n";
+  for (const std::string& line : report.findingLines()) out << line << "\n";
   out.flush();
-  if (report.readFailed) return 2;
+  // Findings are the command's output; a file it could not read is an error.
+  if (report.readFailed) {
+    err << "corvane: " << report.readFailureLine() << " [" << a[0] << "]\n";
+    return 2;
+  }
   return report.passed() ? 0 : 1;
 }
 
@@ -376,8 +384,9 @@ int commandImport(const std::vector<std::string>& a, std::ostream& out, std::ost
   ProjectDatabase project(prompt);
   if (!openProject(project, targetPath, false, err)) return 1;
   SqlDatabase source;
-  if (!openImportSource(source, sourcePath, project)) {
-    err << "corvane: " << import_text::kCannotOpen << " [" << sourcePath << "]\n";
+  std::string why;
+  if (!openImportSource(source, sourcePath, project, &why)) {
+    err << "corvane: " << cannotOpenSourceText(why, sourcePath) << "\n";
     return 1;
   }
   std::vector<std::string> holes;
@@ -437,26 +446,29 @@ int commandStrength(const std::vector<std::string>& a, std::ostream& out, std::o
     return 1;
   }
   // The named piles, each with every row that carries its number; all piles when none.
-  std::vector<const PileRow*> chosen;
-  for (std::size_t i = 1; i < a.size(); ++i) {
-    const std::size_t before = chosen.size();
-    for (const PileRow& r : *rows)
-      if (r.桩号 == a[i]) chosen.push_back(&r);
-    if (chosen.size() == before) {
-      err << "corvane: " << strength_text::notFound(a[i]) << "\n";
-      return 1;
+  std::vector<PileRow> chosen;
+  if (a.size() == 1) {
+    chosen = *rows;
+  } else {
+    std::unordered_map<std::string, std::vector<const PileRow*>> named;
+    for (const PileRow& r : *rows) named[r.桩号].push_back(&r);
+    for (std::size_t i = 1; i < a.size(); ++i) {
+      auto it = named.find(a[i]);
+      if (it == named.end()) {
+        err << "corvane: " << strength_text::notFound(a[i]) << "\n";
+        return 1;
+      }
+      for (const PileRow* r : it->second) chosen.push_back(*r);
     }
   }
-  if (a.size() == 1)
-    for (const PileRow& r : *rows) chosen.push_back(&r);
   const StrengthSettings settings = strengthSettings(project);
   out << strength_text::kTableHeader << "\n";
-  for (const PileRow* r : chosen) {
-    const auto statistics = loadPileStatistics(project, *r, settings);
-    if (!statistics) return 1;  // told on the error stream
-    for (const std::string& line : strengthTableLines(tsvCell(r->桩号), *statistics))
-      out << line << "\n";
-  }
+  const bool read = forEachPileStatistics(
+      project, chosen, settings, [&](std::size_t i, const PileStatistics& statistics) {
+        for (const std::string& line : strengthTableLines(tsvCell(chosen[i].桩号), statistics))
+          out << line << "\n";
+      });
+  if (!read) return 1;  // told on the error stream
   project.closeProject();
   return out.good() ? 0 : 1;
 }
@@ -476,15 +488,16 @@ int commandImportTable(const std::vector<std::string>& a, std::ostream& out, std
            "a spreadsheet file\n";
     return 2;
   }
-  const SheetRows sheet = readSheetRows(a[2], *table);
-  if (!sheet.readable) {
-    err << "corvane: " << report_text::kUnreadable << " [" << a[2] << "]\n";
-    return 1;
-  }
   StreamPrompt prompt(err);
   ProjectDatabase project(prompt);
   if (!openProject(project, a[0], false, err)) return 1;
-  const std::optional<int> added = appendReportRows(project, *table, sheet.rows);
+  const SheetImport import = importSheetRows(project, *table, a[2]);
+  if (!import.sheet.ok()) {
+    err << "corvane: " << unreadableSheetText(import.sheet, a[2]) << "\n";
+    project.closeProject();
+    return 1;
+  }
+  const std::optional<int> added = import.added;
   if (!added || (project.isChanged() && !project.save())) {
     err << "corvane: nothing imported into " << a[0] << "\n";
     project.closeProject();
@@ -602,7 +615,7 @@ int commandReport(const std::vector<std::string>& a, std::ostream& out, std::ost
   }
   auto app = offscreenApplication();
   QtImageCodec codec;
-  const auto patterns = workingFolderPatterns();
+  const auto patterns = workingFolderPatterns(err);
   SheetPictureMaker pictures(patterns.get(), &codec);
   ReportWriteOptions write;
   write.songFace = songFaceName();

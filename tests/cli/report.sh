@@ -5,7 +5,7 @@
 # it, templates split into runs or rewritten by LibreOffice, and the refusals that write
 # nothing. The project file is never changed.
 source "$(dirname "$0")/common.bash" "$1"
-for tool in sqlcipher pdfinfo; do
+for tool in sqlcipher pdfinfo pdfimages soffice; do
   command -v "$tool" >/dev/null || fail "$tool missing (scripts/setup.sh installs it)"
 done
 "$python" -c 'import docx' 2>/dev/null || fail "python3-docx missing (scripts/setup.sh installs it)"
@@ -79,7 +79,7 @@ PY
 before=$(sha256sum demo.gcs | cut -d' ' -f1)
 
 # LibreOffice converts the report; the PDF holds the logs and the text pages before them.
-if command -v soffice > /dev/null; then
+{
   mkdir lo && soffice -env:UserInstallation="file://$work/lo-profile" --headless \
     --convert-to pdf --outdir lo report.docx > /dev/null 2>&1 || fail "soffice converting report.docx"
   converted=$(pdfinfo lo/report.pdf | sed -n 's/^Pages: *//p')
@@ -98,7 +98,7 @@ if command -v soffice > /dev/null; then
   check text lo-template.docx > lo-template.txt || fail "reading lo-template.docx"
   grep -q '{{' lo-template.txt && fail "placeholder left from LibreOffice's template"
   grep -qF '滨江新区' lo-template.txt || fail "LibreOffice's template not filled"
-fi
+}
 # Without LibreOffice a PDF is refused and nothing is written.
 if PATH=/nonexistent "$corvane" --report demo.gcs nolo.pdf 2> err.txt; then fail "PDF without LibreOffice"; fi
 grep -q '生成PDF需要安装LibreOffice。' err.txt || fail "no-LibreOffice message: $(cat err.txt)"
