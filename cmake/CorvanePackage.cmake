@@ -24,6 +24,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # help page.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n, xdg-utils")
-# Native windows on a Wayland desktop; without it Qt falls back to XWayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# Native windows on a Wayland desktop; without it Qt falls back to XWayland. The written
+# report as PDF is converted by LibreOffice's Writer; without it only .docx is written.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libreoffice-writer")
 include(CPack)

@@ -7,13 +7,14 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins qt6-qpa-plugins
   libsqlcipher-dev sqlcipher
-  libfreexl-dev libzip-dev libpugixml-dev libexpat1-dev libxlsxwriter-dev zlib1g-dev libisal-dev
+  libfreexl-dev libzip-dev libpugixml-dev libexpat1-dev libxlsxwriter-dev zlib1g-dev libisal-dev libtiff-dev
   python3-xlwt python3-openpyxl python3-ezdxf python3-matplotlib
   fonts-noto-cjk
   libgtest-dev googletest libbenchmark-dev
   qt6-translations-l10n
   xvfb xauth xdg-utils
   poppler-utils
+  libreoffice-writer-nogui python3-docx
   qt6-svg-dev
   desktop-file-utils appstream shared-mime-info dpkg-dev file libfile-mimeinfo-perl
   clang libclang-rt-dev libfuzzer-14-dev

@@ -25,8 +25,10 @@
 #include "records/hole_edit.h"
 #include "records/hole_list.h"
 #include "records/hole_order.h"
+#include "report/conclusion_draft.h"
 #include "report/proofreading.h"
 #include "report/report_export.h"
+#include "report/report_output.h"
 #include "report/report_tables.h"
 #include "report/strength_statistics.h"
 #include "report/tested_piles.h"
@@ -34,6 +36,8 @@
 #include "store/settings_defaults.h"
 #include "ui/chart_render.h"
 #include "ui/qt_image_codec.h"
+#include "ui/qt_painter_surface.h"
+#include "ui/report_pictures.h"
 #include "ui/sheet_printing.h"
 
 namespace corvane {
@@ -535,6 +539,129 @@ int commandExportTable(const std::vector<std::string>& a, std::ostream& out, std
   return 0;
 }
 
+// --report FILE OUT.docx|OUT.pdf [PILE...] [--template NAME]: the written test report of
+// the piles (every tested pile when none is named) laid into the project's report template
+// or the one named. Exit 0 when written (proofreading findings on standard error), 1 for an
+// unknown pile, a template that cannot be read or an output that cannot be written, 2 when
+// the project cannot be read. The project is only read; the output appears whole or not at
+// all.
+int commandReport(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> rest;
+  std::string templateName;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == "--template") {
+      if (i + 1 >= a.size()) {
+        err << "corvane: --template needs a template name\n";
+        return 2;
+      }
+      templateName = a[++i];
+      continue;
+    }
+    rest.push_back(a[i]);
+  }
+  if (rest.size() < 2) {
+    err << "corvane: --report needs a project file and an output file (.docx or .pdf)\n";
+    return 2;
+  }
+  const std::string& file = rest[0];
+  const std::string& target = rest[1];
+  const ReportFormat format = reportFormatOf(target);
+  if (format == ReportFormat::Unknown) {
+    err << "corvane: " << report_output_text::kBadExtension << target << "\n";
+    return 2;
+  }
+  StreamPrompt prompt(err);
+  ProjectDatabase project(prompt);
+  if (!openProject(project, file, true, err)) return 2;
+  // What would make the work useless is found before it starts.
+  if (templateName.empty()) templateName = projectReportTemplate(project);
+  const std::string templatePath = findReportTemplate(templateName, true);
+  if (templatePath.empty()) {
+    err << "corvane: " << docx_text::kTemplateUnreadable << shownName(templateName) << "\n";
+    return 1;
+  }
+  if (format == ReportFormat::Pdf && findOfficeProgram().empty()) {
+    err << "corvane: " << report_output_text::kNoOffice << "\n";
+    return 1;
+  }
+  if (!outputFolderWritable(target)) {
+    err << "corvane: " << report_output_text::kCannotWrite << target << "\n";
+    return 1;
+  }
+  ReportOptions options;
+  options.piles.assign(rest.begin() + 2, rest.end());
+  options.date = todayReportDate();
+  if (project.setting("自动校对") == "1") {
+    const ProofreadingReport check = proofreadReportData(project);
+    if (check.readFailed) {
+      err << "corvane: " << proofreading_text::kReadFailed << " [" << file << "]\n";
+      return 2;
+    }
+    if (!check.passed()) {
+      options.proofreading = check.lines();
+      for (const std::string& line : options.proofreading) err << "corvane: " << line << "\n";
+    }
+  }
+  WrittenReport report;
+  const ReportBuildResult built = buildWrittenReport(project, options, report);
+  project.closeProject();
+  if (built.status == ReportBuild::UnknownPile) {
+    err << "corvane: " << strength_text::notFound(shownName(built.pile)) << "\n";
+    return 1;
+  }
+  if (built.status == ReportBuild::ReadFailed) {
+    err << "corvane: cannot read the report data of " << file << "\n";
+    return 2;
+  }
+  auto app = offscreenApplication();
+  QtImageCodec codec;
+  const auto patterns = workingFolderPatterns(err);
+  SheetPictureMaker pictures(patterns.get(), &codec);
+  ReportWriteOptions write;
+  write.songFace = songFaceName();
+  const ReportOutcome outcome = writeReportFile(templatePath, report, pictures, target, write);
+  for (const std::string& w : outcome.warnings) err << "corvane: " << w << "\n";
+  if (outcome.status != ReportStatus::Written) {
+    err << "corvane: " << outcome.message << "\n";
+    return 1;
+  }
+  out << target << ": " << report.logPageCount() << " log pages\n";
+  return 0;
+}
+
+// --draft-conclusions FILE [PILE...]: the conclusion each pile's test data suggest, as the
+// conclusions editor's "按检测数据填写" fills it, tab-separated under the list's captions.
+// Read only.
+int commandDraftConclusions(const std::vector<std::string>& a, std::ostream& out,
+                            std::ostream& err) {
+  if (a.empty()) {
+    err << "corvane: --draft-conclusions needs a project file\n";
+    return 2;
+  }
+  StreamPrompt prompt(err);
+  ProjectDatabase project(prompt);
+  if (!openProject(project, a[0], true, err)) return 2;
+  const ConclusionDrafts drafts =
+      draftConclusions(project, std::vector<std::string>(a.begin() + 1, a.end()));
+  project.closeProject();
+  if (drafts.result.status == FactsStatus::UnknownPile) {
+    err << "corvane: " << strength_text::notFound(shownName(drafts.result.pile)) << "\n";
+    return 1;
+  }
+  if (drafts.result.status == FactsStatus::ReadFailed) {
+    err << "corvane: cannot read the report data of " << a[0] << "\n";
+    return 2;
+  }
+  const auto& columns = reportColumns(ReportTable::Conclusions);
+  for (std::size_t i = 0; i < columns.size(); ++i) out << (i ? "\t" : "") << columns[i].heading;
+  out << "\n";
+  for (const auto& row : drafts.rows) {
+    for (std::size_t i = 0; i < row.size(); ++i) out << (i ? "\t" : "") << tsvCell(row[i]);
+    out << "\n";
+  }
+  return out.good() ? 0 : 1;
+}
+
 const std::map<std::string, Command>& commands() {
   static const std::map<std::string, Command> table = {
       {"--new", {"--new FILE [HOLE...]",
@@ -588,6 +715,17 @@ const std::map<std::string, Command>& commands() {
         "append the rows of a .xls, .xlsx or .csv sheet to the construction data or the "
         "conclusions and save",
         commandImportTable}},
+      {"--report",
+       {"--report FILE OUT.docx|OUT.pdf [PILE...] [--template NAME]",
+        "write the test report of the piles (all tested piles when none is named) as a Word "
+        "document or, through LibreOffice, a PDF, laid out by the project's report template "
+        "or the one named (a name in the FORM folders or a path); read only",
+        commandReport}},
+      {"--draft-conclusions",
+       {"--draft-conclusions FILE [PILE...]",
+        "print the conclusion the test data suggest for each pile (all tested piles when none "
+        "is named) as tab-separated text (read only)",
+        commandDraftConclusions}},
       {"--export-table",
        {"--export-table FILE construction|conclusions|overview|holes|layers|samples OUT",
         "write the table as OUT, .csv (UTF-8) or .xlsx by its extension (read only)",

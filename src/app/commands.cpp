@@ -95,6 +95,7 @@ CommandMap::CommandMap(QMainWindow* window) : QObject(window), window_(window) {
   sources->addAction(make(Command::Proofreading, "资料校对", true));
   reportMenu_->addSeparator();
   reportMenu_->addAction(make(Command::Strength, "抗压强度", true));
+  reportMenu_->addAction(make(Command::WrittenReport, "生成文字报告…", true));
 
   QMenu* help = addMenu(nullptr, "帮助(&H)");
   help->addAction(make(Command::Help, "使用帮助", false));

@@ -28,7 +28,7 @@ enum class Command {
   DataRetrieval, HoleGrouping,
   ChartView, HoleList, DataList,
   ChartStyle, Patterns,
-  ProjectOverview, ConstructionData, CustomConclusions, Proofreading, Strength,
+  ProjectOverview, ConstructionData, CustomConclusions, Proofreading, Strength, WrittenReport,
   Help, About,
   // toolbar 19: the settings window, as the menu item "柱状图样式"
   Settings,

@@ -46,6 +46,7 @@
 #include "gui/report/pile_grouping_window.h"
 #include "gui/report/report_windows.h"
 #include "gui/report/strength_view.h"
+#include "gui/report/written_report_dialog.h"
 #include "ui/chart_canvas.h"
 #include "ui/chart_render.h"
 #include "ui/desktop_browser.h"
@@ -249,6 +250,10 @@ void MainWindow::connectCommands() {
   c.setHandler(Command::TestDelete, fromPopup([this] { deletePenetrationTestAtPoint(editorContext()); }));
   c.setHandler(Command::HoleGrouping, committed([this] { openPileGrouping(); }));
   c.setHandler(Command::Strength, committed([this] { showStrengthStatistics(); }));
+  // The report reads the project as the report windows leave it: they close first.
+  c.setHandler(Command::WrittenReport, settled([this] {
+    openWrittenReport(project_, patterns_.get(), &codec_, this);
+  }));
   c.setHandler(Command::Patterns, [this] {
     if (patterns_) PatternManager::openPatternManager(*patterns_, this);
   });

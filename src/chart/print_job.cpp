@@ -126,6 +126,10 @@ std::vector<std::size_t> printRuns(std::size_t holes, int copies, bool collate) 
   return runs;
 }
 
+int printedPages(const ChartPageData& data) {
+  return settledPage(data, std::max(0, data.hole.YS), paperProfile());
+}
+
 PrintPreparation preparePrint(ProjectDatabase& project, const std::vector<std::string>& holes,
                               std::vector<PrintedHole>& prepared, std::string* missing) {
   prepared.clear();
@@ -151,9 +155,7 @@ PrintPreparation preparePrint(ProjectDatabase& project, const std::vector<std::s
     if (!reader.read(std::vector<std::int64_t>(ids.begin() + start, ids.begin() + end), data))
       return PrintPreparation::ReadFailed;
     for (std::size_t k = 0; k < data.size(); ++k) {
-      // A stored page count beyond the layers would make the drawing step back and print
-      // an earlier page again: the hole ends on the page the drawing settles on.
-      const int pages = settledPage(data[k], std::max(0, data[k].hole.YS), paperProfile());
+      const int pages = printedPages(data[k]);
       prepared.push_back(PrintedHole{ids[start + k], holes[start + k], pages});
       sheets += pages;
     }

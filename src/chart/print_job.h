@@ -57,6 +57,11 @@ struct PrintedHole {
   int pages = 0;
 };
 
+// The sheets one copy of a hole takes: its page count, but a stored count beyond the
+// layers would make the drawing step back and print an earlier page again, so the hole
+// ends on the page the drawing settles on.
+int printedPages(const ChartPageData& data);
+
 enum class PrintPreparation { Ready, NothingToPrint, UnknownHole, ReadFailed };
 // Reads the holes (by 孔号) for a job. UnknownHole names the hole in missing. Ready only
 // when at least one sheet will be printed.

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <thread>
 
 namespace corvane {
 
@@ -84,6 +85,50 @@ std::optional<std::string> runInChild(const std::function<bool(std::string& out)
   }
   if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return result;
+}
+
+ProgramRun runProgram(const std::vector<std::string>& argv, int timeoutSeconds,
+                      const std::function<bool()>& keepGoing) {
+  if (argv.empty()) return ProgramRun::NotStarted;
+  // Everything the child needs is made before the fork: after it only calls that are safe
+  // in a copy of a process with threads.
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) return ProgramRun::NotStarted;
+  if (pid == 0) {
+    // A group of its own, so that a timeout stops the helpers it starts as well.
+    ::setpgid(0, 0);
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      ::dup2(null, 0);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+    }
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  ::setpgid(pid, pid);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  int status = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (done < 0 && errno != EINTR) return ProgramRun::Failed;
+    const bool late = std::chrono::steady_clock::now() >= deadline;
+    if (late || (keepGoing && !keepGoing())) {
+      ::kill(-pid, SIGKILL);
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      return late ? ProgramRun::TimedOut : ProgramRun::Stopped;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return ProgramRun::NotStarted;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ProgramRun::Succeeded
+                                                       : ProgramRun::Failed;
 }
 
 }  // namespace corvane

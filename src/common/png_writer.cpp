@@ -111,7 +111,8 @@ Bytes PngEncoder::indexed(const IndexedPixels& image) {
 }
 
 Bytes PngEncoder::encode(const std::uint8_t* pixels, std::size_t w, std::size_t h,
-                         std::size_t stride, const std::vector<std::uint32_t>& palette) {
+                         std::size_t stride, const std::vector<std::uint32_t>& palette,
+                         std::uint8_t bitDepth, std::size_t widthInPixels) {
   // Every row with the "Up" filter: the rows of a log page repeat their upper neighbour
   // for most of their length (frame lines, hatches tiled downwards), which leaves runs of
   // zeros.
@@ -128,7 +129,7 @@ Bytes PngEncoder::encode(const std::uint8_t* pixels, std::size_t w, std::size_t 
     d[0] = 2;
     for (std::size_t x = 0; x < w; ++x) d[1 + x] = static_cast<std::uint8_t>(row[x] - up[x]);
   }
-  return pack(w, h, palette);
+  return pack(bitDepth == 8 ? w : widthInPixels, h, palette, bitDepth);
 }
 
 Bytes PngEncoder::page(const std::uint32_t* pixels, int width, int height,
@@ -165,7 +166,8 @@ Bytes PngEncoder::page(const std::uint32_t* pixels, int width, int height,
   return indexed(indexed_);
 }
 
-Bytes PngEncoder::pack(std::size_t w, std::size_t h, const std::vector<std::uint32_t>& palette) {
+Bytes PngEncoder::pack(std::size_t w, std::size_t h, const std::vector<std::uint32_t>& palette,
+                       std::uint8_t bitDepth) {
   if (!deflater_) deflater_ = std::make_unique<Deflater>();
   const std::size_t n = filtered_.size();
   if (n > UINT32_MAX) return {};
@@ -221,7 +223,7 @@ Bytes PngEncoder::pack(std::size_t w, std::size_t h, const std::vector<std::uint
   Bytes header;
   put32(header, static_cast<std::uint32_t>(w));
   put32(header, static_cast<std::uint32_t>(h));
-  header.push_back(8);                             // bits a sample
+  header.push_back(bitDepth);                      // bits a sample
   header.push_back(palette.empty() ? 0 : 3);       // grey or palette
   header.push_back(0);                             // deflate
   header.push_back(0);                             // adaptive filtering
@@ -243,6 +245,27 @@ Bytes PngEncoder::pack(std::size_t w, std::size_t h, const std::vector<std::uint
 
 Bytes encodeIndexedPng(const IndexedPixels& image) {
   return PngEncoder().indexed(image);
+}
+
+Bytes PngEncoder::bilevel(const IndexedPixels& grey, std::uint8_t threshold) {
+  if (!grey.palette.empty()) return {};
+  const std::size_t w = static_cast<std::size_t>(std::max(grey.width, 0));
+  const std::size_t h = static_cast<std::size_t>(std::max(grey.height, 0));
+  if (grey.pixels.size() < w * h) return {};
+  const std::size_t rowBytes = (w + 7) / 8;
+  // Eight pixels a byte, the leftmost in the high bit; a set bit is white.
+  bits_.assign(rowBytes * h, 0);
+  for (std::size_t y = 0; y < h; ++y) {
+    const std::uint8_t* row = &grey.pixels[y * w];
+    std::uint8_t* d = &bits_[y * rowBytes];
+    for (std::size_t x = 0; x < w; ++x)
+      if (row[x] >= threshold) d[x >> 3] |= static_cast<std::uint8_t>(0x80u >> (x & 7));
+  }
+  return encode(bits_.data(), rowBytes, h, rowBytes, {}, 1, w);
+}
+
+Bytes encodeBilevelPng(const IndexedPixels& grey, std::uint8_t threshold) {
+  return PngEncoder().bilevel(grey, threshold);
 }
 
 }  // namespace corvane

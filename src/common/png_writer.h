@@ -51,20 +51,32 @@ class PngEncoder {
   // set, when the page holds more than 256 colours (the caller keeps true colour).
   Bytes page(const std::uint32_t* pixels, int width, int height, std::size_t stridePixels,
              bool* tooManyColours = nullptr);
+  // See encodeBilevelPng.
+  Bytes bilevel(const IndexedPixels& grey, std::uint8_t threshold = 128);
 
  private:
   struct Deflater;
   // Packs filtered_, which holds the filtered rows of a w x h image.
-  Bytes pack(std::size_t w, std::size_t h, const std::vector<std::uint32_t>& palette);
+  // w: bytes a row at one byte a pixel; for fewer bits a sample, widthInPixels is the
+  // image's width.
+  Bytes pack(std::size_t w, std::size_t h, const std::vector<std::uint32_t>& palette,
+             std::uint8_t bitDepth = 8);
   Bytes encode(const std::uint8_t* pixels, std::size_t w, std::size_t h, std::size_t stride,
-               const std::vector<std::uint32_t>& palette);
+               const std::vector<std::uint32_t>& palette, std::uint8_t bitDepth = 8,
+               std::size_t widthInPixels = 0);
 
   Deflate deflate_;
   std::vector<std::uint8_t> filtered_;
   std::vector<std::uint8_t> packed_;
   std::vector<std::uint8_t> up_;
+  std::vector<std::uint8_t> bits_;
   IndexedPixels indexed_;
   std::unique_ptr<Deflater> deflater_;
 };
+
+// A grey image as a one-bit PNG: a pixel at threshold or lighter is white, a darker one
+// black. The log pages in the written report are pictures of this kind: at 300 pixels an
+// inch a fifth of the size of their grey levels. Empty for an image with a palette.
+Bytes encodeBilevelPng(const IndexedPixels& grey, std::uint8_t threshold = 128);
 
 }  // namespace corvane

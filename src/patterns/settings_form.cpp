@@ -55,6 +55,11 @@ void SettingsForm::setReportPageNumbers(bool on, const std::string& storedStartP
   fontSize = size && *size != 0 ? storedFontSize : "13";
 }
 
+std::string reportTemplateName(const std::string& stored) {
+  if (stored.empty() || stored == "报告模板.doc") return kDefaultReportTemplate;
+  return stored;
+}
+
 SettingsForm loadSettingsForm(ProjectDatabase& project) {
   SettingsForm f;
   f.sampleTolerance = project.setting("取样差距");
@@ -63,7 +68,7 @@ SettingsForm loadSettingsForm(ProjectDatabase& project) {
   else if (rounding == "1") f.chooseRounding(Rounding::HalfUp);
   else if (rounding == "2") f.chooseRounding(Rounding::OddUpEvenDown);
   f.cadTemplate = project.setting("CAD柱状图模板");
-  f.reportTemplate = project.setting("报告模板");
+  f.reportTemplate = reportTemplateName(project.setting("报告模板"));
   f.proofreadBeforeReport = project.setting("自动校对") == "1";
   const std::string layout = project.setting("报告版式");
   f.layout = layout == "0" ? ReportLayout::First

@@ -75,6 +75,10 @@ std::vector<std::string> templateFolders();
 inline constexpr const char* kCadTemplatePrefix = "钻芯柱状图";
 inline constexpr const char* kCadTemplateSuffix = ".dwg";
 inline constexpr const char* kReportTemplatePrefix = "报告模板";
-inline constexpr const char* kReportTemplateSuffix = ".doc";
+inline constexpr const char* kReportTemplateSuffix = ".docx";
+inline constexpr const char* kDefaultReportTemplate = "报告模板.docx";
+// The template a stored 报告模板 names: the old default "报告模板.doc" (a format the
+// report is not written in) and an empty setting stand for 报告模板.docx.
+std::string reportTemplateName(const std::string& stored);
 
 }  // namespace corvane

@@ -44,6 +44,13 @@ const std::vector<OverviewField>& overviewFields() {
   return fields;
 }
 
+std::string overviewCaption(const OverviewField& field) {
+  std::string out;
+  for (const char* p = field.label; *p; ++p)
+    if (*p != ' ') out += *p;
+  return out;
+}
+
 bool loadOverview(ProjectDatabase& project, std::vector<std::string>& values) {
   values.assign(kOverviewBoxes, std::string());
   // Row 1 first; a file from elsewhere may only have another row.

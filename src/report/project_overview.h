@@ -19,6 +19,10 @@ struct OverviewField {
 // The 23 boxes in order P1 ... P23.
 const std::vector<OverviewField>& overviewFields();
 
+// A box's label as a caption of a table: without the blanks that space it out on the
+// form ("桩型", "单桩承载力特征值(kN)").
+std::string overviewCaption(const OverviewField& field);
+
 // The texts of row 1 (of the first row when a file from elsewhere has no row 1; all empty
 // when the table is empty). False when the table could not be read.
 bool loadOverview(ProjectDatabase& project, std::vector<std::string>& values);

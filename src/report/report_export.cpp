@@ -15,14 +15,6 @@ namespace corvane {
 
 namespace {
 
-// A label of the forms without the blanks that space it out on the form.
-std::string caption(const char* label) {
-  std::string out;
-  for (const char* p = label; *p; ++p)
-    if (*p != ' ') out += *p;
-  return out;
-}
-
 std::optional<TextTable> reportTable(ProjectDatabase& project, ReportTable which) {
   TextTable t;
   for (const ReportColumn& c : reportColumns(which)) t.headings.push_back(c.heading);
@@ -34,7 +26,7 @@ std::optional<TextTable> reportTable(ProjectDatabase& project, ReportTable which
 
 std::optional<TextTable> overviewTable(ProjectDatabase& project) {
   TextTable t;
-  for (const OverviewField& f : overviewFields()) t.headings.push_back(caption(f.label));
+  for (const OverviewField& f : overviewFields()) t.headings.push_back(overviewCaption(f));
   std::vector<std::string> values;
   if (!loadOverview(project, values)) return std::nullopt;
   t.rows.push_back(std::move(values));

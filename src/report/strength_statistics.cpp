@@ -126,7 +126,9 @@ PileStatistics computePileStatistics(std::vector<HoleSamples> holes,
   const std::int64_t reach = 2 * settings.toleranceTenths;
   auto& groups = pile.groups;
   for (int hole = 0; hole < static_cast<int>(pile.holes.size()); ++hole) {
-    for (const SampleRecord& s : pile.holes[static_cast<std::size_t>(hole)].samples) {
+    const auto& samples = pile.holes[static_cast<std::size_t>(hole)].samples;
+    for (std::size_t index = 0; index < samples.size(); ++index) {
+      const SampleRecord& s = samples[index];
       if (!hasStrength(s)) continue;
       const std::int64_t m = midDepthSum(s);
       const ExactDecimal strength = ExactDecimal::fromFloat(s.抗压强度);
@@ -145,6 +147,7 @@ PileStatistics computePileStatistics(std::vector<HoleSamples> holes,
       at->sum = at->sum + strength;
       ++at->count;
       at->holes.push_back(hole);
+      at->samples.push_back(index);
       if (concrete) {
         at->concreteSum = at->concreteSum + strength;
         ++at->concreteCount;

@@ -47,8 +47,10 @@ struct DepthGroup {
   int count = 0;              // samples averaged
   std::string average;        // as written
   ExactDecimal sum;
-  // The holes (0-based positions in the pile) whose samples it holds.
+  // The holes (0-based positions in the pile) whose samples it holds, and beside each the
+  // sample's place in that hole's list (the written report shows each hole's strength).
   std::vector<int> holes;
+  std::vector<std::size_t> samples;
   // Its concrete samples alone, of which the representative value is taken.
   ExactDecimal concreteSum;
   int concreteCount = 0;

@@ -129,6 +129,11 @@ void installSongFontSubstitution() {
   (void)installed;
 }
 
+std::string songFaceName() {
+  installSongFontSubstitution();
+  return QFont::substitutes(QString::fromUtf8(kSong)).value(0).toStdString();
+}
+
 QtPainterSurface::QtPainterSurface(QPainter& painter, GlyphMaskCache* glyphs)
     : painter_(painter), glyphs_(glyphs) {
   if (glyphs_ && painter_.device() && painter_.device()->devType() == QInternal::Image) {

@@ -7,6 +7,7 @@
 #include <QRawFont>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "chart/drawing_surface.h"
 #include "ui/glyph_mask_cache.h"
@@ -16,6 +17,8 @@ namespace corvane {
 // Makes the face 宋体 resolve to an installed Song-style CJK face (Noto Serif CJK SC,
 // else any serif CJK face, else any CJK face). Safe to call more than once.
 void installSongFontSubstitution();
+// The face 宋体 is drawn in (after the substitution); empty when no CJK face is installed.
+std::string songFaceName();
 
 class QtPainterSurface : public DrawingSurface {
  public:

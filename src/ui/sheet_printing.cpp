@@ -59,6 +59,13 @@ QPageLayout a4Layout() {
 
 }  // namespace
 
+void paintSheet(QPainter& painter, const ChartPageData& data, int page, ChartImages& images,
+                const PageNumbering& numbering, GlyphMaskCache* glyphs) {
+  QtPainterSurface surface(painter, glyphs);
+  surface.setUnitsPerPoint(kSheetUnitsPerPoint);
+  drawPaperPage(surface, data, page, images, numbering);
+}
+
 int paintSheets(QPainter& painter, QPagedPaintDevice& device, int resolution, const SheetJob& job) {
   SheetSurface surface(painter, device, resolution);
   // Every picture is decoded once for the whole job.

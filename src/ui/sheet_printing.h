@@ -8,6 +8,7 @@
 
 #include "chart/print_job.h"
 #include "common/pattern_source.h"
+#include "ui/glyph_mask_cache.h"
 
 class QPagedPaintDevice;
 class QPainter;
@@ -26,6 +27,11 @@ struct SheetJob {
   const PatternSource* patterns = nullptr;
   const ImageCodec* codec = nullptr;
 };
+
+// Paints one sheet of a hole; the painter's transform maps the sheet's units (0.1 mm) to
+// the device. glyphs: masks kept by a caller that paints many sheets onto images.
+void paintSheet(QPainter& painter, const ChartPageData& data, int page, ChartImages& images,
+                const PageNumbering& numbering, GlyphMaskCache* glyphs = nullptr);
 
 // Paints the job with a painter already begun on the device; resolution is the device's
 // pixels per inch. Returns the sheets painted, or -1 when a hole could not be read.

@@ -444,6 +444,10 @@ void MainWindowTest::menuBarInOrder() {
   for (QAction* a : w.commands().menu(u("原始资料"))->actions())
     sources << (a->isSeparator() ? u("—") : a->text());
   QCOMPARE(sources, (QStringList{u("工程概况"), u("施工资料"), u("自定义结论"), u("—"), u("资料校对")}));
+  QStringList report;
+  for (QAction* a : w.commands().menu(u("成果报告(&R)"))->actions())
+    report << (a->isSeparator() ? u("—") : a->text());
+  QCOMPARE(report, (QStringList{u("原始资料"), u("—"), u("抗压强度"), u("生成文字报告…")}));
   QStringList samples;
   for (QAction* a : w.commands().sampleMenu()->actions())
     samples << (a->isSeparator() ? u("—") : a->text());

@@ -110,5 +110,26 @@ TEST(PngWriter, PagesPackAsReducedImages) {
   }
 }
 
+// One bit a pixel for the report's log pictures: the width in the header is the image's,
+// rows are padded to whole bytes, light pixels (at the threshold or above) are white bits.
+TEST(PngWriter, BilevelRowsPackEightPixelsAByte) {
+  IndexedPixels grey;
+  grey.width = 11;
+  grey.height = 3;
+  grey.pixels = {255, 0, 128, 127, 255, 255, 255, 255, 0, 200, 1,    //
+                 0,   0, 0,   0,   0,   0,   0,   0,   0, 0,   0,    //
+                 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+  for (const Bytes& png : {encodeBilevelPng(grey), PngEncoder(PngEncoder::Deflate::Fast).bilevel(grey)}) {
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png[19], 11);  // width in pixels
+    EXPECT_EQ(png[24], 1);   // bit depth
+    EXPECT_EQ(png[25], 0);   // grey
+    EXPECT_EQ(pixelsOf(png, 2, 3),
+              (std::vector<std::uint8_t>{0b10101111, 0b01000000, 0, 0, 0xFF, 0b11100000}));
+  }
+  grey.palette = {0xFFFFFF};
+  EXPECT_TRUE(encodeBilevelPng(grey).empty()) << "a palette image has no grey levels";
+}
+
 }  // namespace
 }  // namespace corvane

@@ -18,14 +18,16 @@ arch=$(dpkg --print-architecture)
 # Dependencies: the linked libraries through dpkg-shlibdeps, and what it cannot see.
 depends=$(dpkg-deb -f "$deb" Depends)
 for d in libqt6widgets6 libqt6gui6 libqt6printsupport6 libsqlcipher libfreexl libzip \
-         libxlsxwriter libpugixml libc6 fonts-noto-cjk qt6-translations-l10n xdg-utils; do
+         libxlsxwriter libpugixml libtiff libc6 fonts-noto-cjk qt6-translations-l10n xdg-utils; do
   case "$depends" in *"$d"*) ;; *) fail "Depends lacks $d: $depends" ;; esac
 done
+case "$(dpkg-deb -f "$deb" Recommends)" in *libreoffice-writer*) ;; *) fail "Recommends lacks libreoffice-writer" ;; esac
 
 root="$work/root"
 dpkg -x "$deb" "$root" || fail "dpkg -x"
 for f in usr/bin/corvane usr/share/corvane/YXHW.DLL usr/share/corvane/HELP.html \
-         usr/share/corvane/FORM/README.txt \
+         usr/share/corvane/FORM/README.txt usr/share/corvane/FORM/报告模板.docx \
+         usr/share/corvane/FORM/报告模板-汇总.docx \
          usr/share/corvane/岩性花纹/全风化.gif usr/share/corvane/岩性花纹/未风化.gif \
          usr/share/applications/org.corvane.Corvane.desktop \
          usr/share/mime/packages/org.corvane.Corvane.xml \
@@ -51,6 +53,9 @@ unpacked="$root/usr/bin/corvane"
 "$build/bin/corvane" --export-png "$work/built" "$work/demo.gcs" >/dev/null || fail "build tree export"
 diff -r "$work/installed" "$work/built" >/dev/null ||
   fail "the unpacked program draws other pages than the build tree's"
+# The report finds its shipped template beside the installed program.
+"$unpacked" --report "$work/demo.gcs" "$work/report.docx" >/dev/null 2>&1 || fail "--report"
+[ -s "$work/report.docx" ] || fail "no report from the unpacked program"
 
 # Control: the same program without its data folder draws the pages without hatches.
 mkdir -p "$work/alone"

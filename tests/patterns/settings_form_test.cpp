@@ -34,7 +34,8 @@ TEST_F(Settings, ANewProjectOpensWithTheBuiltInChoices) {
   EXPECT_EQ(f.rounding, Rounding::None);
   EXPECT_FALSE(f.oneDecimal);
   EXPECT_EQ(f.cadTemplate, "钻芯柱状图.dwg");
-  EXPECT_EQ(f.reportTemplate, "报告模板.doc");
+  // The stored old default names the template the program ships now.
+  EXPECT_EQ(f.reportTemplate, "报告模板.docx");
   EXPECT_EQ(f.layout, ReportLayout::First);
   EXPECT_EQ(f.conclusions, ConclusionMode::Automatic);
   EXPECT_TRUE(f.proofreadBeforeReport);
@@ -267,14 +268,19 @@ TEST(TemplateNames, MatchingFilesOfBothFoldersOnceSortedByName) {
   fs::create_directories(dir.path("a"));
   fs::create_directories(dir.path("b"));
   fs::create_directories(dir.path("a/钻芯柱状图X.dwg"));  // a folder, not a template
-  for (const char* f : {"a/钻芯柱状图A3.dwg", "a/钻芯柱状图.dwg", "a/报告模板.doc", "a/其他.dwg",
-                        "b/钻芯柱状图.dwg", "b/钻芯柱状图B.DWG", "b/钻芯柱状图.dwg.bak"})
+  for (const char* f : {"a/钻芯柱状图A3.dwg", "a/钻芯柱状图.dwg", "a/报告模板.doc", "a/报告模板-汇总.docx",
+                        "a/报告模板.docx", "a/其他.dwg", "b/钻芯柱状图.dwg", "b/钻芯柱状图B.DWG",
+                        "b/钻芯柱状图.dwg.bak"})
     writeFile(dir.path(f), "x");
   EXPECT_EQ(templateNames({dir.path("a"), dir.path("missing"), dir.path("b")}, kCadTemplatePrefix,
                           kCadTemplateSuffix),
             (std::vector<std::string>{"钻芯柱状图.dwg", "钻芯柱状图A3.dwg", "钻芯柱状图B.DWG"}));
+  // Reports are written from .docx templates only.
   EXPECT_EQ(templateNames({dir.path("a")}, kReportTemplatePrefix, kReportTemplateSuffix),
-            std::vector<std::string>{"报告模板.doc"});
+            (std::vector<std::string>{"报告模板-汇总.docx", "报告模板.docx"}));
+  EXPECT_EQ(reportTemplateName("报告模板.doc"), "报告模板.docx");
+  EXPECT_EQ(reportTemplateName(""), "报告模板.docx");
+  EXPECT_EQ(reportTemplateName("报告模板-本单位.docx"), "报告模板-本单位.docx");
   EXPECT_TRUE(templateNames({dir.path("missing")}, kCadTemplatePrefix, kCadTemplateSuffix).empty());
 }
 

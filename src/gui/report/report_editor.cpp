@@ -11,7 +11,11 @@
 #include <QToolButton>
 
 #include "common/prompt.h"
+#include "common/text.h"
 #include "gui/shared/editor_fields.h"
+#include "report/conclusion_draft.h"
+#include "records/record_edits.h"
+#include "report/strength_statistics.h"
 #include "store/project_database.h"
 #include "ui/qt_text.h"
 
@@ -83,6 +87,14 @@ ReportEditor::ReportEditor(ProjectDatabase& project, ReportTable table,
   import_->setIconSize(QSize(24, 24));
   import_->setGeometry(20, 140, 36, 36);
   connect(import_, &QToolButton::clicked, this, &ReportEditor::importSheet);
+
+  if (!construction) {
+    draft_ = new QPushButton(QStringLiteral("按检测数据填写"), this);
+    draft_->setObjectName(QStringLiteral("按检测数据填写"));
+    draft_->setAutoDefault(false);
+    draft_->setGeometry(80, 145, 120, 28);
+    connect(draft_, &QPushButton::clicked, this, &ReportEditor::fillFromTestData);
+  }
 
   const auto button = [this](const char* text, int x) {
     auto* b = new QPushButton(qs(text), this);
@@ -183,6 +195,32 @@ void ReportEditor::importSheet() {
   if (hooks_.refreshList) hooks_.refreshList();
   importedRows_ = true;
   accept();
+}
+
+void ReportEditor::fillFromTestData() {
+  if (table_ != ReportTable::Conclusions) return;
+  QLineEdit* pile = fields_.front();
+  const std::string number = ss(pile->text());
+  if (isBlank(number)) {
+    project_.prompt().warn(report_text::kEnterPile);
+    pile->setFocus();
+    return;
+  }
+  const ConclusionDrafts drafts = draftConclusions(project_, {number});
+  if (drafts.result.status == FactsStatus::UnknownPile) {
+    project_.prompt().warn(strength_text::notFound(number));
+    pile->setFocus();
+    return;
+  }
+  if (drafts.result.status != FactsStatus::Read || drafts.rows.empty()) {
+    project_.prompt().error(editor_text::kReadFailed);
+    return;
+  }
+  // What the data cannot tell (an empty draft) leaves the field as the user typed it.
+  const std::vector<std::string>& row = drafts.rows.front();
+  for (int c = conclusion_column::kStrength; c < static_cast<int>(fields_.size()); ++c)
+    if (!row[static_cast<std::size_t>(c)].empty())
+      fields_[static_cast<std::size_t>(c)]->setText(qs(row[static_cast<std::size_t>(c)]));
 }
 
 }  // namespace corvane

@@ -39,6 +39,8 @@ class ReportEditor : public QDialog {
   QPushButton* newButton() const { return new_; }
   QPushButton* confirmButton() const { return confirm_; }
   QToolButton* importButton() const { return import_; }
+  // "按检测数据填写" (conclusions only).
+  QPushButton* draftButton() const { return draft_; }
   bool adding() const { return !editedId_; }
   // Rows were imported: the caller runs the menu command again, which now shows the list.
   bool importedRows() const { return importedRows_; }
@@ -47,6 +49,9 @@ class ReportEditor : public QDialog {
   void step(int delta);
   void clearForNew();
   void importSheet();
+  // Fills the conclusion fields of the pile in BJ11 as its test data suggest (the
+  // integrity class stays as typed). Nothing is written until "确定".
+  void fillFromTestData();
 
  private:
   void loadListRow(int index);
@@ -58,6 +63,7 @@ class ReportEditor : public QDialog {
   std::optional<int> listIndex_;
   std::optional<std::int64_t> editedId_;
   std::vector<QLineEdit*> fields_;      // the fields of the panel shown
+  QPushButton* draft_ = nullptr;
   std::vector<QLineEdit*> allFields_;   // BJ1 ... BJ17
   QPushButton* previous_ = nullptr;
   QPushButton* next_ = nullptr;

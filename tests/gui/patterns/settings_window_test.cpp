@@ -86,7 +86,7 @@ class SettingsWindowTest : public QObject {
     QVERIFY(!find<QLineEdit>(w, "BJK2")->isEnabled());
     QVERIFY(!checked(w, "XZK5"));
     QCOMPARE(find<QComboBox>(w, "CADMB")->currentText(), u("钻芯柱状图.dwg"));
-    QCOMPARE(find<QComboBox>(w, "DOCMB")->currentText(), u("报告模板.doc"));
+    QCOMPARE(find<QComboBox>(w, "DOCMB")->currentText(), u("报告模板.docx"));
   }
 
   void roundingRadiosSetOneDecimalAndConfirmKeepsTheRule() {
@@ -180,7 +180,8 @@ class SettingsWindowTest : public QObject {
     test::ScratchProject p;
     QVERIFY(p.open());
     QTemporaryDir form;
-    for (const char* f : {"钻芯柱状图A3.dwg", "钻芯柱状图.dwg", "报告模板.doc", "报告模板2.doc", "说明.txt"}) {
+    for (const char* f : {"钻芯柱状图A3.dwg", "钻芯柱状图.dwg", "报告模板.docx", "报告模板2.docx", "报告模板.doc",
+                          "说明.txt"}) {
       QFile file(form.filePath(u(f)));
       QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -193,7 +194,10 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(cad->itemText(0), u("钻芯柱状图.dwg"));
     QCOMPARE(cad->itemText(1), u("钻芯柱状图A3.dwg"));
     auto* doc = find<QComboBox>(w, "DOCMB");
+    // Only the .docx templates are listed; an older .doc beside them is not one.
     QCOMPARE(doc->count(), 2);
+    QCOMPARE(doc->itemText(0), u("报告模板.docx"));
+    QCOMPARE(doc->itemText(1), u("报告模板2.docx"));
     QCOMPARE(doc->currentText(), u("不在文件夹中.doc"));
     cad->setCurrentIndex(1);
     click(w, "XZK5");
