@@ -221,7 +221,14 @@ SheetRows readSheetRows(const std::string& path, ReportTable table) {
     if (a.empty()) continue;
     if (r == 1 && a == report_text::kHeadingPile) continue;
     std::vector<std::string> cells;
-    for (int c = 1; c <= columns; ++c) cells.push_back(reader.cell(r, c));
+    for (int c = 1; c <= columns; ++c) {
+      std::string cell = reader.cell(r, c);
+      // A number goes in as its field shows it and its editor stores it (1.2 as 1.20), so
+      // imported rows read like typed ones; a blank or a text that is no number is kept
+      // as read, for the user to see and mend, never turned into 0.00.
+      if (isTwoDecimalField(table, c - 1) && !trimmed(cell).empty()) cell = numberBoxText(cell, 2);
+      cells.push_back(std::move(cell));
+    }
     out.rows.push_back(std::move(cells));
   }
   reader.close();

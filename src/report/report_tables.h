@@ -72,7 +72,8 @@ std::optional<ReportRowError> checkReportRow(ReportTable table,
                                              const std::vector<std::string>& cells);
 
 // A sheet's rows as table rows: rows 1 ... last used row, cells A ... J (or A ... G);
-// rows whose cell A is empty are skipped, and so is a first row headed "桩号".
+// rows whose cell A is empty are skipped, and so is a first row headed "桩号". Numbers in
+// the two-decimal fields are written with two decimals, as the editor stores them.
 struct SheetRows {
   bool readable = false;
   std::vector<std::vector<std::string>> rows;
