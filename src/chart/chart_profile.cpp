@@ -168,7 +168,8 @@ PaperHeader makePaperHeader() {
               {"ZDBG", 615, -292, 750},   {"ZKSD19", 615, -242, 750}, {"KKRQ", 965, -292, 1250},
               {"ZKRQ", 965, -242, 1250}};
   h.valuePoints = 10;
-  h.scaleX = 22;
+  h.scaleLeft = 0;
+  h.scaleRight = 160;
   h.scaleY = -90;
   h.scalePoints = 11;
   h.compilerX = 380;
@@ -177,6 +178,7 @@ PaperHeader makePaperHeader() {
   h.footerPoints = 11;
   h.compilerRight = 780;
   h.reviewerRight = 1250;
+  h.labelLeft = -350;
   h.labelRight = 1250;
   h.labelY = -435;
   h.labelPoints = 8;

@@ -148,10 +148,10 @@ struct PaperHeader {
   std::vector<ProfileText> sampleCaptionWithout;
   std::vector<ProfileValue> values;
   int valuePoints;
-  int scaleX, scaleY, scalePoints;         // "1:" and 比例 at scaleX + (4 - n) x 7
+  int scaleLeft, scaleRight, scaleY, scalePoints;  // "1:" and 比例, centred between these
   int compilerX, reviewerX, footerY, footerPoints;  // "编制：" 检测, "校对：" 校对
   int compilerRight, reviewerRight;        // ... ending before these
-  int labelRight, labelY, labelPoints;     // the log's own page label, ending at labelRight
+  int labelLeft, labelRight, labelY, labelPoints;  // the log's own page label, right-aligned
   int numberX, numberY;                    // the report page number
 };
 const PaperHeader& paperHeader();

@@ -7,7 +7,6 @@
 #include "chart/chart_page.h"
 #include "chart/chart_profile.h"
 #include "chart/sample_column.h"
-#include "common/gbk.h"
 #include "records/current_hole.h"
 #include "store/project_database.h"
 #include "store/schema.h"
@@ -85,9 +84,9 @@ void drawPaperPage(DrawingSurface& s, const ChartPageData& data, int page, Chart
     return std::string();
   };
   s.setFont(header.scalePoints, false);
-  const std::string scale = value("BL");
-  const int digits = gbk::byteLength(scale) - 2;
-  s.writeAt(X + header.scaleX + (4 - digits) * 7, Y + header.scaleY, scale);
+  writeInColumn(s, profile, header.scalePoints, false, static_cast<float>(X + header.scaleLeft),
+                static_cast<float>(X + header.scaleRight), TextAlign::Centre,
+                static_cast<float>(Y + header.scaleY), value("BL"));
   // Typed values are as long as the user made them: each stays inside its box, in a
   // smaller font when it must.
   const auto fitted = [&](int points, int x, int right, int y, const std::string& text) {
@@ -107,7 +106,7 @@ void drawPaperPage(DrawingSurface& s, const ChartPageData& data, int page, Chart
     const std::string label = pageLabel(N, page, data.hole.YS, data.pagesTotal);
     s.setFont(header.labelPoints, false);
     // Right-aligned to the frame's right edge, as the screen's label box is.
-    writeInColumn(s, profile, header.labelPoints, false, static_cast<float>(X + header.compilerX),
+    writeInColumn(s, profile, header.labelPoints, false, static_cast<float>(X + header.labelLeft),
                   static_cast<float>(X + header.labelRight) + profile.textMargin, TextAlign::Right,
                   static_cast<float>(Y + header.labelY), label);
   }

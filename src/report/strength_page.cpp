@@ -17,7 +17,8 @@ namespace strength_layout {
 int depthY(std::int64_t depthSum, int denominator) {
   // y = (d × 100 / S) × 40 + 200 with d = depthSum / 20000 m, cut toward zero.
   const std::int64_t s = std::max(denominator, 1);
-  return static_cast<int>((depthSum + 1000 * s) / (5 * s));
+  constexpr std::int64_t kBound = std::int64_t{1} << 28;
+  return static_cast<int>(std::clamp((depthSum + 1000 * s) / (5 * s), -kBound, kBound));
 }
 
 int columnX(int i, int n) {
@@ -102,7 +103,7 @@ PileLayout layoutPile(const PileStatistics& pile, int denominator) {
   l.averagesX = std::max(xLast + 116, std::min(xLast + 128, kFrameRight - 6 - widest));
   cascade(l.averages, &PlacedAverage::textY, &PlacedAverage::depthY, kFirstLabelY, kAverageStep);
   for (const PlacedAverage& a : l.averages) bottom = std::max({bottom, a.textY + 6, a.depthY});
-  l.frameBottom = std::max(kMinFrameBottom, bottom + 16);
+  l.frameBottom = std::clamp(bottom + 16, kMinFrameBottom, kMaxHeight - kBelowFrame);
   l.height = l.frameBottom + kBelowFrame;
   return l;
 }

@@ -32,8 +32,12 @@ inline constexpr int kRepresentativeX = 60;
 inline constexpr int kRepresentativeY = 114;
 // Text of the view: 9 points, 12 units an em on the canvas.
 inline constexpr int kTextEm = 12;
+// The canvas grows no further (some 200 m of pile at 1:50, 400 m at 1:100): a depth from a
+// damaged file must not ask the window for an image of gigabytes.
+inline constexpr int kMaxHeight = 16384;
 
-// y of a depth (given as twice the depth in 0.1 mm) at 1:denominator, whole pixels.
+// y of a depth (given as twice the depth in 0.1 mm) at 1:denominator, whole pixels, held
+// within ±2^28 so that the layout's sums stay numbers.
 int depthY(std::int64_t depthSum, int denominator);
 // x of the column of hole i (1-based) of n, whole pixels.
 int columnX(int i, int n);
@@ -42,7 +46,7 @@ int labelX(int i, int n, const std::string& text);
 }  // namespace strength_layout
 
 // Height of the canvas that shows the pile at 1:denominator: the log page's height, or
-// more when the pile's labels and averages reach further down.
+// more when the pile's labels and averages reach further down (at most kMaxHeight).
 int strengthPageHeight(const PileStatistics& pile, int denominator);
 
 // The title of the view, written once when it opens.

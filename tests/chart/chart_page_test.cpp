@@ -82,7 +82,7 @@ TEST(SplitDescription, ToTheWidthOfTheFace) {
       {repeat("W", 18), 17.6, {repeat("W", 16), "WW"}},
       // A closing sign that does not fit takes the character before it along.
       {repeat("岩", 17) + "，后", 17.6, {repeat("岩", 16), "岩，后"}},
-      {repeat("岩", 17) + ".", 17.2, {repeat("岩", 16), "岩."}},
+      {repeat("岩", 17) + ")", 17.2, {repeat("岩", 16), "岩)"}},
       // Breaks as on screen.
       {"一\r\r\n二\n三", 17, {"一", "", "二", "三"}},
       {"尾\r\n", 17, {"尾"}},

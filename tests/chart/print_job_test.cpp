@@ -2,6 +2,8 @@
 // numbers, the order of holes and copies on the sheets, and what a job leaves alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "chart/chart_profile.h"
 #include "chart/print_job.h"
 #include "chart/text_widths.h"
@@ -94,8 +96,9 @@ TEST(PrintJob, PageNumbersFollowTheSettings) {
   ChartFixture f;
   threeHoles(f);
   // Hole H1's first sheet: page 1 of 6 in the project; its label "第1页(本孔1/2)，共6页"
-  // is 21 bytes, so it stands at 650 + 1000 + (12 - 21) x 8, 780 - 435.
-  const std::string label = "writeAt(1578,345,\"第1页(本孔1/2)，共6页\")";
+  // is 10.138 ems, 286.1 units at 8 points, and ends at the frame's right edge 650 + 1250,
+  // 780 - 435.
+  const std::string label = "writeAt(1614,345,\"第1页(本孔1/2)，共6页\")";
   struct Case {
     const char* mode;
     const char* first;
@@ -180,7 +183,7 @@ TEST(PrintJob, PaperHeaderFrameAndTexts) {
   EXPECT_TRUE(s.has("writeAt(315,385,\"检测单位\")"));
   EXPECT_TRUE(s.has("writeAt(515,388,\"某检测中心\")"));
   EXPECT_TRUE(s.has("writeAt(1265,538,\"5.00m\")"));
-  EXPECT_TRUE(s.has("writeAt(679,690,\"1:100\")"));  // 3 digits: 22 + 7
+  EXPECT_TRUE(s.has("writeAt(684,690,\"1:100\")"));  // 2.383 ems at 11 points, centred in 650..810
   EXPECT_TRUE(s.has("drawRectangle(335,2658,350,2678)"));
   EXPECT_TRUE(s.has("drawPolygon(550,2658,570,2658,560,2678)"));
   EXPECT_EQ(s.writesOf("：取样位置").at(0).fontPoints, 8);
@@ -190,7 +193,7 @@ TEST(PrintJob, PaperHeaderFrameAndTexts) {
   EXPECT_TRUE(s.has("drawLine(1560,680,1740,680)"));
   EXPECT_TRUE(s.has("writeAt(1580,600,\"芯样编号\")"));
   EXPECT_TRUE(s.has("writeAt(1562,635,\"或标贯击数\")"));  // 5 ems: 176.4 wide
-  EXPECT_TRUE(s.has("writeAt(686,690,\"1:50\")"));
+  EXPECT_TRUE(s.has("writeAt(693,690,\"1:50\")"));
 }
 
 TEST(PrintJob, LayersAndSamplesWithThePaperValues) {
@@ -361,11 +364,17 @@ TEST(PrintJob, NoPaperTextCrossesAColumnLineOrAnotherText) {
           ADD_FAILURE() << t.text << " over " << u.text;
     }
   }
-  // Descriptions are broken to the column by the face's widths: every line of the first
-  // layer stays inside the description column at 10 points, more lines than bytes gave.
-  const auto lines = splitDescriptionToWidth(concrete, (900 - 270 - 6) / (10 * paperProfile().unitsPerPoint));
-  EXPECT_GT(lines.size(), splitDescription(concrete).size());
-  for (const std::string& line : lines) EXPECT_EQ(s.writesOf(line).at(0).args[0], 920) << line;
+  // Descriptions are broken to the column by the face's widths: the 36-byte lines of the
+  // screen run past the column at 10 points on paper, the sheet's own lines do not.
+  const float room = 900 - 270 - 6;
+  const auto width = [](const std::string& line) { return profileTextWidth(paperProfile(), line, 10, false); };
+  const auto byBytes = splitDescription(concrete);
+  EXPECT_TRUE(std::any_of(byBytes.begin(), byBytes.end(),
+                          [&](const std::string& l) { return width(l) > room; }));
+  for (const std::string& line : splitDescriptionToWidth(concrete, room / (10 * paperProfile().unitsPerPoint))) {
+    EXPECT_LE(width(line), room) << line;
+    EXPECT_EQ(s.writesOf(line).at(0).args[0], 920) << line;
+  }
 }
 
 TEST(PrintJob, PaperLegendTextsFollowTheirMarks) {

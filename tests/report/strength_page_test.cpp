@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "chart/recording_surface.h"
 #include "chart/text_widths.h"
@@ -184,6 +185,22 @@ TEST(StrengthLayout, CrowdedDeepPileAtEveryScale) {
   // At 1:50 the pile reaches far below the log page's height; at 1:600 it fits.
   EXPECT_GT(strengthPageHeight(p, 50), 3700);
   EXPECT_EQ(strengthPageHeight(p, 600), 1188);
+}
+
+// A damaged file's depth far beyond any pile: the canvas stops at its bound and every
+// coordinate stays a number.
+TEST(StrengthLayout, AbsurdDepthsStopAtTheCanvasBound) {
+  const PileStatistics p = computePileStatistics(
+      {hole("A", {{1.0f, 1.4f, 30.0f}, {1e12f, 1e12f, 31.0f}, {3e38f, 3e38f, 32.0f}}),
+       hole("B", {{-5e9f, -5e9f, 20.0f}})},
+      {});
+  for (const int scale : {1, 50, 600}) {
+    EXPECT_EQ(strengthPageHeight(p, scale), kMaxHeight) << scale;
+    RecordingSurface s;
+    drawPileStatistics(s, p, scale);
+    EXPECT_EQ(frameBottom(s), kMaxHeight - kBelowFrame);
+  }
+  EXPECT_EQ(depthY(std::numeric_limits<std::int64_t>::max() / 4, 50), 1 << 28);
 }
 
 }  // namespace

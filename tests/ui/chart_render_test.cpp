@@ -148,6 +148,7 @@ void ChartRenderTest::strengthViewRendersAtEveryDepth() {
       r.底深度 = d + shift + 0.4f;
       r.样号 = std::to_string(++n);
       r.抗压强度 = 38.0f + static_cast<float>(n) / 10;
+      r.抗压强度Empty = false;
       h.samples.push_back(r);
     }
     return h;

@@ -175,7 +175,8 @@ PileGround pileGround(const Pile& pile, std::uint32_t seed) {
   g.tested = cm(pile.length + dice.between(-0.15, 0.25));
   g.firstBreak = static_cast<float>(dice.between(0.30, 0.38));
   g.sediment = seed % 3 != 0 ? 2 + static_cast<int>(dice.between(0, pile.designSediment + 2)) : 0;
-  g.weathered = dice.between(0.5, 1.1);
+  // Thin enough that the rock group below it lies within a metre of the toe.
+  g.weathered = dice.between(0.35, 0.60);
   g.rock = pile.bearing == Bearing::Limestone ? dice.between(2.2, 3.2) : dice.between(1.8, 2.6);
   return g;
 }

@@ -121,7 +121,7 @@ TEST_F(DemoProject, SampleRowsAreTestGroupsAtTheMethodsPositions) {
                 d.检测桩长 - reach);
       EXPECT_EQ(count("select count(*) from 取样标贯表 where 孔号=? and 类型<>'标贯' and "
                       "(底深度-顶深度<0.3 or 底深度-顶深度>0.5)", {h}), 0);
-      // One rock group within the first rock below the toe, or none in a clay stratum.
+      // One rock group from the rock within a metre below the toe, or none in a clay stratum.
       const int rock = count("select count(*) from 取样标贯表 where 孔号=? and 类型='岩样'", {h});
       EXPECT_LE(rock, 1);
       // Numbered as groups, down the hole.
@@ -133,7 +133,7 @@ TEST_F(DemoProject, SampleRowsAreTestGroupsAtTheMethodsPositions) {
       rockHoles += rock;
       if (rock)
         EXPECT_LE(std::stod(text("select 顶深度 from 取样标贯表 where 孔号=? and 类型='岩样'", {h})),
-                  d.检测桩长 + 2.5);
+                  d.检测桩长 + 1.0);
     }
     const PileStatistics stats =
         loadPileStatistics(project, pile, strengthSettings(project)).value();
