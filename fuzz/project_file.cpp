@@ -1,6 +1,6 @@
 // A project file as another program, a crash or an attacker may leave it, opened the way
 // the command line and the window read it: listed, proofread, its strengths grouped and
-// its first pages drawn. Read only: nothing is written.
+// drawn, its first pages drawn for the screen and for paper. Read only: nothing is written.
 //
 // An input that starts as a plain SQLite file is first written into a project file with
 // the program's encryption, so the mutations reach the tables and values; any other input
@@ -15,12 +15,15 @@
 
 #include "chart/chart_export.h"
 #include "chart/chart_page.h"
+#include "chart/print_job.h"
+#include "chart/recording_surface.h"
 #include "chart/svg_surface.h"
 #include "fuzz_support.h"
 #include "records/data_lists.h"
 #include "records/hole_list.h"
 #include "records/hole_order.h"
 #include "report/proofreading.h"
+#include "report/strength_page.h"
 #include "report/strength_statistics.h"
 #include "report/tested_piles.h"
 #include "store/project_database.h"
@@ -74,8 +77,14 @@ void readProject(const std::string& path) {
   if (const auto piles = loadTestedPiles(project)) {
     const StrengthSettings settings = strengthSettings(project);
     for (std::size_t i = 0; i < piles->size() && i < 4; ++i) {
-      if (const auto stats = loadPileStatistics(project, (*piles)[i], settings))
+      if (const auto stats = loadPileStatistics(project, (*piles)[i], settings)) {
         strengthTableLines((*piles)[i].桩号, *stats);
+        for (const int scale : {50, 600}) {
+          RecordingSurface view;
+          drawPileStatistics(view, *stats, scale);
+          strengthPageHeight(*stats, scale);
+        }
+      }
     }
   }
 
@@ -94,6 +103,8 @@ void readProject(const std::string& path) {
         int page = requested;
         drawChart(svg, data, true, page, images, true);
         svg.document();
+        RecordingSurface sheet;
+        drawPaperPage(sheet, data, requested, images, {.logLabel = true, .reportNumber = true});
       }
     }
   }

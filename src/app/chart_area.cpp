@@ -241,9 +241,13 @@ void ChartArea::placePage() {
   } else {
     hscroll_->hide();
   }
-  page_->move(left, view::pageTop(scroll_->value(), visible, page_->zoom()));
-  // HB2 lies over the page, 8 units down and right of it, and scrolls with it.
-  const int offset = static_cast<int>(std::lround(8 * page_->zoom()));
+  // HB2 lies over the page, 8 units down and right of it, and scrolls with it; a deep
+  // pile makes it reach below the page, and the scroll then travels over all of it.
+  constexpr int kStrengthOffset = 8;
+  const int content = strength_->isVisible() ? strength_->pageHeight() + kStrengthOffset
+                                             : view::kPageHeight;
+  page_->move(left, view::pageTop(scroll_->value(), visible, page_->zoom(), content));
+  const int offset = static_cast<int>(std::lround(kStrengthOffset * page_->zoom()));
   strength_->move(page_->pos() + QPoint(offset, offset));
   if (hscroll_->isVisible()) hscroll_->raise();
 }

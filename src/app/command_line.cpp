@@ -310,7 +310,7 @@ int commandExportPdf(const std::vector<std::string>& a, std::ostream& out, std::
     return 1;
   }
   if (prepared == PrintPreparation::NothingToPrint) {
-    err << "corvane: the holes have no pages to print; " << target << " not written\n";
+    err << "corvane: no holes to print; " << target << " not written\n";
     return 1;
   }
   job.numbering = readPageNumbering(project);

@@ -391,7 +391,10 @@ void MainWindow::applyConclusionMode() {
 
 void MainWindow::openSettings() {
   if (!project_.isOpen()) return;
-  if (SettingsWindow::openSettingsWindow(project_, prompt_, this)) applyConclusionMode();
+  if (!SettingsWindow::openSettingsWindow(project_, prompt_, this)) return;
+  applyConclusionMode();
+  // 取样差距 and 取舍 steer the strength view: what it shows follows them at once.
+  if (chart_->strengthViewShown()) chart_->strengthView()->drawPile();
 }
 
 void MainWindow::setCaption(const std::string& caption) {

@@ -56,7 +56,7 @@ bool exportHoleList(ProjectDatabase& project, const std::vector<std::string>& na
     ExportHole h;
     h.id = it->second.id;
     h.number = number;
-    h.pages = std::max(1, it->second.pages);
+    h.pages = it->second.pages;
     h.fileStem = stems.at(number);
     holes.push_back(h);
   }
@@ -164,7 +164,7 @@ bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,
       stems.insert(stem);
       // A stored page count beyond the layers makes the drawing step back: the last page
       // is the one the drawing settles on.
-      const int last = settledPage(data, std::max(hole.pages, 1));
+      const int last = settledPage(data, hole.pages);
       for (int requested = 1; requested <= last; ++requested) {
         const std::string path = dir + "/" + stem + "-" + std::to_string(requested) + extension;
         const PageDrawer draw = [&data, &images, requested](DrawingSurface& surface) {

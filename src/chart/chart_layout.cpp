@@ -199,8 +199,10 @@ void drawFrame(DrawingSurface& surface, const ChartProfile& profile, bool hasPen
   for (const SurfacePoint& p : g.triangle) triangle.push_back({X + p.x, Y + p.y});
   surface.drawPolygon(triangle);
   surface.setBrushColor(BrushColor::White);
-  surface.setFont(g.points, false);
-  surface.writeAt(X + g.textX, Y + g.textY, "：取样位置     ：标贯位置");
+  for (const ProfileText& t : g.texts) {
+    surface.setFont(t.points, t.bold);
+    surface.writeAt(X + t.x, Y + t.y, t.text);
+  }
 }
 
 }  // namespace corvane

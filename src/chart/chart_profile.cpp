@@ -1,6 +1,10 @@
 #include "chart/chart_profile.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "chart/chart_layout.h"
+#include "chart/text_widths.h"
 
 namespace corvane {
 
@@ -14,12 +18,18 @@ ChartProfile makeScreen() {
   p.pageDepthUnits = ChartLayout::kPageDepthUnits;
   p.unitsPerCm = ChartLayout::kUnitsPerCm;
   p.pageLabelInBox = true;
+  p.measuredText = false;
+  p.unitsPerPoint = 4.0f / 3.0f;
+  p.textMargin = 0;
   p.layers = LayerColumnProfile{
       .rowRise = 12, .thinRowGap = 2, .thinRowHeight = 14, .leaderEnd = 5,
       .boundaryLeft = 140, .hatchRight = 64, .descriptionRight = 360,
       .numberX = 141, .elevationX = 111, .bytePlace = 3,
       .depthX = {71, 74, 77}, .thicknessX = {31, 34, 37},
-      .recoveryX = 71, .descriptionX = 112, .firstLineDrop = 4, .lineStep = 15,
+      .recoveryX = 71,
+      .numberColumn = {-140, -120}, .elevationColumn = {-120, -80}, .depthColumn = {-80, -40},
+      .thicknessColumn = {-40, 0}, .recoveryColumn = {64, 100},
+      .descriptionX = 112, .firstLineDrop = 4, .lineStep = 15,
       .overflowRecoveryRise = 13, .slantFrom = 64, .slantTo = 68,
       .hatchInset = 1, .hatchWidth = 63, .hatchHeightLoss = 1,
       .tileWidth = 128, .tileHeightPer = 2, .tileHeightLoss = 1,
@@ -31,6 +41,7 @@ ChartProfile makeScreen() {
       .leaderFrom = 360, .leaderTo = 365, .lineFrom = 365, .lineTo = 435,
       .sampleNumberX = 388, .blowCountX = 388, .rangeX = 388, .bytePlace = 2.7f,
       .headRise = 13, .rangeDrop = 2, .strengthX = 450, .strengthRise = 5,
+      .column = {360, 440}, .strengthColumn = {440, 500},
       .sampleMark = {47, 4, 53, 4}, .testMark = {12, 4, 20, 4, 16, 4}};
   // The frame of the screen page (canvas 120..760 x 140..1040), relative to (260, 300).
   p.borderRectangle = true;
@@ -45,7 +56,9 @@ ChartProfile makeScreen() {
   p.dividerX1 = 364;
   p.dividerX2 = 436;
   p.dividerY[0] = p.dividerY[1] = -40;
-  p.legend = ProfileLegend{{-126, 751, -120, 759}, {{-40, 751}, {-34, 751}, {-37, 759}}, -116, 750, 9};
+  p.legend = ProfileLegend{{-126, 751, -120, 759},
+                           {{-40, 751}, {-34, 751}, {-37, 759}},
+                           {{-116, 750, 9, false, "：取样位置     ：标贯位置"}}};
   return p;
 }
 
@@ -56,12 +69,18 @@ ChartProfile makePaper() {
   p.pageDepthUnits = 1850;
   p.unitsPerCm = 100;
   p.pageLabelInBox = false;
+  p.measuredText = true;
+  p.unitsPerPoint = 25.4f / 72.0f * 10.0f;
+  p.textMargin = 6;
   p.layers = LayerColumnProfile{
       .rowRise = 30, .thinRowGap = 5, .thinRowHeight = 35, .leaderEnd = 12,
       .boundaryLeft = 350, .hatchRight = 160, .descriptionRight = 900,
       .numberX = 354, .elevationX = 280, .bytePlace = 7,
       .depthX = {179, 187, 194}, .thicknessX = {79, 92, 94},
-      .recoveryX = 177, .descriptionX = 270, .firstLineDrop = 10, .lineStep = 41,
+      .recoveryX = 177,
+      .numberColumn = {-350, -300}, .elevationColumn = {-300, -200}, .depthColumn = {-200, -100},
+      .thicknessColumn = {-100, 0}, .recoveryColumn = {160, 250},
+      .descriptionX = 270, .firstLineDrop = 10, .lineStep = 41,
       .overflowRecoveryRise = 32, .slantFrom = 160, .slantTo = 170,
       .hatchInset = 2, .hatchWidth = 156, .hatchHeightLoss = 4,
       .tileWidth = 128, .tileHeightPer = 0.8f, .tileHeightLoss = 0,
@@ -73,6 +92,7 @@ ChartProfile makePaper() {
       .leaderFrom = 900, .leaderTo = 910, .lineFrom = 910, .lineTo = 1085,
       .sampleNumberX = 962, .blowCountX = 970, .rangeX = 965, .bytePlace = 7,
       .headRise = 35, .rangeDrop = 5, .strengthX = 1125, .strengthRise = 15,
+      .column = {900, 1100}, .strengthColumn = {1100, 1250},
       .sampleMark = {118, 10, 133, 10}, .testMark = {30, 10, 50, 10, 40, 10}};
   // The screen frame at 2.5 times its offsets, in thicker pens; no outline rectangle.
   p.borderRectangle = false;
@@ -89,7 +109,11 @@ ChartProfile makePaper() {
   p.dividerX2 = 1090;
   p.dividerY[0] = -100;
   p.dividerY[1] = -102;
-  p.legend = ProfileLegend{{-315, 1878, -300, 1898}, {{-100, 1878}, {-80, 1878}, {-90, 1898}}, -290, 1873, 8};
+  // Each text follows its mark as on screen: "：取样位置" after the square, "：标贯位置"
+  // after the triangle.
+  p.legend = ProfileLegend{{-315, 1878, -300, 1898},
+                           {{-100, 1878}, {-80, 1878}, {-90, 1898}},
+                           {{-290, 1873, 8, false, "：取样位置"}, {-70, 1873, 8, false, "：标贯位置"}}};
   return p;
 }
 
@@ -128,25 +152,34 @@ PaperHeader makePaperHeader() {
   const char* recovery[] = {"采", "取", "率"};
   for (int i = 0; i < 3; ++i) t(190, numberRows[i], 10, recovery[i]);
   t(180, -70, 10, "(%)");
-  t(940, -90, 10, "深度(m)");
-  t(1107, -180, 10, "抗压强度");
-  t(1123, -135, 10, "代表值");
-  t(1133, -90, 10, "(MPa)");
-  h.sampleCaptionWithTests = {{932, -180, 10, false, "芯样编号"}, {915, -145, 10, false, "或标贯击数"}};
-  h.sampleCaptionWithout = {{932, -145, 10, false, "芯样编号"}};
-  h.values = {{"JCDW", -135, -392}, {"GCMC", -135, -342}, {"ZXKH", -135, -292},
-              {"SGZC", -135, -242}, {"SJQD", 265, -292},  {"SJZJ", 265, -242},
-              {"ZDBG", 615, -292},  {"ZKSD19", 615, -242}, {"KKRQ", 965, -292},
-              {"ZKRQ", 965, -242}};
+  // The captions of the sample and strength columns, centred between their lines.
+  auto centred = [](int x, int y, const char* text, int left, int right) {
+    return ProfileText{x, y, 10, false, text, left, right};
+  };
+  h.texts.push_back(centred(940, -90, "深度(m)", 900, 1100));
+  h.texts.push_back(centred(1107, -180, "抗压强度", 1100, 1250));
+  h.texts.push_back(centred(1123, -135, "代表值", 1100, 1250));
+  h.texts.push_back(centred(1133, -90, "(MPa)", 1100, 1250));
+  h.sampleCaptionWithTests = {centred(932, -180, "芯样编号", 900, 1100),
+                              centred(915, -145, "或标贯击数", 900, 1100)};
+  h.sampleCaptionWithout = {centred(932, -145, "芯样编号", 900, 1100)};
+  h.values = {{"JCDW", -135, -392, 1250}, {"GCMC", -135, -342, 1250}, {"ZXKH", -135, -292, 50},
+              {"SGZC", -135, -242, 50},   {"SJQD", 265, -292, 400},   {"SJZJ", 265, -242, 400},
+              {"ZDBG", 615, -292, 750},   {"ZKSD19", 615, -242, 750}, {"KKRQ", 965, -292, 1250},
+              {"ZKRQ", 965, -242, 1250}};
   h.valuePoints = 10;
-  h.scaleX = 22;
+  h.scaleLeft = 0;
+  h.scaleRight = 160;
   h.scaleY = -90;
   h.scalePoints = 11;
   h.compilerX = 380;
   h.reviewerX = 800;
   h.footerY = 1875;
   h.footerPoints = 11;
-  h.labelX = 1000;
+  h.compilerRight = 780;
+  h.reviewerRight = 1250;
+  h.labelLeft = -350;
+  h.labelRight = 1250;
   h.labelY = -435;
   h.labelPoints = 8;
   h.numberX = 1200;
@@ -174,6 +207,33 @@ const PaperHeader& paperHeader() {
 float profileDepthPosition(const ChartProfile& profile, float depth, int scale) {
   const float units = depth * 100.0f / static_cast<float>(effectiveScale(scale)) * profile.unitsPerCm;
   return profile.originY + units;
+}
+
+float profileTextWidth(const ChartProfile& profile, const std::string& text, int points, bool bold) {
+  return static_cast<float>(textEms(text, bold) * points * profile.unitsPerPoint);
+}
+
+void writeInColumn(DrawingSurface& s, const ChartProfile& pr, int points, bool bold, float left,
+                   float right, TextAlign align, float y, const std::string& text) {
+  if (text.empty()) return;
+  const float room = right - left - 2 * pr.textMargin;
+  const double ems = textEms(text, bold);
+  const float full = static_cast<float>(points) * pr.unitsPerPoint;
+  float size = full;
+  if (ems * full > room) {
+    // The largest whole height that fits, kept on the line's baseline.
+    const int height = std::max(1, static_cast<int>(std::floor(std::max(0.0f, room) / ems)));
+    size = static_cast<float>(height);
+    s.setFontHeight(height, bold);
+    y += static_cast<float>((full - size) * kTextBaselineDrop);
+  }
+  const float width = static_cast<float>(ems * size);
+  float x = left + pr.textMargin;
+  if (align == TextAlign::Centre) x = std::max(x, (left + right - width) / 2);
+  else if (align == TextAlign::Right) x = std::max(x, right - pr.textMargin - width);
+  // Cut toward the room: a text placed by a fraction never reaches past it.
+  s.writeAt(static_cast<int>(std::ceil(x)), static_cast<int>(y), text);
+  if (size != full) s.setFont(points, bold);
 }
 
 }  // namespace corvane

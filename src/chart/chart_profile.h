@@ -16,26 +16,30 @@ struct ProfileLine {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
-// A fixed text of the printed header, relative to the origin.
+// A fixed text of the printed header, relative to the origin. A text with a column
+// (centreRight above centreLeft) stands centred between those column lines by its width.
 struct ProfileText {
   int x = 0, y = 0;
   int points = 10;
   bool bold = false;
   std::string text;
+  int centreLeft = 0, centreRight = 0;
 };
 
 // A hole value written by the printed header: the text of a value box (JCDW, GCMC, ...)
-// at a place relative to the origin.
+// at a place relative to the origin, ending before the line at `right`.
 struct ProfileValue {
   std::string box;
   int x = 0, y = 0;
+  int right = 0;
 };
 
 struct ProfileLegend {
   int rect[4] = {0, 0, 0, 0};           // the sample mark, filled black
   SurfacePoint triangle[3];             // the penetration-test mark, filled black
-  int textX = 0, textY = 0;
-  int points = 9;
+  // Its texts: on paper each names the mark it follows, so that the face's own widths
+  // cannot move a text under the other mark.
+  std::vector<ProfileText> texts;
 };
 
 // Offsets of the layer column (relative to the origin X, the row or the layer's edges).
@@ -51,6 +55,10 @@ struct LayerColumnProfile {
   float depthX[3];        // depth under 10, under 100, else: X - depthX[k]
   float thicknessX[3];
   float recoveryX;        // X + recoveryX + (4 - n) x bytePlace
+  // The columns of the number row (left and right line, from X), in which a measured
+  // profile centres its texts.
+  float numberColumn[2], elevationColumn[2], depthColumn[2], thicknessColumn[2];
+  float recoveryColumn[2];
   float descriptionX;     // X + descriptionX
   float firstLineDrop;    // first line at t + drop; after an overflow textY + drop
   float lineStep;
@@ -82,6 +90,8 @@ struct SampleColumnProfile {
   float headRise;         // number or blow count at label - rise
   float rangeDrop;        // range at label + drop
   float strengthX, strengthRise;
+  // The label column and the strength column (lines, from X) for measured placing.
+  float column[2], strengthColumn[2];
   float sampleMark[4];    // (X + a, m - b) to (X + c, m + d)
   float testMark[6];      // (X + a, m - b), (X + c, m - d), (X + e, m + f)
 };
@@ -93,6 +103,12 @@ struct ChartProfile {
   float unitsPerCm;      // a metre at 1:scale is 100 / scale x unitsPerCm units
   // The screen writes its page label into its box; paper numbers its sheets in the header.
   bool pageLabelInBox;
+  // Paper places and wraps its texts by the face's own widths (text_widths.h) inside their
+  // columns, textMargin clear of the lines, so that no text crosses a column line; the
+  // screen keeps the byte-count placing it was laid out with.
+  bool measuredText;
+  float unitsPerPoint;  // surface units of a point of type
+  float textMargin;
   LayerColumnProfile layers;
   SampleColumnProfile samples;
   // The frame (drawn first) and the legend.
@@ -113,6 +129,17 @@ const ChartProfile& paperProfile();
 // precision, scale 0 read as 100.
 float profileDepthPosition(const ChartProfile& profile, float depth, int scale);
 
+// Width of a text in surface units at a size in points.
+float profileTextWidth(const ChartProfile& profile, const std::string& text, int points, bool bold);
+
+enum class TextAlign { Left, Centre, Right };
+// Writes a text with its top at y between the lines at left and right (surface units), in
+// the font of `points`, textMargin clear of both, aligned as asked. A text too wide for
+// the room is written in the font shrunk until it fits, on the same baseline. The font is
+// `points` again afterwards.
+void writeInColumn(DrawingSurface& surface, const ChartProfile& profile, int points, bool bold,
+                   float left, float right, TextAlign align, float y, const std::string& text);
+
 // The printed header's fixed texts, the value places and the "1:" scale text.
 struct PaperHeader {
   std::vector<ProfileText> texts;
@@ -121,9 +148,10 @@ struct PaperHeader {
   std::vector<ProfileText> sampleCaptionWithout;
   std::vector<ProfileValue> values;
   int valuePoints;
-  int scaleX, scaleY, scalePoints;         // "1:" and 比例 at scaleX + (4 - n) x 7
+  int scaleLeft, scaleRight, scaleY, scalePoints;  // "1:" and 比例, centred between these
   int compilerX, reviewerX, footerY, footerPoints;  // "编制：" 检测, "校对：" 校对
-  int labelX, labelY, labelPoints;         // the log's own page label (1000 + (12 - n) x 8)
+  int compilerRight, reviewerRight;        // ... ending before these
+  int labelLeft, labelRight, labelY, labelPoints;  // the log's own page label, right-aligned
   int numberX, numberY;                    // the report page number
 };
 const PaperHeader& paperHeader();

@@ -6,6 +6,7 @@
 
 #include "chart/chart_layout.h"
 #include "chart/sample_column.h"
+#include "chart/text_widths.h"
 #include "common/gbk.h"
 #include "common/numbers.h"
 #include "records/log_rules.h"
@@ -72,6 +73,46 @@ std::vector<std::string> splitDescription(const std::string& description) {
     }
   }
   if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+std::vector<std::string> splitDescriptionToWidth(const std::string& description, double maxEms) {
+  const std::vector<std::string> chars = gbk::characters(description);
+  std::vector<std::string> lines;
+  std::vector<std::string> line;  // the characters of the line so far
+  double ems = 0;
+  const auto endLine = [&] {
+    std::string text;
+    for (const std::string& ch : line) text += ch;
+    lines.push_back(std::move(text));
+    line.clear();
+    ems = 0;
+  };
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const std::string& ch = chars[i];
+    if (ch == "\r" || ch == "\n") {
+      if (ch == "\r" && i + 1 < chars.size() && chars[i + 1] == "\n") ++i;
+      endLine();
+      continue;
+    }
+    const double w = textEms(ch, false);
+    if (!line.empty() && ems + w > maxEms) {
+      // A sign that may not begin a line takes the character before it along.
+      std::vector<std::string> carried;
+      if ((isClosingAscii(ch) || isClosingFullWidth(ch)) && line.size() > 1) {
+        carried.push_back(line.back());
+        line.pop_back();
+      }
+      endLine();
+      for (std::string& c : carried) {
+        ems += textEms(c, false);
+        line.push_back(std::move(c));
+      }
+    }
+    line.push_back(ch);
+    ems += w;
+  }
+  if (!line.empty()) endLine();
   return lines;
 }
 
@@ -196,6 +237,17 @@ int drawNumberRow(DrawingSurface& s, const ChartProfile& pr, float pileTop,
     s.drawLine(pageUnit(X), pageUnit(b), pageUnit(X + c.hatchRight), pageUnit(b));
   }
   const int ry = pageUnit(rowY);
+  if (pr.measuredText) {
+    const auto centred = [&](const float (&column)[2], const std::string& text) {
+      writeInColumn(s, pr, 9, false, X + column[0], X + column[1], TextAlign::Centre,
+                    static_cast<float>(ry), text);
+    };
+    centred(c.numberColumn, layer.层号);
+    centred(c.elevationColumn, elevationText);
+    centred(c.depthColumn, depthText);
+    centred(c.thicknessColumn, thicknessText);
+    return ry;
+  }
   s.writeAt(pageUnit(X - c.numberX + (4 - gbk::byteLength(layer.层号)) * c.bytePlace), ry, layer.层号);
   s.writeAt(pageUnit(X - c.elevationX + (4 - gbk::byteLength(elevationText)) * c.bytePlace), ry,
             elevationText);
@@ -212,7 +264,11 @@ bool drawDescription(DrawingSurface& s, const ChartProfile& pr, const LayerRecor
                      float b, int ry, float& textY) {
   const LayerColumnProfile& c = pr.layers;
   const float X = pr.originX;
-  const std::vector<std::string> lines = splitDescription(layer.描述);
+  const std::vector<std::string> lines =
+      pr.measuredText
+          ? splitDescriptionToWidth(layer.描述, (c.descriptionRight - c.descriptionX - pr.textMargin) /
+                                                   (10 * pr.unitsPerPoint))
+          : splitDescription(layer.描述);
   if (!lines.empty()) {
     s.setFont(10, false);
     for (const auto& line : lines) {
@@ -223,14 +279,21 @@ bool drawDescription(DrawingSurface& s, const ChartProfile& pr, const LayerRecor
   }
 
   const int recoveryX = pageUnit(X + c.recoveryX + (4 - gbk::byteLength(layer.采取率)) * c.bytePlace);
+  const auto writeRecovery = [&](int y) {
+    if (pr.measuredText)
+      writeInColumn(s, pr, 9, false, X + c.recoveryColumn[0], X + c.recoveryColumn[1],
+                    TextAlign::Centre, static_cast<float>(y), layer.采取率);
+    else
+      s.writeAt(recoveryX, y, layer.采取率);
+  };
   if (textY - b >= -kDepthEpsilon) {
-    s.writeAt(recoveryX, pageUnit(textY - c.overflowRecoveryRise), layer.采取率);
+    writeRecovery(pageUnit(textY - c.overflowRecoveryRise));
     s.drawLine(pageUnit(X + c.slantFrom), pageUnit(b), pageUnit(X + c.slantTo), pageUnit(textY));
     s.drawLine(pageUnit(X + c.slantTo), pageUnit(textY), pageUnit(X + c.descriptionRight),
                pageUnit(textY));
     return true;
   }
-  s.writeAt(recoveryX, ry, layer.采取率);
+  writeRecovery(ry);
   s.drawLine(pageUnit(X + c.hatchRight), pageUnit(b), pageUnit(X + c.descriptionRight), pageUnit(b));
   return false;
 }

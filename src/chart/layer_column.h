@@ -25,6 +25,10 @@ struct ChartPageData {
 // not begin a line kept at the end of the line before; CR LF, a lone CR or a lone LF end
 // a line.
 std::vector<std::string> splitDescription(const std::string& description);
+// The display lines of a description on a page that measures its texts: as many characters
+// a line as the face's widths (text_widths.h) fit into maxEms, a sign that may not begin a
+// line carried down with the character before it; line breaks as above.
+std::vector<std::string> splitDescriptionToWidth(const std::string& description, double maxEms);
 // The sand class code written into the hatch of a sand layer; empty for other names.
 std::string sandCodeOf(const std::string& name);
 // The weathering grade whose symbol is drawn; empty for values outside the five grades.

@@ -8,7 +8,6 @@
 #include "chart/chart_page.h"
 #include "chart/chart_profile.h"
 #include "chart/sample_column.h"
-#include "common/gbk.h"
 #include "records/current_hole.h"
 #include "store/project_database.h"
 #include "store/schema.h"
@@ -32,10 +31,16 @@ std::optional<long long> wholeNumber(const std::string& text) {
   return std::stoll(s);
 }
 
-void writeTexts(DrawingSurface& s, int X, int Y, const std::vector<ProfileText>& texts) {
+void writeTexts(DrawingSurface& s, const ChartProfile& pr, int X, int Y,
+                const std::vector<ProfileText>& texts) {
   for (const ProfileText& t : texts) {
     s.setFont(t.points, t.bold);
-    s.writeAt(X + t.x, Y + t.y, t.text);
+    if (t.centreRight > t.centreLeft)
+      writeInColumn(s, pr, t.points, t.bold, static_cast<float>(X + t.centreLeft),
+                    static_cast<float>(X + t.centreRight), TextAlign::Centre,
+                    static_cast<float>(Y + t.y), t.text);
+    else
+      s.writeAt(X + t.x, Y + t.y, t.text);
   }
 }
 
@@ -70,8 +75,8 @@ void drawPaperPage(DrawingSurface& s, const ChartPageData& data, int page, Chart
   const bool hasTests = hasPenetrationTests(data.samples);
 
   drawFrame(s, profile, hasTests);
-  writeTexts(s, X, Y, header.texts);
-  writeTexts(s, X, Y, hasTests ? header.sampleCaptionWithTests : header.sampleCaptionWithout);
+  writeTexts(s, profile, X, Y, header.texts);
+  writeTexts(s, profile, X, Y, hasTests ? header.sampleCaptionWithTests : header.sampleCaptionWithout);
 
   const auto values = headerValues(data.hole);
   auto value = [&](const std::string& box) {
@@ -80,23 +85,31 @@ void drawPaperPage(DrawingSurface& s, const ChartPageData& data, int page, Chart
     return std::string();
   };
   s.setFont(header.scalePoints, false);
-  const std::string scale = value("BL");
-  const int digits = gbk::byteLength(scale) - 2;
-  s.writeAt(X + header.scaleX + (4 - digits) * 7, Y + header.scaleY, scale);
+  writeInColumn(s, profile, header.scalePoints, false, static_cast<float>(X + header.scaleLeft),
+                static_cast<float>(X + header.scaleRight), TextAlign::Centre,
+                static_cast<float>(Y + header.scaleY), value("BL"));
+  // Typed values are as long as the user made them: each stays inside its box, in a
+  // smaller font when it must.
+  const auto fitted = [&](int points, int x, int right, int y, const std::string& text) {
+    writeInColumn(s, profile, points, false, static_cast<float>(X + x) - profile.textMargin,
+                  static_cast<float>(X + right), TextAlign::Left, static_cast<float>(Y + y), text);
+  };
   s.setFont(header.footerPoints, false);
-  s.writeAt(X + header.compilerX, Y + header.footerY, "编制：" + data.hole.检测);
-  s.writeAt(X + header.reviewerX, Y + header.footerY, "校对：" + data.hole.校对);
+  fitted(header.footerPoints, header.compilerX, header.compilerRight, header.footerY,
+         "编制：" + data.hole.检测);
+  fitted(header.footerPoints, header.reviewerX, header.reviewerRight, header.footerY,
+         "校对：" + data.hole.校对);
   s.setFont(header.valuePoints, false);
-  for (const ProfileValue& v : header.values) {
-    const std::string text = value(v.box);
-    if (!text.empty()) s.writeAt(X + v.x, Y + v.y, text);
-  }
+  for (const ProfileValue& v : header.values) fitted(header.valuePoints, v.x, v.right, v.y, value(v.box));
 
   const int N = data.pagesBefore + page;
   if (numbering.logLabel) {
     const std::string label = pageLabel(N, page, data.hole.YS, data.pagesTotal);
     s.setFont(header.labelPoints, false);
-    s.writeAt(X + header.labelX + (12 - gbk::byteLength(label)) * 8, Y + header.labelY, label);
+    // Right-aligned to the frame's right edge, as the screen's label box is.
+    writeInColumn(s, profile, header.labelPoints, false, static_cast<float>(X + header.labelLeft),
+                  static_cast<float>(X + header.labelRight) + profile.textMargin, TextAlign::Right,
+                  static_cast<float>(Y + header.labelY), label);
   }
   if (numbering.reportNumber) {
     s.setFont(numbering.fontPoints, false);
@@ -127,7 +140,7 @@ std::vector<std::size_t> printRuns(std::size_t holes, int copies, bool collate) 
 }
 
 int printedPages(const ChartPageData& data) {
-  return settledPage(data, std::max(0, data.hole.YS), paperProfile());
+  return settledPage(data, data.hole.YS, paperProfile());
 }
 
 PrintPreparation preparePrint(ProjectDatabase& project, const std::vector<std::string>& holes,

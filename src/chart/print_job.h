@@ -63,8 +63,8 @@ struct PrintedHole {
 int printedPages(const ChartPageData& data);
 
 enum class PrintPreparation { Ready, NothingToPrint, UnknownHole, ReadFailed };
-// Reads the holes (by 孔号) for a job. UnknownHole names the hole in missing. Ready only
-// when at least one sheet will be printed.
+// Reads the holes (by 孔号) for a job. UnknownHole names the hole in missing. Every hole
+// has at least one page, so NothingToPrint means no hole was named.
 PrintPreparation preparePrint(ProjectDatabase& project, const std::vector<std::string>& holes,
                               std::vector<PrintedHole>& prepared, std::string* missing = nullptr);
 
@@ -73,7 +73,7 @@ int sheetCount(const std::vector<PrintedHole>& holes, int copies);
 
 // Draws the job onto a paged surface, reading the holes' rows from the project as it comes
 // to them: a new sheet is started only before a page that follows a printed page, so the
-// job ends without a blank sheet and a hole without pages adds none. Returns the number of
+// job ends without a blank sheet. Returns the number of
 // sheets drawn, or -1 when a hole could not be read (the job stops there).
 int printSheets(DrawingSurface& sheets, ProjectDatabase& project,
                 const std::vector<PrintedHole>& holes, int copies, bool collate,

@@ -55,11 +55,22 @@ void drawSamples(DrawingSurface& s, int scale, const std::vector<SampleRecord>& 
     const std::string head = penetration
                                  ? std::to_string(static_cast<long long>(std::lround(r.实测击数))) + "击"
                                  : r.样号;
-    s.writeAt(placed(penetration ? c.blowCountX : c.sampleNumberX, head), pageUnit(ly - c.headRise),
-              head);
-    s.writeAt(placed(c.rangeX, rangeText), pageUnit(ly + c.rangeDrop), rangeText);
-    if (!penetration)
-      s.writeAt(pageUnit(X + c.strengthX), pageUnit(ly - c.strengthRise), fixed(r.抗压强度, 1));
+    if (pr.measuredText) {
+      // Centred in their columns by the face's widths, a long depth range in a smaller font.
+      const auto centred = [&](const float (&column)[2], float y, const std::string& text) {
+        writeInColumn(s, pr, 9, false, X + column[0], X + column[1], TextAlign::Centre,
+                      static_cast<float>(pageUnit(y)), text);
+      };
+      centred(c.column, ly - c.headRise, head);
+      centred(c.column, ly + c.rangeDrop, rangeText);
+      if (!penetration) centred(c.strengthColumn, ly - c.strengthRise, fixed(r.抗压强度, 1));
+    } else {
+      s.writeAt(placed(penetration ? c.blowCountX : c.sampleNumberX, head),
+                pageUnit(ly - c.headRise), head);
+      s.writeAt(placed(c.rangeX, rangeText), pageUnit(ly + c.rangeDrop), rangeText);
+      if (!penetration)
+        s.writeAt(pageUnit(X + c.strengthX), pageUnit(ly - c.strengthRise), fixed(r.抗压强度, 1));
+    }
     s.setBrushColor(BrushColor::Black);
     const float* t = c.testMark;
     const float* k = c.sampleMark;

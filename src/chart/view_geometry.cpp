@@ -31,8 +31,8 @@ int statusPart0Width(int windowWidth) {
   return std::max(0, windowWidth - kStatusPart1Width - kStatusPart2Width);
 }
 
-int pageTop(int position, int visibleHeight, double zoom) {
-  const int pageHeight = static_cast<int>(std::lround(kPageHeight * zoom));
+int pageTop(int position, int visibleHeight, double zoom, int contentHeight) {
+  const int pageHeight = static_cast<int>(std::lround(std::max(contentHeight, kPageHeight) * zoom));
   const long long travel = static_cast<long long>(pageHeight + 2 * kPageMargin - visibleHeight);
   return kPageMargin - static_cast<int>(travel * position / kScrollMax);
 }

@@ -40,8 +40,10 @@ Rect startupGeometry(int screenWidth, int usableTop, int usableHeight);
 int statusPart0Width(int windowWidth);
 
 // Top of the page inside the base canvas for a scroll position; visibleHeight is the
-// client height less the tool and status bars. zoom scales the page on screen.
-int pageTop(int position, int visibleHeight, double zoom = 1.0);
+// client height less the tool and status bars. zoom scales the page on screen. The
+// scroll travels over contentHeight page units: the page, or what lies over it and
+// reaches further down (the strength view of a deep pile).
+int pageTop(int position, int visibleHeight, double zoom = 1.0, int contentHeight = kPageHeight);
 // Left of the page inside the base canvas: centred in the room left of the scroll bar.
 // Negative when the window is narrower than the page.
 int pageLeft(int clientWidth, int scrollBarWidth, double zoom = 1.0);

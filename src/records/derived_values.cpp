@@ -101,7 +101,7 @@ DerivedValues recomputeDerivedValues(ProjectDatabase& project, const std::string
 int pageCount(float finalDepth, std::int64_t scale) {
   const double denominator = scale > 0 ? static_cast<double>(scale) : 100.0;
   const float drawn = static_cast<float>(static_cast<double>(finalDepth) * 100.0 / denominator * 40.0);
-  if (!(drawn > 0)) return 0;
+  if (!(drawn > 0)) return 1;
   const double pages = std::ceil(static_cast<double>(drawn) / 740.0);
   if (!(pages < kMaxPages)) return kMaxPages;
   return static_cast<int>(pages);

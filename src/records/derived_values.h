@@ -33,9 +33,11 @@ std::optional<std::unordered_map<std::string, DerivedValues>> computeAllDerivedV
 DerivedValues recomputeDerivedValues(ProjectDatabase& project, const std::string& holeNumber);
 
 // Chart pages of a hole: the drawn length 终孔深度 × 100 / 比例 × 40 units in single
-// precision, 740 units a page, rounded up; 0 for a depth of 0 or less. A scale of 0 or
-// less pages as 1:100, and the count never exceeds kMaxPages, so that an absurd depth or
-// scale in a file cannot make the log loop over millions of pages.
+// precision, 740 units a page, rounded up; a hole always has its first page, so a depth of
+// 0 or less (a new hole, a hole without layers) is 1 page, drawn, numbered, counted in the
+// project's total, exported and printed like any other. A scale of 0 or less pages as
+// 1:100, and the count never exceeds kMaxPages, so that an absurd depth or scale in a file
+// cannot make the log loop over millions of pages.
 // This is the one page count of the program: drawing, paging, the page label, printing
 // and exporting all use it. The stored YS is only written for other readers of the file;
 // it may be stale or hostile and is never read back as a page count.

@@ -250,7 +250,15 @@ SheetImport importSheetRows(ProjectDatabase& project, ReportTable table, const s
         if (trimmed(row.cell(1)).empty()) return true;
         if (row.number == 1 && trimmed(row.cell(1)) == report_text::kHeadingPile) return true;
         std::vector<std::string> cells;
-        for (std::size_t c = 1; c <= columns; ++c) cells.push_back(row.cell(static_cast<int>(c)));
+        for (std::size_t c = 1; c <= columns; ++c) {
+          std::string cell = row.cell(static_cast<int>(c));
+          // A number goes in as its field shows it and its editor stores it (1.2 as 1.20),
+          // so imported rows read like typed ones; a blank or a text that is no number is
+          // kept as read, for the user to see and mend, never turned into 0.00.
+          if (isTwoDecimalField(table, static_cast<int>(c) - 1) && !trimmed(cell).empty())
+            cell = numberBoxText(cell, 2);
+          cells.push_back(std::move(cell));
+        }
         block.push_back(cellValues(table, cells));
         return block.size() < static_cast<std::size_t>(kImportBlock) || flush();
       },

@@ -81,7 +81,8 @@ std::optional<int> appendReportRows(ProjectDatabase& project, ReportTable table,
                                     const std::function<bool(int, int)>& progress = {});
 
 // A sheet imported into a table: its rows as they are read, cells A ... J (or A ... G);
-// rows whose cell A is empty are skipped, and so is a first row headed "桩号". All rows go
+// rows whose cell A is empty are skipped, and so is a first row headed "桩号". Numbers in
+// the two-decimal fields are written with two decimals, as the editor stores them. All rows go
 // in one edit, written a block at a time while the sheet is read, so a sheet of any size
 // takes the memory of one block. A sheet refused on the way (damaged, beyond the format's
 // limits) or an import given up leaves the table as it was. progress(done, total) is

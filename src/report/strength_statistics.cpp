@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "chart/drawing_surface.h"
-#include "common/gbk.h"
 #include "common/numbers.h"
 #include "records/record_edits.h"
 #include "report/tested_piles.h"
@@ -232,72 +230,6 @@ const std::vector<StrengthScale>& strengthScales() {
                                                     {"1:300", 300}, {"1:400", 400}, {"1:500", 500},
                                                     {"1:600", 600}};
   return scales;
-}
-
-namespace strength_layout {
-
-int depthY(std::int64_t depthSum, int denominator) {
-  // y = (d × 100 / S) × 40 + 200 with d = depthSum / 20000 m, cut toward zero.
-  const std::int64_t s = std::max(denominator, 1);
-  return static_cast<int>((depthSum + 1000 * s) / (5 * s));
-}
-
-int columnX(int i, int n) {
-  // i × 760 / (n + 1) − 30
-  return (i * 760 - 30 * (n + 1)) / (n + 1);
-}
-
-int labelX(int i, int n, const std::string& text) {
-  // x + (12 − L) × 2.8 + 1, over the common denominator 5 (n + 1).
-  const int l = gbk::byteLength(text);
-  return (i * 760 * 5 - 30 * 5 * (n + 1) + (12 - l) * 14 * (n + 1) + 5 * (n + 1)) / (5 * (n + 1));
-}
-
-}  // namespace strength_layout
-
-void drawStrengthTitle(DrawingSurface& surface) {
-  surface.setInkColor(kBlackInk);
-  surface.setFont(28, false);
-  surface.writeAt(310, 60, strength_text::kTitle);
-  surface.setFont(9, false);
-}
-
-void drawPileStatistics(DrawingSurface& surface, const PileStatistics& pile, int denominator) {
-  using namespace strength_layout;
-  surface.setInkColor(kBlackInk);
-  surface.setPenWidth(0);
-  surface.setFont(9, false);
-  surface.clear(0, 150, 840, 1200);
-  surface.drawLine(50, 150, 800, 150);
-  surface.drawLine(50, 1130, 800, 1130);
-  surface.drawLine(50, 150, 50, 1130);
-  surface.drawLine(800, 150, 800, 1130);
-
-  const int n = static_cast<int>(pile.holes.size());
-  int xLast = 0;
-  for (int i = 1; i <= n; ++i) {
-    const int x = columnX(i, n);
-    xLast = x;
-    for (const SampleRecord& s : pile.holes[static_cast<std::size_t>(i - 1)].samples) {
-      surface.setInkColor(s.类型 == "岩样" ? kBlueInk : kBlackInk);
-      const int y = depthY(midDepthSum(s), denominator);
-      surface.drawLine(x, y, x + 72, y);
-      surface.writeAt(labelX(i, n, s.样号), y - 13, s.样号);
-      const std::string range = fixed(s.顶深度, 2) + "～" + fixed(s.底深度, 2);
-      surface.writeAt(labelX(i, n, range), y + 2, range);
-      // A missing result is left blank, not written as 0.
-      if (hasStrength(s)) surface.writeAt(x + 85, y - 6, fixed(s.抗压强度, 1));
-    }
-    surface.setInkColor(kBlackInk);
-  }
-  int yLast = 0;
-  for (const DepthGroup& g : pile.groups) {
-    yLast = depthY(g.depthSum, denominator);
-    surface.writeAt(xLast + 128, yLast - 6, g.average);
-  }
-  if (!pile.representative.empty())
-    surface.writeAt(xLast + 128, yLast + 14,
-                    strength_text::kRepresentative + pile.representative + " MPa");
 }
 
 std::vector<std::string> strengthTableLines(const std::string& pileNumber,

@@ -14,7 +14,6 @@
 
 namespace corvane {
 
-class DrawingSurface;
 class ProjectDatabase;
 struct PileRow;
 
@@ -107,22 +106,6 @@ struct StrengthScale {
 };
 const std::vector<StrengthScale>& strengthScales();
 inline constexpr int kDefaultStrengthScaleItem = 2;
-
-// Geometry of the view on its canvas (840 x 1188).
-namespace strength_layout {
-// y of a depth (given as twice the depth in 0.1 mm) at 1:denominator, whole pixels.
-int depthY(std::int64_t depthSum, int denominator);
-// x of the column of hole i (1-based) of n, whole pixels.
-int columnX(int i, int n);
-// x of a sample's number and depth range written right-aligned to 12 GBK bytes.
-int labelX(int i, int n, const std::string& text);
-}  // namespace strength_layout
-
-// The title of the view, written once when it opens.
-void drawStrengthTitle(DrawingSurface& surface);
-// Everything below the title: the frame, one column per hole with its samples, the group
-// averages beside the last column and the representative value under them.
-void drawPileStatistics(DrawingSurface& surface, const PileStatistics& pile, int denominator);
 
 // The rows of `corvane --strength` for one pile: one line per depth group (pile, depth,
 // samples, average), then the representative value; tab-separated, without newlines.

@@ -1,8 +1,12 @@
 // "抗压强度" and "钻孔整合" from the main window: the statistics view over the chart of the
 // example project, the way back to the log, and the pile window around project changes.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -14,9 +18,11 @@
 #include "qt_test_support.h"
 #include "ui/qt_text.h"
 #include "gui/report/pile_grouping_window.h"
+#include "gui/patterns/settings_window.h"
 #include "gui/report/strength_view.h"
 #ifndef Q_MOC_RUN  // moc cannot read the Chinese identifiers of the core headers
 #include "app/core/demo_project.h"
+#include "report/strength_page.h"
 #include "report/strength_statistics.h"
 #include "report/tested_piles.h"
 #endif
@@ -75,8 +81,8 @@ class StrengthStatisticsTest : public QObject {
 
     const QString shot = qEnvironmentVariable("CORVANE_SCREENSHOT");
     if (!shot.isEmpty()) {
-      // The whole pile, and its top at the largest scale.
-      view->scaleBox()->setCurrentText(QStringLiteral("1:600"));
+      // The pile at the view's own scale, and its top at the largest scale.
+      view->scaleBox()->setCurrentText(QStringLiteral("1:200"));
       QVERIFY(w.grab().save(shot));
       view->scaleBox()->setCurrentText(QStringLiteral("1:50"));
       QVERIFY(w.grab().save(QString(shot).replace(QStringLiteral(".png"), QStringLiteral("-1-50.png"))));
@@ -96,6 +102,49 @@ class StrengthStatisticsTest : public QObject {
     w.commands().action(Command::ChartView)->trigger();
     QVERIFY(!view->isVisible());
     QVERIFY(w.chartArea()->page()->isVisible());
+  }
+
+  void aDeepPileScrollsAndTheSettingsRedrawIt() {
+    test::ScriptedAnswers prompt(Answer::No);
+    MainWindow w(&prompt);
+    w.resize(1100, 900);
+    w.show();
+    QVERIFY(w.lifecycle().openProject(demo.path()));
+    w.commands().action(Command::Strength)->trigger();
+    StrengthView* view = w.chartArea()->strengthView();
+    view->pileBox()->setCurrentText(QStringLiteral("12#"));
+    view->scaleBox()->setCurrentText(QStringLiteral("1:50"));
+    // 38.6 m at 1:50: the canvas reaches far below the page, and the scroll bar's end
+    // brings its bottom into the view.
+    const int height = view->pageHeight();
+    QCOMPARE(height, strengthPageHeight(view->statistics(), 50));
+    QVERIFY2(height > 3000, qPrintable(QString::number(height)));
+    QCOMPARE(view->height(), height);
+    ChartArea* area = w.chartArea();
+    area->scrollBar()->setValue(area->scrollBar()->maximum());
+    const int bottom = view->mapTo(area, QPoint(0, view->height())).y();
+    QVERIFY2(bottom <= area->height() && bottom > area->height() - 60, qPrintable(QString::number(bottom)));
+    area->scrollBar()->setValue(0);
+    QVERIFY(view->mapTo(area, QPoint(0, 0)).y() > 0);
+    // Back at 1:600 the canvas is the page's size again.
+    view->scaleBox()->setCurrentText(QStringLiteral("1:600"));
+    QCOMPARE(view->pageHeight(), 1188);
+    view->scaleBox()->setCurrentText(QStringLiteral("1:200"));
+
+    // The settings window changes 取样差距: the open view shows the new groups at once.
+    const std::size_t groups = view->statistics().groups.size();
+    QTimer::singleShot(0, [] {
+      auto* s = qobject_cast<SettingsWindow*>(QApplication::activeModalWidget());
+      if (!s) return;
+      s->findChild<QLineEdit*>(QStringLiteral("XC"))->setText(QStringLiteral("0.00"));
+      s->findChild<QPushButton*>(QStringLiteral("AN1"))->click();
+      if (s->isVisible()) s->reject();
+    });
+    w.commands().action(Command::Settings)->trigger();
+    QCOMPARE(w.project().setting("取样差距"), std::string("0.00"));
+    QVERIFY2(view->statistics().groups.size() > groups,
+             qPrintable(QString("%1 -> %2").arg(groups).arg(view->statistics().groups.size())));
+    QCOMPARE(view->pileBox()->currentText(), QStringLiteral("12#"));
   }
 
   void unsetPilesOpenThePileWindowWhichIsSettledBeforeANewProject() {

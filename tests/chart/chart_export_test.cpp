@@ -43,7 +43,7 @@ TEST(ChartExport, HolesInHoleOrderOrAsNamed) {
   ASSERT_TRUE(exportHoleList(*f.project, {}, holes, error));
   ASSERT_EQ(holes.size(), 2u);
   EXPECT_EQ(holes[0].number, "A");
-  EXPECT_EQ(holes[0].pages, 1);  // a hole without pages still has its empty page
+  EXPECT_EQ(holes[0].pages, 1);  // a hole without depth has its one empty page
   EXPECT_EQ(holes[1].pages, 3) << "40 m at 1:100, whatever YS holds";
   ASSERT_TRUE(exportHoleList(*f.project, {"B"}, holes, error));
   ASSERT_EQ(holes.size(), 1u);

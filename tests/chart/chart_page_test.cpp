@@ -64,6 +64,34 @@ TEST(SplitDescription, LinesOf36BytesWithKinsokuAndBreaks) {
   for (const Case& c : cases) EXPECT_EQ(splitDescription(c.text), c.lines) << c.text;
 }
 
+TEST(SplitDescription, ToTheWidthOfTheFace) {
+  // Chinese characters are one em, "0" 0.557, "W" 1.053 (text_widths).
+  struct Case {
+    std::string text;
+    double ems;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", 17, {}},
+      {repeat("岩", 18), 17.6, {repeat("岩", 17), "岩"}},
+      {repeat("岩", 17), 17.0, {repeat("岩", 17)}},
+      // Narrow Latin text takes more characters a line than the byte count gave it;
+      // wide letters fewer.
+      {repeat("0", 31), 17.6, {repeat("0", 31)}},
+      {repeat("0", 32), 17.6, {repeat("0", 31), "0"}},
+      {repeat("W", 18), 17.6, {repeat("W", 16), "WW"}},
+      // A closing sign that does not fit takes the character before it along.
+      {repeat("岩", 17) + "，后", 17.6, {repeat("岩", 16), "岩，后"}},
+      {repeat("岩", 17) + ")", 17.2, {repeat("岩", 16), "岩)"}},
+      // Breaks as on screen.
+      {"一\r\r\n二\n三", 17, {"一", "", "二", "三"}},
+      {"尾\r\n", 17, {"尾"}},
+      // A character wider than the line still stands alone on it.
+      {"岩岩", 0.5, {"岩", "岩"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(splitDescriptionToWidth(c.text, c.ems), c.lines) << c.text;
+}
+
 TEST(LayerNames, SandCodeAndWeathering) {
   const std::pair<const char*, const char*> codes[] = {
       {"粉细砂", "fx"}, {"中粗砂", "zc"}, {"粉砂", "f"}, {"细砂", "x"}, {"中砂", "z"},
@@ -198,8 +226,8 @@ TEST(ChartPage, AHoleWithoutLayersDrawsLabelAndSamples) {
   int page = 1;
   const ChartPage p = f.draw(id, page);
   EXPECT_EQ(page, 1);
-  // No depth, no pages: the page on show is page 1 of none, whatever YS holds.
-  EXPECT_EQ(p.pageLabel, "第1页(本孔1/0)，共0页");
+  // No depth: the hole's one page, counted in the total, whatever YS holds.
+  EXPECT_EQ(p.pageLabel, "第1页(本孔1/1)，共1页");
   EXPECT_EQ(f.surface.callsOf("drawImage").size(), 0u);
   EXPECT_EQ(f.surface.writesOf("30.2").size(), 1u);
 }

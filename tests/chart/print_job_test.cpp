@@ -2,8 +2,12 @@
 // numbers, the order of holes and copies on the sheets, and what a job leaves alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "chart/chart_data_reader.h"
+#include "chart/chart_profile.h"
 #include "chart/print_job.h"
+#include "chart/text_widths.h"
 #include "chart_fixture.h"
 #include "records/current_hole.h"
 #include "store/schema.h"
@@ -137,8 +141,9 @@ TEST(PrintJob, PageNumbersFollowTheSettings) {
   ChartFixture f;
   threeHoles(f);
   // Hole H1's first sheet: page 1 of 6 in the project; its label "第1页(本孔1/2)，共6页"
-  // is 21 bytes, so it stands at 650 + 1000 + (12 - 21) x 8, 780 - 435.
-  const std::string label = "writeAt(1578,345,\"第1页(本孔1/2)，共6页\")";
+  // is 10.138 ems, 286.1 units at 8 points, and ends at the frame's right edge 650 + 1250,
+  // 780 - 435.
+  const std::string label = "writeAt(1614,345,\"第1页(本孔1/2)，共6页\")";
   struct Case {
     const char* mode;
     const char* first;
@@ -209,9 +214,10 @@ TEST(PrintJob, PaperHeaderFrameAndTexts) {
       if (c.str() == line) EXPECT_EQ(c.penWidth, 2) << line;
   }
   EXPECT_TRUE(s.callsOf("drawRectangle").size() == 1u);  // the legend's sample mark only
-  // Without tests the caption's divider sits at -102 and the caption reads 芯样编号 only.
+  // Without tests the caption's divider sits at -102 and the caption reads 芯样编号 only,
+  // centred in the column 1550..1750 by the face's widths: 4 ems at 10 points, 141.1 wide.
   EXPECT_TRUE(s.has("drawLine(1560,678,1740,678)"));
-  EXPECT_TRUE(s.has("writeAt(1582,635,\"芯样编号\")"));
+  EXPECT_TRUE(s.has("writeAt(1580,635,\"芯样编号\")"));
   EXPECT_TRUE(s.writesOf("或标贯击数").empty());
   EXPECT_TRUE(s.writesOf("砼/岩芯").empty());
   // Title, header texts and values, scale, footer and legend.
@@ -222,17 +228,17 @@ TEST(PrintJob, PaperHeaderFrameAndTexts) {
   EXPECT_TRUE(s.has("writeAt(315,385,\"检测单位\")"));
   EXPECT_TRUE(s.has("writeAt(515,388,\"某检测中心\")"));
   EXPECT_TRUE(s.has("writeAt(1265,538,\"5.00m\")"));
-  EXPECT_TRUE(s.has("writeAt(679,690,\"1:100\")"));  // 3 digits: 22 + 7
+  EXPECT_TRUE(s.has("writeAt(684,690,\"1:100\")"));  // 2.383 ems at 11 points, centred in 650..810
   EXPECT_TRUE(s.has("drawRectangle(335,2658,350,2678)"));
   EXPECT_TRUE(s.has("drawPolygon(550,2658,570,2658,560,2678)"));
-  EXPECT_EQ(s.writesOf("：取样位置     ：标贯位置").at(0).fontPoints, 8);
+  EXPECT_EQ(s.writesOf("：取样位置").at(0).fontPoints, 8);
   // With tests: the divider at -100 and both caption lines.
   s.reset();
   printSheets(s, *f.project, prepared(f, {"ZK2"}), 1, true, images, {});
   EXPECT_TRUE(s.has("drawLine(1560,680,1740,680)"));
-  EXPECT_TRUE(s.has("writeAt(1582,600,\"芯样编号\")"));
-  EXPECT_TRUE(s.has("writeAt(1565,635,\"或标贯击数\")"));
-  EXPECT_TRUE(s.has("writeAt(686,690,\"1:50\")"));
+  EXPECT_TRUE(s.has("writeAt(1580,600,\"芯样编号\")"));
+  EXPECT_TRUE(s.has("writeAt(1562,635,\"或标贯击数\")"));  // 5 ems: 176.4 wide
+  EXPECT_TRUE(s.has("writeAt(693,690,\"1:50\")"));
 }
 
 TEST(PrintJob, LayersAndSamplesWithThePaperValues) {
@@ -248,15 +254,16 @@ TEST(PrintJob, LayersAndSamplesWithThePaperValues) {
   RecordingSurface s;
   ChartImages images(&f.patterns, &f.codec);
   printSheets(s, *f.project, prepared(f, {"ZK1"}), 1, true, images, {});
-  // Layer 1 ends at 780 + 5 m x 100: boundary, number row 30 above it, its texts.
+  // Layer 1 ends at 780 + 5 m x 100: boundary, number row 30 above it, its texts centred
+  // in their columns by the face's widths at 9 points (31.75 units an em), rounded up.
   const char* expected[] = {
       "drawLine(300,1280,810,1280)",
-      "writeAt(317,1250,\"1\")",          // 650 - 354 + 3 x 7
-      "writeAt(370,1250,\"7.50\")",       // 650 - 280 + 0 x 7
-      "writeAt(471,1250,\"5.00\")",       // under 10 m: 650 - 179
-      "writeAt(571,1250,\"5.00\")",       // thickness: 650 - 79
+      "writeAt(318,1250,\"1\")",          // 0.471 em in 300..350
+      "writeAt(369,1250,\"7.50\")",       // 1.991 em in 350..450
+      "writeAt(469,1250,\"5.00\")",       // 1.999 em in 450..550
+      "writeAt(569,1250,\"5.00\")",       // thickness in 550..650
       "writeAt(920,790,\"溶洞：空洞\")",   // description at t + 10
-      "writeAt(841,1250,\"95\")",         // 650 + 177 + 2 x 7
+      "writeAt(838,1250,\"95\")",         // 1.12 em in 810..900
       "drawLine(810,1280,1550,1280)",
       // Karst triangles: 16 wide, 15 deep, every 28 from X + 2 (the screen's name rule).
       "drawPolygon(652,780,668,780,660,795)",
@@ -270,11 +277,12 @@ TEST(PrintJob, LayersAndSamplesWithThePaperValues) {
       // Samples: mark, label line, number, range and strength.
       "drawRectangle(768,895,783,915)",
       "drawLine(1560,905,1735,905)",
-      "writeAt(1619,870,\"1-1\")",
-      "writeAt(1573,910,\"1.00～1.50\")",
-      "writeAt(1775,890,\"30.2\")",
+      // Number, range and blow count centred in 1550..1750, the strength in 1750..1900.
+      "writeAt(1630,870,\"1-1\")",
+      "writeAt(1574,910,\"1.00～1.50\")",
+      "writeAt(1794,890,\"30.2\")",
       "drawPolygon(680,1395,700,1395,690,1415)",
-      "writeAt(1620,1370,\"12击\")",     // 4 bytes: X + 970
+      "writeAt(1618,1370,\"12击\")",
   };
   for (const char* line : expected) EXPECT_TRUE(s.has(line)) << line;
   // Hatches inside the layer edges; the weathering corner scaled to 20 x 38.
@@ -290,12 +298,14 @@ TEST(PrintJob, LayersAndSamplesWithThePaperValues) {
   EXPECT_EQ(s.writesOf("30.2").at(0).fontPoints, 9);
 }
 
-TEST(PrintJob, HolesWithoutPagesAndTheHoleOnShow) {
+TEST(PrintJob, HolesWithoutDepthAndTheHoleOnShow) {
   ChartFixture f;
   threeHoles(f);
+  // A new hole: no depth, no layers, a stored YS of 0. It prints its one page and counts
+  // in every page number, as on screen and in the exports.
   f.addHole({.number = "H0", .sx = 4, .ys = 0, .depth = 0});
   std::vector<PrintedHole> holes;
-  EXPECT_EQ(preparePrint(*f.project, {"H0"}, holes), PrintPreparation::NothingToPrint);
+  EXPECT_EQ(preparePrint(*f.project, {}, holes), PrintPreparation::NothingToPrint);
   std::string missing;
   EXPECT_EQ(preparePrint(*f.project, {"H2", "H9"}, holes, &missing), PrintPreparation::UnknownHole);
   EXPECT_EQ(missing, "H9");
@@ -314,16 +324,122 @@ TEST(PrintJob, HolesWithoutPagesAndTheHoleOnShow) {
   ASSERT_EQ(storedPages(), "5");
   holes = prepared(f, {"H0", "H2", "H0"});
   ASSERT_EQ(holes.size(), 3u);
-  EXPECT_EQ(holes[0].pages, 0);
+  EXPECT_EQ(holes[0].pages, 1);
   EXPECT_EQ(holes[1].pages, 1);
+  EXPECT_EQ(sheetCount(holes, 2), 6);
   RecordingSurface s;
   ChartImages images(nullptr, nullptr);
-  EXPECT_EQ(printSheets(s, *f.project, holes, 2, false, images, {}), 2);
-  EXPECT_EQ(s.callsOf("newPage").size(), 1u);
+  EXPECT_EQ(printSheets(s, *f.project, holes, 2, false, images, {.logLabel = true}), 6);
+  EXPECT_EQ(s.callsOf("newPage").size(), 5u);
+  // 2 + 1 + 3 pages before it: the new hole's page is the seventh of seven.
+  EXPECT_EQ(s.writesOf("第7页(本孔1/1)，共7页").size(), 4u);
+  EXPECT_EQ(s.writesOf("第3页(本孔1/1)，共7页").size(), 2u);
   // Printing reads the holes and writes nothing back, not even the page count it cut short.
   EXPECT_EQ(storedPages(), "5");
   EXPECT_EQ(rowOf("H2").ti, before.ti);
   EXPECT_FALSE(f.project->isChanged());
+}
+
+// Where a written text lies on a sheet by the face's widths: its em box.
+struct PaperText {
+  double left, top, right, bottom;
+  std::string text;
+};
+
+std::vector<PaperText> paperTexts(const std::vector<DrawCall>& sheet) {
+  std::vector<PaperText> texts;
+  for (const DrawCall& c : sheet) {
+    if (c.op != "writeAt") continue;
+    const double em = c.fontPoints ? c.fontPoints * paperProfile().unitsPerPoint : c.fontHeight;
+    texts.push_back({static_cast<double>(c.args[0]), static_cast<double>(c.args[1]),
+                     c.args[0] + textEms(c.text, c.bold) * em, c.args[1] + em, c.text});
+  }
+  return texts;
+}
+
+TEST(PrintJob, NoPaperTextCrossesAColumnLineOrAnotherText) {
+  ChartFixture f;
+  // Long typed values, a deep hole at 1:200 with negative elevations, depths past 100 m,
+  // Latin text in the descriptions, long sample numbers: what ran over the lines on paper.
+  const auto id = f.addHole({.number = "ZK12-3#重复2", .scale = 200, .top = -20.5f, .depth = 120});
+  ASSERT_TRUE(f.project->db().execute(
+      "UPDATE 桩号孔号表 SET 工程名称=?, 检测单位=?, 设计桩径='1.80', 设计强度='C35P8水下', "
+      "检测=?, 校对=?, 开孔日期='2026年01月06日' WHERE id=?",
+      {"滨江新区商业综合体一期桩基工程（含地下车库及人防工程）钻芯法检测及桩身完整性与承载力验证",
+       "市建设工程质量检测中心有限公司第三分公司桩基检测部", "刘志强、王建国、张晓明、李卫东",
+       "陈海涛、赵德明、孙立新、周国平", static_cast<long long>(id)}));
+  const std::string concrete =
+      "混凝土：灰白色，连续、完整，胶结好，骨料分布均匀，断口吻合，芯样侧表面光滑，呈长柱状，"
+      "局部见少量气孔（孔径2～5mm），WWW MMM 0000000000 ABCDEFGHIJ";
+  f.addLayer("ZK12-3#重复2", "1", 12.35f, concrete, "100.0", "", "桩身");
+  f.addLayer("ZK12-3#重复2", "12", 12.45f, "沉渣：灰黑色", "80.0", "", "沉渣");
+  f.addLayer("ZK12-3#重复2", "1234", 99.85f, concrete + concrete, "99.5");
+  f.addLayer("ZK12-3#重复2", "5", 119.95f, "中风化泥质粉砂岩：紫红色，" + concrete, "100.0");
+  f.addSample("ZK12-3#重复2", "砼样", 1.21f, 1.61f, "1", "35.2");
+  f.addSample("ZK12-3#重复2", "砼样", 1.35f, 1.75f, "12-3-重复", "135.25");
+  f.addSample("ZK12-3#重复2", "标贯", 12.5f, 12.8f, "", nullptr, 123);
+  f.addSample("ZK12-3#重复2", "岩样", 100.25f, 100.65f, "1-12-3", "44.1");
+  f.addSample("ZK12-3#重复2", "岩样", 108.05f, 118.65f, "S5", "9.4");
+  RecordingSurface s;
+  ChartImages images(nullptr, nullptr);
+  const auto holes = prepared(f, {"ZK12-3#重复2"});
+  ASSERT_EQ(holes[0].pages, 4);
+  ASSERT_EQ(printSheets(s, *f.project, holes, 1, true, images, {.logLabel = true, .reportNumber = true}), 4);
+
+  for (const auto& sheet : sheetsOf(s)) {
+    struct Rule {
+      int x, top, bottom;
+    };
+    std::vector<Rule> rules;
+    for (const DrawCall& c : sheet)
+      if (c.op == "drawLine" && c.args[0] == c.args[2])
+        rules.push_back({c.args[0], std::min(c.args[1], c.args[3]), std::max(c.args[1], c.args[3])});
+    const std::vector<PaperText> texts = paperTexts(sheet);
+    ASSERT_GT(texts.size(), 40u);
+    for (const PaperText& t : texts) {
+      // Clear of every column line beside it by at least 0.3 mm.
+      for (const Rule& r : rules)
+        if (r.top < t.bottom && r.bottom > t.top)
+          EXPECT_FALSE(r.x > t.left - 3 && r.x < t.right + 3)
+              << t.text << " [" << t.left << ", " << t.right << "] and the line at " << r.x;
+      // Never over another text (their em boxes may touch by a unit).
+      for (const PaperText& u : texts)
+        if (&u != &t && u.left < t.right - 1 && t.left < u.right - 1 && u.top < t.bottom - 1 &&
+            t.top < u.bottom - 1)
+          ADD_FAILURE() << t.text << " over " << u.text;
+    }
+  }
+  // Descriptions are broken to the column by the face's widths: the 36-byte lines of the
+  // screen run past the column at 10 points on paper, the sheet's own lines do not.
+  const float room = 900 - 270 - 6;
+  const auto width = [](const std::string& line) { return profileTextWidth(paperProfile(), line, 10, false); };
+  const auto byBytes = splitDescription(concrete);
+  EXPECT_TRUE(std::any_of(byBytes.begin(), byBytes.end(),
+                          [&](const std::string& l) { return width(l) > room; }));
+  for (const std::string& line : splitDescriptionToWidth(concrete, room / (10 * paperProfile().unitsPerPoint))) {
+    EXPECT_LE(width(line), room) << line;
+    EXPECT_EQ(s.writesOf(line).at(0).args[0], 920) << line;
+  }
+}
+
+TEST(PrintJob, PaperLegendTextsFollowTheirMarks) {
+  ChartFixture f;
+  f.addHole({.number = "ZK1", .depth = 5});
+  f.addLayer("ZK1", "1", 5, "混凝土：灰色");
+  RecordingSurface s;
+  ChartImages images(nullptr, nullptr);
+  printSheets(s, *f.project, prepared(f, {"ZK1"}), 1, true, images, {});
+  // The square ends at 650 - 300, the triangle at 650 - 80: each text begins 10 after its
+  // mark, as the screen's text begins 4 screen units (10 paper units) after its square.
+  EXPECT_TRUE(s.has("drawRectangle(335,2658,350,2678)"));
+  EXPECT_TRUE(s.has("writeAt(360,2653,\"：取样位置\")"));
+  EXPECT_TRUE(s.has("drawPolygon(550,2658,570,2658,560,2678)"));
+  EXPECT_TRUE(s.has("writeAt(580,2653,\"：标贯位置\")"));
+  EXPECT_EQ(s.writesOf("：标贯位置").at(0).fontPoints, 8);
+  // The screen keeps its one text.
+  int page = 1;
+  f.draw(holeId(*f.project, "ZK1"), page);
+  EXPECT_TRUE(f.surface.has("writeAt(144,1050,\"：取样位置     ：标贯位置\")"));
 }
 
 TEST(PrintJob, CopiesAreWholeNumbersFromOne) {

@@ -18,8 +18,16 @@ awk -F'\t' 'NR > 1 && $2 == "代表值" && ($3 != "" || $4 !~ /^[0-9]+(\.[0-9]+)
 # several holes.
 awk -F'\t' 'NR > 1 && $2 != "代表值" && ($2 !~ /^[0-9]+\.[0-9][0-9]$/ || $3 !~ /^[1-9]$/ || $4 == "") { bad = 1 } END { exit bad }' all.txt \
   || fail "group lines: $(cat all.txt)"
-awk -F'\t' '$1 == "12#" && $2 != "代表值" && $3 >= 2 { found = 1 } END { exit !found }' all.txt \
-  || fail "no group across the holes of 12#: $(grep '^12#' all.txt)"
+# The example samples the holes of a pile at matching depths, one row a test group: every
+# depth group of a pile holds one sample from each of its holes, and the representative
+# value is one of the pile's group averages.
+for pile in 1#:2 2#:1 5#:2 8#:1 12#:3 15#:1 21#:2 30#:1; do
+  name=${pile%:*} holes=${pile#*:}
+  awk -F'\t' -v p="$name" -v n="$holes" '$1 == p && $2 != "代表值" { groups++; if ($3 != n) bad = 1 }
+    END { exit bad || groups < 3 }' all.txt || fail "groups of $name: $(grep "^$name	" all.txt)"
+  awk -F'\t' -v p="$name" '$1 == p && $2 != "代表值" { avg[$4] = 1 } $1 == p && $2 == "代表值" { rep = $4 }
+    END { exit !(rep in avg) }' all.txt || fail "representative of $name: $(grep "^$name	" all.txt)"
+done
 
 # A named pile prints the same lines as in the whole list.
 "$corvane" --strength demo.gcs 12# > one.txt || fail "--strength of one pile"

@@ -38,20 +38,20 @@ head -c 4 out.pdf | grep -q '%PDF' || fail "pdf content"
   || fail "mode $(stat -c %a holes.csv)"
 
 # A target that cannot be replaced (a folder stands there): the export fails and leaves
-# nothing half-made; once the folder is gone the same command works.
+# nothing half-made; once the folder is gone the same command works. 15# has two pages.
 mkdir fail && cd fail || exit 1
-mkdir bad.pdf bad.csv svg && mkdir svg/2#-2.svg
-"$corvane" --export-pdf bad.pdf ../demo.gcs 2# > /dev/null 2>&1 && fail "pdf onto a folder"
+mkdir bad.pdf bad.csv svg && mkdir svg/15#-2.svg
+"$corvane" --export-pdf bad.pdf ../demo.gcs 15# > /dev/null 2>&1 && fail "pdf onto a folder"
 "$corvane" --export-table ../demo.gcs holes bad.csv > /dev/null 2>&1 && fail "csv onto a folder"
-"$corvane" --export-svg svg ../demo.gcs 2# > /dev/null 2> err && fail "svg onto a folder"
-grep -q '2#-2.svg' err || fail "message: $(cat err)"
+"$corvane" --export-svg svg ../demo.gcs 15# > /dev/null 2> err && fail "svg onto a folder"
+grep -q '15#-2.svg' err || fail "message: $(cat err)"
 only . bad.pdf bad.csv svg err
-only svg 2#-1.svg 2#-2.svg
-[ -z "$(ls -A svg/2#-2.svg)$(ls -A bad.pdf)$(ls -A bad.csv)" ] || fail "something written into the folders"
-rmdir bad.pdf bad.csv svg/2#-2.svg
-"$corvane" --export-pdf bad.pdf ../demo.gcs 2# > /dev/null || fail "pdf rerun"
-"$corvane" --export-svg svg ../demo.gcs 2# > /dev/null || fail "svg rerun"
-only svg 2#-1.svg 2#-2.svg
+only svg 15#-1.svg 15#-2.svg
+[ -z "$(ls -A svg/15#-2.svg)$(ls -A bad.pdf)$(ls -A bad.csv)" ] || fail "something written into the folders"
+rmdir bad.pdf bad.csv svg/15#-2.svg
+"$corvane" --export-pdf bad.pdf ../demo.gcs 15# > /dev/null || fail "pdf rerun"
+"$corvane" --export-svg svg ../demo.gcs 15# > /dev/null || fail "svg rerun"
+only svg 15#-1.svg 15#-2.svg
 cd .. || exit 1
 
 # New projects: never onto anything that exists, not even a dangling link, and a failure

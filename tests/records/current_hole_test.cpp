@@ -28,7 +28,7 @@ TEST_F(Holes, LoadLookupAndClear) {
   EXPECT_EQ(h.孔号, "A");
   EXPECT_EQ(h.工程名称, "工程");
   EXPECT_EQ(h.比例, 200);
-  EXPECT_EQ(h.YS, 0) << "no depth, no pages: the stored '1' is not read";
+  EXPECT_EQ(h.YS, 1) << "no depth: its first page, whatever YS holds";
   EXPECT_EQ(h.position, 3) << "the position belongs to whoever picked the hole";
   EXPECT_EQ(h.page, 2) << "so does the page on show";
   ASSERT_TRUE(project.db().execute("UPDATE 桩号孔号表 SET 比例=1e30 WHERE 孔号='A'"));
@@ -145,8 +145,8 @@ TEST(Numbers, LeadingNumberReadsLikeANumberBox) {
 TEST(PageCount, FromDepthAndScale) {
   struct Case { float depth; std::int64_t scale; int pages; };
   const Case cases[] = {
-      {18.5f, 100, 1}, {18.51f, 100, 2}, {0, 100, 0}, {37.0f, 100, 2}, {37.0f, 200, 1}, {37.01f, 200, 2},
-      {18.5f, 50, 2},  {18.5f, 0, 1},   {18.51f, 0, 2}, {18.5f, -100, 1}, {-5, 100, 0},
+      {18.5f, 100, 1}, {18.51f, 100, 2}, {0, 100, 1}, {37.0f, 100, 2}, {37.0f, 200, 1}, {37.01f, 200, 2},
+      {18.5f, 50, 2},  {18.5f, 0, 1},   {18.51f, 0, 2}, {18.5f, -100, 1}, {-5, 100, 1},
       {1e30f, 100, kMaxPages}, {1e30f, 1, kMaxPages}, {5000, 1, kMaxPages}, {20, 2000000000, 1},
       {20, INT64_MAX, 1}, {20, INT64_MIN, 2},
   };
@@ -159,7 +159,7 @@ TEST(PageCount, FromDepthAndScale) {
 TEST_F(Holes, StoredPageCountIsNeverRead) {
   const auto a = hole("A");
   const std::pair<const char*, int> cases[] = {
-      {"终孔深度=60, YS=1", 4}, {"终孔深度=20, YS=2147483647", 2}, {"终孔深度=0, YS=1000000", 0},
+      {"终孔深度=60, YS=1", 4}, {"终孔深度=20, YS=2147483647", 2}, {"终孔深度=0, YS=1000000", 1},
       {"终孔深度=20, YS=-7", 2}, {"终孔深度=20, YS='x'", 2}};
   for (const auto& [update, pages] : cases) {
     ASSERT_TRUE(project.db().execute(std::string("UPDATE 桩号孔号表 SET 比例=100, ") + update));
@@ -204,8 +204,9 @@ TEST_F(Holes, HoleWithoutLayersHasNothingDerived) {
   EXPECT_EQ(v.检测桩长, 0);
   EXPECT_EQ(v.沉渣厚度, 0);
   EXPECT_EQ(v.终孔深度, 0);
-  EXPECT_EQ(recomputePageCount(project, "A"), 0);
-  EXPECT_EQ(text("select YS from 桩号孔号表 where 孔号='A'"), "0");
+  // Its one empty page.
+  EXPECT_EQ(recomputePageCount(project, "A"), 1);
+  EXPECT_EQ(text("select YS from 桩号孔号表 where 孔号='A'"), "1");
 }
 
 TEST_F(Holes, SedimentWithoutConcreteAndAbsurdDepths) {

@@ -92,9 +92,9 @@ TEST_F(RecordEdits, RemoveLayerBringsItsHoleUpToDate) {
   EXPECT_EQ(text("select 检测桩长 from 桩号孔号表 where 孔号='ZK2'"), "4.0");
   EXPECT_FALSE(removeLayer(project, layers[1].id));  // gone already
   EXPECT_TRUE(removeLayer(project, layers[0].id));
-  // A hole without layers: depth, tested length and pages all 0.
+  // A hole without layers: depth and tested length 0, one empty page.
   EXPECT_EQ(text("select 终孔深度 from 桩号孔号表 where 孔号='ZK2'"), "0.0");
-  EXPECT_EQ(text("select YS from 桩号孔号表 where 孔号='ZK2'"), "0");
+  EXPECT_EQ(text("select YS from 桩号孔号表 where 孔号='ZK2'"), "1");
 }
 
 TEST_F(RecordEdits, TextsKeptAsTyped) {

@@ -160,6 +160,26 @@ TEST_F(ReportTables, ImportReadsPastBlankRowsAndSkipsTheHeading) {
             (std::vector<std::string>{"9#", "Ⅰ类", "40.1", "符合", "2", "中风化", "完整"}));
 }
 
+TEST_F(ReportTables, ImportedNumbersTakeTheFormOfTheirFields) {
+  // 施工桩长 and the three elevations show two decimals: a number from a sheet is stored
+  // that way, a blank or a text that is no number as read; other columns as read.
+  const std::string sheet = dir.path("n.csv");
+  test::writeFile(sheet,
+                  "1#,1.2,24.5,8,8.456,-16.1,2025-11-08,C30,5,中风化\n"
+                  "2#,1.0, 12 ,,约8.5,abc,,,,\n");
+  ASSERT_EQ(importReportRows(project, ReportTable::Construction, sheet), 2);
+  EXPECT_EQ(loadReportRow(project, ReportTable::Construction, 1)->cells,
+            (std::vector<std::string>{"1#", "1.2", "24.50", "8.00", "8.46", "-16.10",
+                                      "2025-11-08", "C30", "5", "中风化"}));
+  EXPECT_EQ(loadReportRow(project, ReportTable::Construction, 2)->cells,
+            (std::vector<std::string>{"2#", "1.0", "12.00", "", "约8.5", "abc", "", "", "", ""}));
+  // Conclusions have no number fields.
+  test::writeFile(sheet, "9#,Ⅰ类,40.10,符合,2.0\n");
+  ASSERT_EQ(importReportRows(project, ReportTable::Conclusions, sheet), 1);
+  EXPECT_EQ(loadReportRow(project, ReportTable::Conclusions, 1)->cells[2], "40.10");
+  EXPECT_EQ(loadReportRow(project, ReportTable::Conclusions, 1)->cells[4], "2.0");
+}
+
 TEST_F(ReportTables, UnreadableOrEmptySheetsImportNothing) {
   test::writeFile(dir.path("fake.xls"), "1#,2#\n");
   test::writeFile(dir.path("empty.csv"), "\r\n,only B\r\n");

@@ -7,7 +7,6 @@
 #include <numeric>
 #include <random>
 
-#include "chart/recording_surface.h"
 #include "report/tested_piles.h"
 #include "../records/project_fixture.h"
 
@@ -148,70 +147,6 @@ TEST(StrengthGrouping, AbsurdDepthsAndTolerancesStayNumbers) {
   }
   const auto groups = groupsOf(computePileStatistics(holes, {3000, StrengthRounding::None}));
   EXPECT_NE(std::find(groups.begin(), groups.end(), "10.05:2:41"), groups.end());
-}
-
-TEST(StrengthLayout, ColumnsDepthsAndScale) {
-  using namespace strength_layout;
-  EXPECT_EQ(columnX(1, 1), 350);
-  EXPECT_EQ((std::vector<int>{columnX(1, 3), columnX(2, 3), columnX(3, 3)}),
-            (std::vector<int>{160, 350, 540}));
-  EXPECT_EQ(columnX(1, 2), 223);  // 253.33 − 30, cut
-  // Mid-depth 10 m (top + bottom = 20 m).
-  EXPECT_EQ(depthY(200000, 100), 600);
-  EXPECT_EQ(depthY(200000, 50), 1000);
-  EXPECT_EQ(depthY(200000, 200), 400);
-  // 12.35～12.50 is 12 GBK bytes: no shift; "1-1" is 3 bytes: (12 − 3) × 2.8 = 25.2.
-  EXPECT_EQ(labelX(1, 1, "12.35～12.50"), 351);
-  EXPECT_EQ(labelX(1, 1, "1-1"), 376);
-}
-
-TEST(StrengthLayout, ThreeHolePileOnTheRecordingSurface) {
-  const PileStatistics p = computePileStatistics(
-      {hole("A", {{9.95f, 10.05f, 30.0f}, {12.35f, 12.50f, 9.5f, "岩样", "4-1"}}),
-       hole("B", {{12.35f, 12.50f, 10.5f, "岩样", "4-1"}, {13.00f, 13.10f, 0.0f}}),
-       hole("C", {{10.00f, 10.10f, 31.0f}})},
-      {3000, StrengthRounding::HalfUp});
-  RecordingSurface s;
-  drawStrengthTitle(s);
-  drawPileStatistics(s, p, 100);
-  EXPECT_TRUE(s.has("writeAt(310,60,\"芯样抗压强度\")"));
-  EXPECT_EQ(s.writesOf("芯样抗压强度").front().fontPoints, 28);
-  for (const char* line : {"clear(0,150,840,1200)", "drawLine(50,150,800,150)",
-                           "drawLine(50,1130,800,1130)", "drawLine(50,150,50,1130)",
-                           "drawLine(800,150,800,1130)",
-                           // hole A: mid 10.00 at y 600, mid 12.425 at y 697
-                           "drawLine(160,600,232,600)", "writeAt(245,594,\"30.0\")",
-                           "drawLine(160,697,232,697)", "writeAt(161,699,\"12.35～12.50\")",
-                           "drawLine(350,697,422,697)", "drawLine(540,602,612,602)"})
-    EXPECT_TRUE(s.has(line)) << line;
-  // Rock is blue, the first sample of a hole included; concrete black.
-  auto inkOf = [&](const std::string& line) {
-    for (const DrawCall& c : s.calls())
-      if (c.str() == line) return c.ink;
-    ADD_FAILURE() << line;
-    return InkColor{};
-  };
-  EXPECT_EQ(inkOf("drawLine(350,697,422,697)"), kBlueInk);
-  EXPECT_EQ(inkOf("drawLine(160,697,232,697)"), kBlueInk);
-  EXPECT_EQ(inkOf("drawLine(160,600,232,600)"), kBlackInk);
-  // The sample without a result is drawn, its strength left blank.
-  EXPECT_TRUE(s.has("drawLine(350,722,422,722)"));
-  EXPECT_TRUE(s.writesOf("0.0").empty());
-  // Averages at x_last + 128 = 668; the representative under them, in black.
-  EXPECT_TRUE(s.has("writeAt(668,594,\"30.5\")"));
-  EXPECT_TRUE(s.has("writeAt(668,691,\"10.0\")"));
-  EXPECT_TRUE(s.has("writeAt(668,711,\"代表值：30.5 MPa\")"));
-  EXPECT_EQ(s.writesOf("代表值：30.5 MPa").front().ink, kBlackInk);
-  for (const DrawCall& c : s.callsOf("writeAt")) {
-    if (c.text != "芯样抗压强度") EXPECT_EQ(c.fontPoints, 9) << c.str();
-  }
-}
-
-TEST(StrengthLayout, PileWithoutHolesShowsTheFrameOnly) {
-  RecordingSurface s;
-  drawPileStatistics(s, computePileStatistics({}, {}), 200);
-  EXPECT_EQ(s.callsOf("drawLine").size(), 4u);
-  EXPECT_TRUE(s.callsOf("writeAt").empty());
 }
 
 using StrengthFromProject = test::ProjectFixture;

@@ -6,17 +6,23 @@
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <map>
 
 #include "chart/chart_page.h"
+#include "chart/text_widths.h"
 #include "qt_test_support.h"
 #include "store/project_database.h"
 #include "ui/chart_render.h"
 #include "ui/glyph_mask_cache.h"
 #include "ui/qt_image_codec.h"
 #include "ui/qt_painter_surface.h"
+#ifndef Q_MOC_RUN  // moc cannot read the Chinese identifiers of the core headers
+#include "report/strength_page.h"
+#include "report/strength_statistics.h"
+#endif
 
 using namespace corvane;
 
@@ -96,7 +102,91 @@ class ChartRenderTest : public QObject {
   void realisticPageRenders();
   void cachedGlyphsDrawLikeTheToolkit();
   void thePreviewShowsPicturesFreedAfterPainting();
+  void textWidthsAreTheFacesOwn();
+  void strengthViewRendersAtEveryDepth();
 };
+
+// The widths the printed sheet places and wraps its texts by are the advances of the face
+// 宋体 resolves to here.
+void ChartRenderTest::textWidthsAreTheFacesOwn() {
+  installSongFontSubstitution();
+  for (const bool bold : {false, true}) {
+    QFont f(QString::fromUtf8("宋体"));
+    f.setStyleHint(QFont::Serif);
+    f.setStyleStrategy(QFont::NoFontMerging);
+    f.setPixelSize(1000);
+    f.setBold(bold);
+    const QRawFont raw = QRawFont::fromFont(f);
+    QVERIFY2(raw.familyName().contains(QStringLiteral("Noto Serif CJK")), qPrintable(raw.familyName()));
+    for (char32_t c = 0x20; c < 0x7F; ++c) {
+      const QString s = QString::fromUcs4(&c, 1);
+      const auto advances = raw.advancesForGlyphIndexes(raw.glyphIndexesForString(s));
+      const double table = textEms(s.toStdString(), bold) * 1000;
+      QVERIFY2(std::abs(advances.at(0).x() - table) <= 1.0,
+               qPrintable(QString("%1 %2: %3 vs %4").arg(s).arg(bold).arg(advances.at(0).x()).arg(table)));
+    }
+    // Everything else counts one em: never narrower than it is drawn.
+    for (const char* text : {"中", "风", "～", "，", "：", "（", "①", "φ", "Ⅱ", "—"}) {
+      const QString s = QString::fromUtf8(text);
+      const auto advances = raw.advancesForGlyphIndexes(raw.glyphIndexesForString(s));
+      QVERIFY2(advances.at(0).x() <= textEms(text, bold) * 1000 + 0.5, text);
+    }
+  }
+}
+
+// The strength view through the painter engine, as the window shows it: a pile of two
+// holes down to 45 m at 1:50 and 1:200 on a canvas as high as the drawing asks.
+void ChartRenderTest::strengthViewRendersAtEveryDepth() {
+  auto samples = [](const char* hole, float shift) {
+    HoleSamples h{hole, {}};
+    int n = 0;
+    for (float d : {0.8f, 0.95f, 8.0f, 15.0f, 15.15f, 22.5f, 30.0f, 37.5f, 44.2f}) {
+      SampleRecord r;
+      r.孔号 = hole;
+      r.类型 = d > 44 ? "岩样" : "砼样";
+      r.顶深度 = d + shift;
+      r.底深度 = d + shift + 0.4f;
+      r.样号 = std::to_string(++n);
+      r.抗压强度 = 38.0f + static_cast<float>(n) / 10;
+      r.抗压强度Empty = false;
+      h.samples.push_back(r);
+    }
+    return h;
+  };
+  const PileStatistics pile = computePileStatistics({samples("5#-1", 0), samples("5#-2", 0.05f)}, {});
+  const QByteArray out = qgetenv("CORVANE_RENDER_OUT");
+  for (const int scale : {50, 200}) {
+    const int height = strengthPageHeight(pile, scale);
+    QImage image(840, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter p(&image);
+      GlyphMaskCache glyphs;
+      QtPainterSurface s(p, &glyphs);
+      drawStrengthTitle(s);
+      drawPileStatistics(s, pile, scale);
+    }
+    auto darkIn = [&](int x0, int y0, int x1, int y1) {
+      int n = 0;
+      for (int y = std::max(0, y0); y < std::min(image.height(), y1); ++y)
+        for (int x = x0; x < x1; ++x) n += qGray(image.pixel(x, y)) < 128;
+      return n;
+    };
+    // The representative value beside the lists, the deepest group's label and average
+    // inside the canvas, nothing below the frame.
+    QVERIFY(darkIn(60, 112, 250, 128) > 30);
+    const int deepest = strength_layout::depthY(pile.groups.back().depthSum, scale);
+    QVERIFY(darkIn(223, deepest - 14, 300, deepest + 16) > 30);
+    QVERIFY(darkIn(600, deepest - 8, 700, deepest + 8) > 10);
+    const int frame = height - strength_layout::kBelowFrame;
+    QVERIFY(darkIn(50, frame, 801, frame + 1) > 700);
+    QCOMPARE(darkIn(0, frame + 2, 840, height), 0);
+    if (scale == 50) QVERIFY2(height > 3700, qPrintable(QString::number(height)));
+    else QCOMPARE(height, 1188);
+    if (!out.isEmpty())
+      image.save(QString::fromLocal8Bit(out) + QStringLiteral("/strength-1-%1.png").arg(scale));
+  }
+}
 
 void ChartRenderTest::cachedGlyphsDrawLikeTheToolkit() {
   // The same texts drawn by the toolkit and from cached glyph masks: the ink covers the

@@ -44,26 +44,27 @@ struct Pile {
   Bearing bearing;
   int designSediment;                  // cm
   int scale;                           // 比例
+  int flawedHole;                      // the hole (from 0) that crosses a flawed stretch, or -1
 };
 
 const std::vector<Pile>& piles() {
   static const std::vector<Pile> list = {
       {"1#", {"1#-1", "1#-2"}, 24.50f, "C30", "1.20", 8.50f, "2025-11-08", "2026-01-06",
-       Bearing::Siltstone, 5, 100},
+       Bearing::Siltstone, 5, 100, -1},
       {"2#", {"2#"}, 15.80f, "C30", "1.00", 8.45f, "2025-11-10", "2026-01-08", Bearing::Siltstone,
-       5, 100},
+       5, 100, 0},
       {"5#", {"5#-1", "5#-2"}, 31.20f, "C35", "1.40", 8.60f, "2025-11-15", "2026-01-09",
-       Bearing::Limestone, 5, 100},
+       Bearing::Limestone, 5, 100, 1},
       {"8#", {"8#"}, 12.60f, "C30", "0.80", 8.40f, "2025-11-18", "2026-01-11", Bearing::Clay, 10,
-       100},
+       100, -1},
       {"12#", {"12-1", "12-2", "12-3"}, 38.60f, "C35", "1.80", 8.55f, "2025-11-22", "2026-01-12",
-       Bearing::Limestone, 5, 100},
+       Bearing::Limestone, 5, 100, 2},
       {"15#", {"15#"}, 18.20f, "C30", "1.00", 8.50f, "2025-11-25", "2026-01-15",
-       Bearing::Siltstone, 5, 100},
+       Bearing::Siltstone, 5, 100, -1},
       {"21#", {"21#-1", "21#-2"}, 26.40f, "C35", "1.50", 8.35f, "2025-11-28", "2026-01-16",
-       Bearing::Siltstone, 5, 100},
+       Bearing::Siltstone, 5, 100, -1},
       {"30#", {"30#"}, 45.30f, "C35", "1.00", 8.65f, "2025-12-02", "2026-01-18",
-       Bearing::Limestone, 5, 200},
+       Bearing::Limestone, 5, 200, -1},
   };
   return list;
 }
@@ -111,6 +112,8 @@ struct Layer {
   std::string recovery;
 };
 
+// One row of 取样标贯表: a penetration test, or a test group (组) of core specimens with
+// the group's representative strength, as an engineer records it on the log.
 struct Record {
   std::string type;
   float top;
@@ -138,44 +141,99 @@ const char* const kHoneycomb =
 // Measured strengths of concrete cores lie above the grade's nominal value.
 double concreteMean(const char* grade) { return std::string(grade) == "C35" ? 44.0 : 38.5; }
 
-HolePlan planHole(const Pile& pile, int holeIndex, std::uint32_t seed) {
+// A test group takes three specimens about one core diameter long each, with the waste
+// between them: some 0.40 m of core.
+constexpr double kGroupLength = 0.40;
+
+// Where the method takes the concrete groups of a pile of length L and diameter D: 2 groups
+// under 10 m, 3 from 10 to 30 m, 4 above; the upper group within one diameter (at most
+// 2 m) of the pile top, the lower one within one diameter (at most 2 m) of its toe, the
+// others evenly between. The tops of the groups, shared by every hole of the pile, so that
+// the groups of its holes stand at matching depths.
+std::vector<double> concreteGroupTops(double L, double D) {
+  const int groups = L < 10.0 ? 2 : L <= 30.0 ? 3 : 4;
+  const double reach = std::min(D, 2.0);
+  const double upper = std::max(0.3, reach - kGroupLength - 0.2);
+  const double lower = L - reach + 0.15;
+  std::vector<double> tops;
+  for (int g = 0; g < groups; ++g) tops.push_back(upper + (lower - upper) * g / (groups - 1));
+  return tops;
+}
+
+// What the holes of a pile share: the strata lie at nearly the same depths under one pile.
+struct PileGround {
+  float tested;       // pile body bottom
+  float firstBreak;   // first layer boundary in the pile body, as a share of its length
+  int sediment;       // sediment thickness, cm (0: none)
+  double weathered;   // thickness of the strongly weathered siltstone
+  double rock;        // thickness of the bearing rock drilled
+};
+
+PileGround pileGround(const Pile& pile, std::uint32_t seed) {
+  Dice dice(1000 + seed);
+  PileGround g;
+  g.tested = cm(pile.length + dice.between(-0.15, 0.25));
+  g.firstBreak = static_cast<float>(dice.between(0.30, 0.38));
+  g.sediment = seed % 3 != 0 ? 2 + static_cast<int>(dice.between(0, pile.designSediment + 2)) : 0;
+  // Thin enough that the rock group below it lies within a metre of the toe.
+  g.weathered = dice.between(0.35, 0.60);
+  g.rock = pile.bearing == Bearing::Limestone ? dice.between(2.2, 3.2) : dice.between(1.8, 2.6);
+  return g;
+}
+
+HolePlan planHole(const Pile& pile, const PileGround& ground, int holeIndex, std::uint32_t seed) {
   Dice dice(seed);
   HolePlan plan;
-  const float tested = cm(pile.length + dice.between(-0.15, 0.25));
+  // A hole finds the pile's toe and strata within a few centimetres of its neighbours.
+  const float tested = cm(ground.tested + dice.between(-0.03, 0.03));
+  const double L = pile.length;
+  const double D = parseNumber(pile.diameter).value_or(1.0);
+  const std::vector<double> tops = concreteGroupTops(L, D);
+  std::vector<float> groupTops;
+  for (double t : tops) groupTops.push_back(cm(t + dice.between(-0.05, 0.05)));
+  // The lower group stays inside the pile body this hole found.
+  groupTops.back() = std::min(groupTops.back(), cm(tested - kGroupLength - 0.10));
 
-  // The pile body: mostly sound concrete; some holes cross a short stretch with pores or
-  // honeycombing at about a third of the length.
-  const bool flawed = seed % 4 == 1;
-  const float first = cm(tested * dice.between(0.30, 0.38));
-  const float second = cm(first + (flawed ? dice.between(0.35, 0.80) : tested * 0.3));
+  // The pile body: mostly sound concrete; a flawed hole crosses a short stretch with pores
+  // or honeycombing, from which its second group is taken.
+  const bool flawed = pile.flawedHole == holeIndex;
+  const bool honeycomb = flawed && seed % 2 == 1;
+  float first = cm(tested * ground.firstBreak);
+  float second = cm(first + tested * 0.3);
+  if (flawed) {
+    first = cm(groupTops[1] - dice.between(0.15, 0.30));
+    second = cm(groupTops[1] + kGroupLength + dice.between(0.10, 0.35));
+  }
   plan.layers.push_back({first, kSound, "混凝土", "桩身", "100.0"});
-  plan.layers.push_back({second, flawed ? (seed % 8 == 1 ? kHoneycomb : kPores) : kSoundShort,
+  plan.layers.push_back({second, flawed ? (honeycomb ? kHoneycomb : kPores) : kSoundShort,
                          "混凝土", "桩身", flawed ? "96.0" : "100.0"});
   plan.layers.push_back({tested, kSound, "混凝土", "桩身", "99.0"});
 
   float depth = tested;
-  const bool sediment = seed % 3 != 0;
-  if (sediment) {
-    const int thickness = 2 + static_cast<int>(dice.between(0, pile.designSediment + 2));
+  if (ground.sediment > 0) {
+    const int thickness = std::max(1, ground.sediment + static_cast<int>(dice.between(-1, 2)));
     depth = cm(tested + thickness / 100.0);
     plan.layers.push_back(
         {depth, "沉渣：灰黑色，以泥质、砂质为主，夹少量碎石，松散", "沉渣", "沉渣", "80.0"});
   }
 
+  float rockTop = 0;  // top of the rock that gives specimens
   switch (pile.bearing) {
     case Bearing::Siltstone:
-      depth = cm(depth + dice.between(0.5, 1.1));
+      depth = cm(depth + ground.weathered + dice.between(-0.03, 0.03));
       plan.layers.push_back(
           {depth, "强风化泥质粉砂岩：紫红色，风化强烈，岩芯呈碎块状、半岩半土状，手可折断",
            "泥质粉砂岩", "强风化", "75.0"});
-      depth = cm(depth + dice.between(1.8, 2.6));
+      rockTop = depth;
+      depth = cm(depth + ground.rock + dice.between(-0.05, 0.05));
       plan.layers.push_back({depth,
                              "中风化泥质粉砂岩：紫红色，粉砂质结构，中厚层状构造，节理裂隙稍发育，"
                              "岩芯呈短柱状、柱状，锤击声哑",
                              "泥质粉砂岩", "中风化", fixed(dice.between(86, 94), 1)});
       break;
     case Bearing::Limestone:
-      depth = cm(depth + dice.between(2.2, 3.2));
+      rockTop = depth;
+      depth = cm(depth + ground.rock + dice.between(-0.05, 0.05));
       plan.layers.push_back({depth,
                              "微风化灰岩：青灰色，隐晶质结构，中厚层状构造，岩质坚硬，岩芯呈长柱状，"
                              "锤击声脆，见少量方解石脉",
@@ -192,27 +250,19 @@ HolePlan planHole(const Pile& pile, int holeIndex, std::uint32_t seed) {
       break;
   }
 
-  // Concrete cores: three groups of three near the top, the middle and the foot of the
-  // pile; the middle group of a flawed hole comes from the flawed stretch.
+  // One row per concrete group, with the group's representative strength; a group from a
+  // flawed stretch is weaker.
   const double mean = concreteMean(pile.strength);
-  const double groupTops[] = {1.0 + dice.between(0, 0.3),
-                              flawed ? first + 0.05 : tested * 0.5,
-                              tested - 1.2};
   int group = 0;
-  for (double top : groupTops) {
+  for (float top : groupTops) {
     ++group;
-    const double groupMean =
-        (flawed && group == 2 ? mean - 9.0 : mean) + dice.between(-2.5, 2.5);
-    for (int k = 0; k < 3; ++k) {
-      const float t = cm(top + k * 0.14);
-      plan.records.push_back({"砼样", t, cm(t + 0.11),
-                              std::to_string(group) + "-" + std::to_string(k + 1),
-                              static_cast<float>(std::round(
-                                  (groupMean + dice.between(-1.8, 1.8)) * 10) / 10)});
-    }
+    const double value = (flawed && group == 2 ? mean - 12.0 : mean) + dice.between(-2.5, 2.5);
+    plan.records.push_back({"砼样", top, cm(top + kGroupLength), std::to_string(group),
+                            static_cast<float>(std::round(value * 10) / 10)});
   }
 
-  // Rock cores from the bearing stratum, or penetration tests in the clay.
+  // A rock group from the bearing rock within a metre below the toe (the first rock that
+  // makes specimens), or penetration tests in the clay.
   const Layer& last = plan.layers.back();
   if (pile.bearing == Bearing::Clay) {
     const float clayTop = cm(last.bottom - 1.2 - 2.6);
@@ -224,23 +274,19 @@ HolePlan planHole(const Pile& pile, int holeIndex, std::uint32_t seed) {
       plan.records.push_back({"标贯", t, cm(t + 0.30), "", 0, blows[k], corrected});
     }
   } else {
-    const float rockTop = cm(last.bottom - 1.4);
+    const float t = cm(rockTop + 0.15 + dice.between(0, 0.10));
     const double rockMean = pile.bearing == Bearing::Limestone ? 52.0 : 9.5;
     const double spread = pile.bearing == Bearing::Limestone ? 6.0 : 1.5;
-    for (int k = 0; k < 3; ++k) {
-      const float t = cm(rockTop + k * 0.16);
-      plan.records.push_back(
-          {"岩样", t, cm(t + 0.11), "4-" + std::to_string(k + 1),
-           static_cast<float>(std::round((rockMean + dice.between(-spread, spread)) * 10) / 10)});
-    }
+    plan.records.push_back(
+        {"岩样", t, cm(t + kGroupLength), std::to_string(group + 1),
+         static_cast<float>(std::round((rockMean + dice.between(-spread, spread)) * 10) / 10)});
   }
-  (void)holeIndex;
   return plan;
 }
 
 bool writeHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
-               const Pile& pile, int holeIndex, std::uint32_t seed, HolePlan& plan,
-               std::string& error) {
+               const Pile& pile, const PileGround& ground, int holeIndex, std::uint32_t seed,
+               HolePlan& plan, std::string& error) {
   const std::string number = pile.holes[holeIndex];
   const AddHoleResult added = addHole(project, order, current, number, false);
   if (!added.added) {
@@ -273,7 +319,7 @@ bool writeHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
     return false;
   }
 
-  plan = planHole(pile, holeIndex, seed);
+  plan = planHole(pile, ground, holeIndex, seed);
   // Entered as the layer, sample and test editors store them, with their checks and the
   // hole's derived values, counts, layer numbers and page count following each record.
   Prompt& prompt = project.prompt();
@@ -435,11 +481,13 @@ bool writeDemoProject(ProjectDatabase& project, std::string& error) {
   HoleOrder order;
   CurrentHole current;
   std::uint32_t seed = 0;
+  std::uint32_t pileSeed = 0;
   std::vector<std::vector<HolePlan>> plans;
   for (const Pile& pile : piles()) {
+    const PileGround ground = pileGround(pile, ++pileSeed);
     plans.emplace_back(pile.holes.size());
     for (int i = 0; i < static_cast<int>(pile.holes.size()); ++i)
-      if (!writeHole(project, order, current, pile, i, ++seed, plans.back()[i], error))
+      if (!writeHole(project, order, current, pile, ground, i, ++seed, plans.back()[i], error))
         return false;
   }
   if (!writeReportTables(project, plans, error)) return false;

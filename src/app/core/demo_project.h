@@ -1,9 +1,10 @@
 #pragma once
 // A realistic example project for trying the program and for looking at its logs: piles of
 // one to three holes with their header data, layers down the pile into the bearing
-// stratum, core samples with strengths, penetration tests, the tested piles and their
-// construction data, conclusions and the project overview. Written through the program's
-// own operations.
+// stratum, core samples recorded as engineers record them (one row per test group at the
+// method's positions, the holes of a pile sampled at matching depths), penetration tests,
+// the tested piles and their construction data, conclusions and the project overview.
+// Written through the program's own operations.
 #include <string>
 #include <vector>
 

@@ -8,6 +8,7 @@
 
 #include "chart/chart_layout.h"
 #include "common/prompt.h"
+#include "report/strength_page.h"
 #include "report/strength_statistics.h"
 #include "report/tested_piles.h"
 #include "store/project_database.h"
@@ -17,7 +18,7 @@
 namespace corvane {
 
 namespace {
-// The view fills a page of the log's size.
+// The view is as wide as the log page and at least as high; a deep pile makes it higher.
 constexpr int kWidth = ChartLayout::kPageWidth;
 constexpr int kHeight = ChartLayout::kPageHeight;
 }  // namespace
@@ -55,9 +56,21 @@ const PileStatistics& StrengthView::statistics() const { return state_->statisti
 
 void StrengthView::setZoom(double zoom) {
   zoom_ = zoom;
-  setFixedSize(static_cast<int>(std::lround(kWidth * zoom)), static_cast<int>(std::lround(kHeight * zoom)));
+  setFixedSize(static_cast<int>(std::lround(kWidth * zoom)),
+               static_cast<int>(std::lround(image_.height() * zoom)));
   placeControls();
   update();
+}
+
+void StrengthView::startCanvas(int height) {
+  image_ = QImage(kWidth, std::max(kHeight, height), QImage::Format_RGB32);
+  image_.fill(Qt::white);
+  {
+    QPainter painter(&image_);
+    QtPainterSurface surface(painter, &glyphs_);
+    drawStrengthTitle(surface);
+  }
+  setZoom(zoom_);
 }
 
 void StrengthView::placeControls() {
@@ -76,13 +89,7 @@ bool StrengthView::open(ProjectDatabase& project, Prompt& prompt) {
   scales_->setCurrentIndex(kDefaultStrengthScaleItem);
   state_->piles.clear();
   state_->statistics = PileStatistics{};
-  image_.fill(Qt::white);
-  {
-    QPainter painter(&image_);
-    QtPainterSurface surface(painter, &glyphs_);
-    drawStrengthTitle(surface);
-  }
-  update();
+  startCanvas(kHeight);
   const auto rows = loadTestedPiles(project);
   if (!rows) {
     filling_ = false;
@@ -126,10 +133,14 @@ void StrengthView::drawPile() {
   // A failed read has been told: the view shows no groups rather than another pile's.
   state_->statistics =
       loadPileStatistics(*project_, *pile, strengthSettings(*project_)).value_or(PileStatistics{});
+  const int denominator = scales_->currentData().toInt();
+  // The canvas grows (or shrinks back) with the pile's depth at this scale.
+  const int height = strengthPageHeight(state_->statistics, denominator);
+  if (height != image_.height()) startCanvas(height);
   {
     QPainter painter(&image_);
     QtPainterSurface surface(painter, &glyphs_);
-    drawPileStatistics(surface, state_->statistics, scales_->currentData().toInt());
+    drawPileStatistics(surface, state_->statistics, denominator);
   }
   update();
   emit drawn();
@@ -142,8 +153,9 @@ void StrengthView::forget() {
   filling_ = false;
   state_->piles.clear();
   state_->statistics = PileStatistics{};
+  image_ = QImage(kWidth, kHeight, QImage::Format_RGB32);
   image_.fill(Qt::white);
-  update();
+  setZoom(zoom_);
 }
 
 void StrengthView::paintEvent(QPaintEvent*) {

@@ -36,7 +36,9 @@ class StrengthView : public QWidget {
 
   QComboBox* pileBox() const { return piles_; }
   QComboBox* scaleBox() const { return scales_; }
+  // The canvas: the log page's width, and as high as the pile on show needs at its scale.
   const QImage& image() const { return image_; }
+  int pageHeight() const { return image_.height(); }
   // The statistics of the pile last drawn.
   const PileStatistics& statistics() const;
   void setZoom(double zoom);
@@ -50,6 +52,8 @@ class StrengthView : public QWidget {
 
  private:
   void placeControls();
+  // A white canvas of the height with the title on it.
+  void startCanvas(int height);
 
   ProjectDatabase* project_ = nullptr;
   Prompt* prompt_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../../records/project_fixture.h"
 #include "records/derived_values.h"
 #include "records/hole_order.h"
@@ -89,6 +91,70 @@ TEST_F(DemoProject, ConclusionsGiveTheRepresentativeStrengthOfTheStatistics) {
   // The example shows both verdicts.
   EXPECT_GE(unmet, 1);
   EXPECT_LT(unmet, 8);
+}
+
+// A sample row is a test group (组) with its representative strength, taken where the
+// method takes it, the holes of a pile at matching depths: the statistics then form
+// depth groups of one sample from every hole, and the representative value is such a
+// group's average.
+TEST_F(DemoProject, SampleRowsAreTestGroupsAtTheMethodsPositions) {
+  std::string error;
+  ASSERT_TRUE(writeDemoProject(project, error)) << error;
+  const auto piles = loadTestedPiles(project);
+  ASSERT_TRUE(piles);
+  for (const PileRow& pile : *piles) {
+    SCOPED_TRACE(pile.桩号);
+    const std::vector<std::string> holes = pile.leadingHoles();
+    int rockHoles = 0;
+    for (const std::string& h : holes) {
+      SCOPED_TRACE(h);
+      const double L = std::stod(text("select 施工桩长 from 桩号孔号表 where 孔号=?", {h}));
+      const double D = std::stod(text("select 设计桩径 from 桩号孔号表 where 孔号=?", {h}));
+      const double reach = std::min(D, 2.0);
+      const DerivedValues d = computeDerivedValues(project, h);
+      const int groups = L < 10 ? 2 : L <= 30 ? 3 : 4;
+      EXPECT_EQ(count("select count(*) from 取样标贯表 where 孔号=? and 类型='砼样'", {h}), groups);
+      // The upper group within one diameter (at most 2 m) of the top, the lower one within
+      // as much of the toe, each group a few tenths of a metre of core.
+      EXPECT_LE(std::stod(text("select min(顶深度) from 取样标贯表 where 孔号=? and 类型='砼样'", {h})), reach);
+      EXPECT_GE(std::stod(text("select max(底深度) from 取样标贯表 where 孔号=? and 类型='砼样'", {h})),
+                d.检测桩长 - reach);
+      EXPECT_EQ(count("select count(*) from 取样标贯表 where 孔号=? and 类型<>'标贯' and "
+                      "(底深度-顶深度<0.3 or 底深度-顶深度>0.5)", {h}), 0);
+      // One rock group from the rock within a metre below the toe, or none in a clay stratum.
+      const int rock = count("select count(*) from 取样标贯表 where 孔号=? and 类型='岩样'", {h});
+      EXPECT_LE(rock, 1);
+      // Numbered as groups, down the hole.
+      std::string numbers;
+      for (int k = 1; k <= groups + rock; ++k) numbers += (k > 1 ? "," : "") + std::to_string(k);
+      EXPECT_EQ(text("select group_concat(样号, ',') from (select 样号 from 取样标贯表 where 孔号=? "
+                     "and 类型<>'标贯' order by 顶深度)", {h}),
+                numbers);
+      rockHoles += rock;
+      if (rock)
+        EXPECT_LE(std::stod(text("select 顶深度 from 取样标贯表 where 孔号=? and 类型='岩样'", {h})),
+                  d.检测桩长 + 1.0);
+    }
+    const PileStatistics stats =
+        loadPileStatistics(project, pile, strengthSettings(project)).value();
+    for (const DepthGroup& g : stats.groups) {
+      SCOPED_TRACE(g.depthText());
+      EXPECT_EQ(g.count, static_cast<int>(holes.size()));
+      std::vector<int> from = g.holes;
+      std::sort(from.begin(), from.end());
+      EXPECT_EQ(std::unique(from.begin(), from.end()), from.end()) << "one sample from each hole";
+    }
+    // The representative value is the smallest concrete group average.
+    const DepthGroup* lowest = nullptr;
+    for (const DepthGroup& g : stats.groups)
+      if (g.concreteCount > 0 &&
+          (!lowest || std::stod(g.average) < std::stod(lowest->average)))
+        lowest = &g;
+    ASSERT_NE(lowest, nullptr);
+    EXPECT_EQ(stats.representative, lowest->average);
+    EXPECT_EQ(lowest->count, static_cast<int>(holes.size()));
+    if (rockHoles > 0) EXPECT_EQ(rockHoles, static_cast<int>(holes.size()));
+  }
 }
 
 TEST_F(DemoProject, RefusesAProjectThatHoldsHoles) {
