@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "common/numbers.h"
+#include "store/packed_rows.h"
 
 namespace corvane {
 
@@ -548,6 +549,42 @@ bool SqlDatabase::backupTo(SqlDatabase& target, std::string* error) {
     return false;
   }
   return true;
+}
+
+namespace {
+
+void logCall(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  auto* rows = static_cast<PackedRows*>(sqlite3_user_data(context));
+  rows->beginRow();
+  for (int i = 0; i < argc; ++i) {
+    sqlite3_value* v = argv[i];
+    switch (sqlite3_value_type(v)) {
+      case SQLITE_INTEGER: rows->addInteger(sqlite3_value_int64(v)); break;
+      case SQLITE_FLOAT: rows->addReal(sqlite3_value_double(v)); break;
+      case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        rows->addText(std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v))));
+        break;
+      }
+      case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+        const auto n = static_cast<std::size_t>(sqlite3_value_bytes(v));
+        rows->addBlob(std::string_view(n ? p : "", n));
+        break;
+      }
+      default: rows->addNull(); break;
+    }
+  }
+  sqlite3_result_null(context);
+}
+
+}  // namespace
+
+bool SqlDatabase::logCalls(const std::string& function, PackedRows* rows) {
+  if (!db_) return false;
+  return sqlite3_create_function_v2(db_, function.c_str(), -1, SQLITE_UTF8, rows,
+                                    rows ? logCall : nullptr, nullptr, nullptr,
+                                    nullptr) == SQLITE_OK;
 }
 
 SqlSavepoint::SqlSavepoint(SqlDatabase& db) : db_(db) {

@@ -16,6 +16,8 @@ struct sqlite3_stmt;
 
 namespace corvane {
 
+class PackedRows;
+
 using Blob = std::vector<std::uint8_t>;
 
 // One value handed to a statement. target: a positive whole number is a 1-based
@@ -223,6 +225,12 @@ class SqlDatabase {
   // Copies every page of this database into target ("main" to "main"). On failure the
   // message says why. Fails while this connection holds unsaved changes.
   bool backupTo(SqlDatabase& target, std::string* error = nullptr);
+
+  // Makes `function` an SQL function of this connection (any number of arguments, result
+  // null) that appends its arguments to rows as one row, each value as it is; nullptr
+  // takes the function away again. The edit history's triggers log through it. The name
+  // is a constant of the caller.
+  bool logCalls(const std::string& function, PackedRows* rows);
 
  private:
   // Opens with the key applied and the busy timeout set; on failure closed, with the reason.
