@@ -196,6 +196,7 @@ void EditHistory::endStep() {
   Step step;
   step.name = named_ ? openName_ : history_text::kUnnamed;
   step.log = std::move(pending_);
+  step.log.shrink();
   pending_ = PackedRows();
   step.before = std::move(openPlace_);
   push(std::move(step));
@@ -377,6 +378,7 @@ StepResult EditHistory::move(bool undoing) {
   }
   // What the replay logged takes the replay back: the step's other direction.
   step.log = std::move(pending_);
+  step.log.shrink();
   pending_ = PackedRows();
   if (undoing) {
     step.after = here;
