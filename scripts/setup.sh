@@ -17,6 +17,7 @@ packages=(
   qt6-svg-dev
   desktop-file-utils appstream shared-mime-info dpkg-dev file libfile-mimeinfo-perl
   clang libclang-rt-dev libfuzzer-14-dev
+  util-linux
 )
 
 missing=()

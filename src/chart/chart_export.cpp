@@ -105,6 +105,11 @@ bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,
       if (ok) error = finishError;
       return false;
     }
+    // The pages reach the disk together, once.
+    if (ok && !written.empty() && !syncFolder(dir)) {
+      error = "cannot write " + dir;
+      return false;
+    }
     return ok;
   };
   std::vector<ChartPageData> batch;
@@ -180,7 +185,9 @@ int exportPagesToChosenFolder(ProjectDatabase& project, const std::string& forma
 namespace {
 
 bool writeWhole(const std::string& path, const char* data, std::size_t size, std::string& error) {
-  if (writeWholeBytes(path, std::string_view(data, size)) != WholeFileStatus::Written) {
+  // Each page is flushed to the disk with the others at the end of the export (syncFolder).
+  if (writeWholeBytes(path, std::string_view(data, size), {.durable = false}) !=
+      WholeFileStatus::Written) {
     error = "cannot write " + path;
     return false;
   }

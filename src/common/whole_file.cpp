@@ -64,7 +64,25 @@ bool placeNew(const std::string& from, const std::string& to, bool& existed) {
   return true;
 }
 
+// fsync of a file or folder by name; a file system that cannot sync (EINVAL) has nothing
+// to flush.
+bool syncPath(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+  ::close(fd);
+  return ok;
+}
+
 }  // namespace
+
+bool syncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::syncfs(fd) == 0;
+  ::close(fd);
+  return ok;
+}
 
 WholeFileStatus writeWholeFile(const std::string& path, const WholeFileWriter& write,
                                WholeFileOptions options) {
@@ -85,13 +103,18 @@ WholeFileStatus writeWholeFile(const std::string& path, const WholeFileWriter& w
     return status;
   };
   if (!write(temporary)) return discard(WholeFileStatus::WriteFailed);
+  // A disk that fails the flush has not kept the content.
+  if (options.durable && !syncPath(temporary, O_RDONLY)) return discard(WholeFileStatus::WriteFailed);
   if (options.replace) {
     if (::rename(temporary.c_str(), path.c_str()) != 0) return discard(WholeFileStatus::CannotPlace);
-    return WholeFileStatus::Written;
+  } else {
+    bool existed = false;
+    if (!placeNew(temporary, path, existed))
+      return discard(existed ? WholeFileStatus::Exists : WholeFileStatus::CannotPlace);
   }
-  bool existed = false;
-  if (!placeNew(temporary, path, existed))
-    return discard(existed ? WholeFileStatus::Exists : WholeFileStatus::CannotPlace);
+  // The new name on the disk too. The file stands whole under it already; a folder that
+  // cannot be flushed changes nothing the caller can act on.
+  if (options.durable) (void)syncPath(folderOf(path), O_RDONLY | O_DIRECTORY);
   return WholeFileStatus::Written;
 }
 

@@ -65,8 +65,10 @@ TEST(ChartExport, PagesStopWhereTheLayersEnd) {
       if (c.text.rfind("第", 0) == 0) labels.push_back(c.text);
     return true;
   };
-  ASSERT_TRUE(exportPages(*f.project, holes, "/out", ".svg", nullptr, nullptr, writer, written, error));
-  EXPECT_EQ(written, (std::vector<std::string>{"/out/ZK_1-1.svg", "/out/ZK_1-2.svg"}));
+  TempDir out;  // the export flushes its folder at the end
+  const std::string dir = out.dir().string();
+  ASSERT_TRUE(exportPages(*f.project, holes, dir, ".svg", nullptr, nullptr, writer, written, error));
+  EXPECT_EQ(written, (std::vector<std::string>{dir + "/ZK_1-1.svg", dir + "/ZK_1-2.svg"}));
   EXPECT_EQ(labels, (std::vector<std::string>{"第1页(本孔1/4)，共4页", "第2页(本孔2/4)，共4页"}));
 }
 
