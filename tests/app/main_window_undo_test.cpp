@@ -6,10 +6,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include "app/chart_area.h"
@@ -254,14 +257,18 @@ class MainWindowUndoTest : public QObject {
     w.commands().action(Command::Redo)->trigger();
     w.reportWindows().openOverview();
     OverviewWindow* overview = w.reportWindows().overview();
+    overview->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(overview));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(overview));
     overview->box(1)->setFocus();
-    overview->box(1)->setText(u("未保存"));
+    overview->box(1)->selectAll();
+    QTest::keyClicks(overview->box(1), u("xyz"));
     prompt.asked.clear();
     w.commands().action(Command::Undo)->trigger();
     QCOMPARE(prompt.texts(),
              std::vector<std::string>{"“工程概况”窗口中有未保存的修改，请先确定或取消这些修改，再撤销。"});
     QCOMPARE(view->listWindow(ListType::Samples)->list()->topLevelItemCount(), rows - 1);
-    QCOMPARE(overview->box(1)->text(), u("未保存"));
+    QCOMPARE(overview->box(1)->text(), u("xyz"));
     w.project().closeProject();
   }
 };

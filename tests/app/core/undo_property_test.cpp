@@ -59,6 +59,9 @@ class UndoProperty : public test::ProjectFixture {
   std::vector<LayerRecord> layers() { return loadLayers(project, current.孔号); }
   std::vector<SampleRecord> samples() { return loadSamples(project, current.孔号); }
   std::vector<SampleRecord> tests() { return loadTests(project, current.孔号); }
+  // Rows of a temporary would be gone before the pointer is used.
+  template <typename T>
+  const T* any(const std::vector<T>&&) = delete;
   template <typename T>
   const T* any(const std::vector<T>& rows) {
     return rows.empty() ? nullptr : &rows[static_cast<std::size_t>(pick(static_cast<int>(rows.size())))];
@@ -84,13 +87,15 @@ class UndoProperty : public test::ProjectFixture {
          }},
         {"change layer",
          [this] {
-           if (const LayerRecord* l = any(layers()))
+           const auto rows = layers();
+           if (const LayerRecord* l = any(rows))
              saveLayer(project, prompt, current.孔号, l->id,
                        {l->层号 + "a", std::to_string(depth()), word(), "", l->岩性花纹, "中风化"});
          }},
         {"delete layer",
          [this] {
-           if (const LayerRecord* l = any(layers())) removeLayer(project, l->id);
+           const auto rows = layers();
+           if (const LayerRecord* l = any(rows)) removeLayer(project, l->id);
          }},
         {"add sample",
          [this] {
@@ -101,13 +106,15 @@ class UndoProperty : public test::ProjectFixture {
          }},
         {"change sample",
          [this] {
-           if (const SampleRecord* s = any(samples()))
+           const auto rows = samples();
+           if (const SampleRecord* s = any(rows))
              saveSample(project, prompt, current.孔号, s->id,
                         {s->样号, std::to_string(s->顶深度), std::to_string(s->底深度 + 0.1f), "33.3", s->类型});
          }},
         {"delete sample",
          [this] {
-           if (const SampleRecord* s = any(samples())) {
+           const auto rows = samples();
+           if (const SampleRecord* s = any(rows)) {
              prompt.answers.push_back(Answer::Yes);
              deleteSample(project, prompt, s->id);
            }
@@ -120,13 +127,15 @@ class UndoProperty : public test::ProjectFixture {
          }},
         {"change test",
          [this] {
-           if (const SampleRecord* t = any(tests()))
+           const auto rows = tests();
+           if (const SampleRecord* t = any(rows))
              saveTest(project, prompt, current.孔号, t->id,
                       {std::to_string(t->顶深度), std::to_string(t->底深度), "7", ""});
          }},
         {"delete test",
          [this] {
-           if (const SampleRecord* t = any(tests())) {
+           const auto rows = tests();
+           if (const SampleRecord* t = any(rows)) {
              prompt.answers.push_back(Answer::Yes);
              deletePenetrationTest(project, prompt, t->id);
            }
