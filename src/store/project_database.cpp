@@ -101,11 +101,8 @@ bool ProjectDatabase::writeEach(const std::string& sql,
                                 const std::vector<std::vector<BindValue>>& rows) {
   if (rows.empty()) return true;
   EditScope edit(*this);
-  bool ok = false;
-  SqlRecordset rs = db_.prepare(sql, &ok);
-  for (std::size_t i = 0; ok && i < rows.size(); ++i) ok = rs.executeWithValues(rows[i], true);
+  const bool ok = db_.executeEach(sql, rows);
   if (!ok) edit.fail(db_.errorMessage());
-  rs.finalize();
   if (ok) noteWrite();
   return edit.commit();
 }

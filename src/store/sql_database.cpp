@@ -346,6 +346,7 @@ bool SqlDatabase::openReadOnly(const std::string& path, const std::string& key) 
 }
 
 bool SqlDatabase::close() {
+  statements_.clear();
   if (!db_) return true;
   const int rc = sqlite3_close(db_);
   if (rc != SQLITE_OK) {
@@ -368,11 +369,33 @@ bool SqlDatabase::execute(const std::string& sql) {
   return rc == SQLITE_OK;
 }
 
+SqlRecordset* SqlDatabase::keptStatement(const std::string& sql) {
+  lastStatement_ = sql;
+  auto kept = statements_.find(sql);
+  if (kept == statements_.end()) {
+    bool ok = false;
+    SqlRecordset rs = prepare(sql, &ok);
+    if (!ok) return nullptr;
+    if (statements_.size() >= kKeptStatements) statements_.clear();
+    kept = statements_.emplace(sql, std::move(rs)).first;
+  }
+  // As freshly prepared: parameters the values do not reach are null.
+  SqlRecordset& rs = kept->second;
+  rs.reset();
+  rs.clearBindings();
+  return &rs;
+}
+
 bool SqlDatabase::execute(const std::string& sql, const std::vector<BindValue>& values) {
-  bool ok = false;
-  SqlRecordset rs = prepare(sql, &ok);
-  if (!ok) return false;
-  return rs.executeWithValues(values, true);
+  SqlRecordset* rs = keptStatement(sql);
+  return rs && rs->executeWithValues(values, true);
+}
+
+bool SqlDatabase::executeEach(const std::string& sql, const std::vector<std::vector<BindValue>>& rows) {
+  SqlRecordset* rs = keptStatement(sql);
+  bool ok = rs != nullptr;
+  for (std::size_t i = 0; ok && i < rows.size(); ++i) ok = rs->executeWithValues(rows[i], true);
+  return ok;
 }
 
 SqlRecordset SqlDatabase::prepare(const std::string& sql, bool* ok) {
