@@ -7,6 +7,7 @@
 #include <QToolBar>
 
 #include <optional>
+#include <tuple>
 
 #include "app/toolbar_icons.h"
 
@@ -59,6 +60,9 @@ CommandMap::CommandMap(QMainWindow* window) : QObject(window), window_(window) {
   file->addAction(make(Command::Exit, "退出", false));
 
   chartMenu_ = addMenu(nullptr, "柱状图&D)");
+  chartMenu_->addAction(make(Command::Undo, "撤销", true));
+  chartMenu_->addAction(make(Command::Redo, "重做", true));
+  chartMenu_->addSeparator();
   QMenu* add = addMenu(chartMenu_, "增加");
   add->addAction(make(Command::AddHole, "新孔", true));
   add->addAction(make(Command::AddLayer, "新层", true));
@@ -132,6 +136,9 @@ CommandMap::CommandMap(QMainWindow* window) : QObject(window), window_(window) {
   action(Command::Print)->setShortcut(QKeySequence::Print);
   action(Command::Exit)->setShortcut(QKeySequence::Quit);
   action(Command::Help)->setShortcut(QKeySequence::HelpContents);
+  action(Command::Undo)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  action(Command::Redo)->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                       QKeySequence(Qt::CTRL | Qt::Key_Y)});
   action(Command::PreviousPage)->setShortcut(Qt::Key_PageUp);
   action(Command::NextPage)->setShortcut(Qt::Key_PageDown);
   action(Command::ZoomIn)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus),
@@ -167,6 +174,14 @@ CommandMap::CommandMap(QMainWindow* window) : QObject(window), window_(window) {
     a->setIcon(toolbarIcon(*buttons[pos]));
     toolbar_->addAction(a);
     toolbarActions_[pos] = a;
+    // Undo and redo stand beside the file buttons, outside the numbered positions.
+    if (*buttons[pos] == Command::Backup) {
+      toolbar_->addSeparator();
+      for (Command c : {Command::Undo, Command::Redo}) {
+        action(c)->setIcon(toolbarIcon(c));
+        toolbar_->addAction(action(c));
+      }
+    }
   }
   // Keyboard shortcuts show in the tool tips of the buttons.
   for (auto& [c, a] : actions_)
@@ -203,10 +218,30 @@ void CommandMap::setCustomConclusions(bool on) {
   refresh();
 }
 
+void CommandMap::setUndoSteps(const QString& undoStep, const QString& redoStep) {
+  undoStep_ = undoStep;
+  redoStep_ = redoStep;
+  const auto label = [](const char* verb, const QString& step) {
+    // A "&" in a hole number is shown, not taken for a mnemonic.
+    QString text = u(verb);
+    if (!step.isEmpty()) text += u(" ") + QString(step).replace(u("&"), u("&&"));
+    return text;
+  };
+  for (auto [c, verb, step] : {std::tuple{Command::Undo, "撤销", undoStep},
+                               std::tuple{Command::Redo, "重做", redoStep}}) {
+    QAction* a = action(c);
+    a->setText(label(verb, step));
+    a->setToolTip(a->text() + u(" (") + a->shortcut().toString(QKeySequence::NativeText) + u(")"));
+  }
+  refresh();
+}
+
 bool CommandMap::enabled(Command c) const {
   if (!hasHandler(c)) return false;
   if (needsProject_.at(c) && !projectOpen_) return false;
   if (c == Command::CustomConclusions && !customConclusions_) return false;
+  if (c == Command::Undo && undoStep_.isEmpty()) return false;
+  if (c == Command::Redo && redoStep_.isEmpty()) return false;
   return true;
 }
 

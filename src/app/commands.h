@@ -34,6 +34,8 @@ enum class Command {
   Settings,
   // toolbar 13: renumber the hole order, then the chart view
   RefreshChartView,
+  // 柱状图 › 撤销 / 重做, with the step's name; also toolbar buttons beside 备份
+  Undo, Redo,
   // pop-up "改分层"
   LayerInsert, LayerEdit, LayerDelete,
   // pop-up "改取样标贯"
@@ -66,6 +68,9 @@ class CommandMap : public QObject {
   bool projectOpen() const { return projectOpen_; }
   // The setting 结论 is "1": conclusions are written by hand.
   void setCustomConclusions(bool on);
+  // The names of the steps undo and redo would take ("删除钻孔 ZK2"); empty when there is
+  // none. The items read "撤销 <step>" and "重做 <step>" and are enabled only with a step.
+  void setUndoSteps(const QString& undoStep, const QString& redoStep);
 
   // Applies the enabling rules to every action and menu.
   void refresh();
@@ -90,6 +95,8 @@ class CommandMap : public QObject {
   std::vector<QMenu*> menus_;
   bool projectOpen_ = false;
   bool customConclusions_ = false;
+  QString undoStep_;
+  QString redoStep_;
 };
 
 }  // namespace corvane

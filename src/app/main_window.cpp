@@ -15,6 +15,8 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "app/about_window.h"
 #include "app/add_hole_dialog.h"
 #include "app/chart_area.h"
@@ -139,6 +141,11 @@ MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
                                    desktopRecentListPath(), this);
   recent_->setOpenHandler([this](const std::string& path) { openRecentProject(path); });
   connectCommands();
+  // A step remembers the hole and page it was made on, to show them again when it is
+  // undone.
+  project_.history().setPlaceSource([this] { return EditPlace{current_.孔号, current_.page}; });
+  project_.history().setListener([this] { showUndoSteps(); });
+  showUndoSteps();
 }
 
 void MainWindow::openRecentProject(const std::string& path) {
@@ -157,6 +164,10 @@ void MainWindow::projectOpened(const std::string& path) { recent_->projectOpened
 MainWindow::~MainWindow() {
   // The boxes outlive the project while the window's children are torn down.
   for (auto& [name, box] : chart_->page()->boxes()) box->disconnect(this);
+  // The project closes after the window's parts are gone: it tells nothing to them.
+  project_.history().setListener({});
+  project_.history().setPlaceSource({});
+  project_.setChangedListener({});
 }
 
 void MainWindow::connectCommands() {
@@ -196,6 +207,8 @@ void MainWindow::connectCommands() {
   c.setHandler(Command::ExportSvg, committed([this] { exportPages("SVG", ".svg", svgPageWriter(codec_)); }));
   c.setHandler(Command::ExportPng, committed([this] { exportPages("PNG", ".png", pngPageWriter(1)); }));
   c.setHandler(Command::ExportDxf, committed([this] { exportPages("DXF", ".dxf", dxfPageWriter(codec_)); }));
+  c.setHandler(Command::Undo, committed([this] { runUndo(false); }));
+  c.setHandler(Command::Redo, committed([this] { runUndo(true); }));
   c.setHandler(Command::AddHole, committed([this] { runAddHole(); }));
   c.setHandler(Command::DeleteHole, committed([this] { runDeleteHole(); }));
   c.setHandler(Command::PreviousHole, committed([this] { navigator_->previousHole(); }));
@@ -383,6 +396,58 @@ void MainWindow::setProjectCommandsEnabled(bool enabled) {
   if (!enabled) reports_->closeAll();
   applyConclusionMode();
   commands_->setProjectOpen(enabled);
+  showUndoSteps();
+}
+
+void MainWindow::showUndoSteps() {
+  const EditHistory& history = project_.history();
+  const bool open = project_.isOpen();
+  commands_->setUndoSteps(open ? qs(history.undoName()) : QString(),
+                          open ? qs(history.redoName()) : QString());
+}
+
+bool MainWindow::editorsSettled(bool redo) {
+  const char* window = nullptr;
+  if (OverviewWindow* overview = reports_->overview();
+      overview && overview->isVisible() && overview->hasUnsavedEdits())
+    window = "工程概况";
+  else if (pileGrouping_ && pileGrouping_->isVisible() && pileGrouping_->grouping().modified())
+    window = "钻孔整合";
+  if (!window) return true;
+  prompt_.inform(std::string("“") + window + "”窗口中有未保存的修改，请先确定或取消这些修改，再" +
+                 (redo ? "重做。" : "撤销。"));
+  return false;
+}
+
+void MainWindow::runUndo(bool redo) {
+  if (!project_.isOpen() || !editorsSettled(redo)) return;
+  const StepResult r = redo ? project_.redo() : project_.undo();
+  if (r.outcome == StepOutcome::Done) showStep(r.place);
+}
+
+void MainWindow::showStep(const EditPlace& place) {
+  order_.refresh(project_);
+  const std::int64_t id = place.hole.empty() ? 0 : holeId(project_, place.hole);
+  CurrentHole shown;
+  if (id > 0 && shown.load(project_, id)) {
+    shown.position = order_.positionOf(shown.孔号);
+    shown.page = std::clamp(place.page, 1, std::max(shown.YS, 1));
+    current_ = shown;
+  } else {
+    // The step's hole is gone (its addition was undone): the hole on show stays if it can.
+    reloadCurrentHole(project_, order_, current_);
+  }
+  if (chartViewShown_) {
+    chart_->showStrengthView(false);
+    if (current_.empty()) drawEmptyPage();
+    else redrawChart();
+  } else if (dataView_->treesShown()) {
+    dataView_->reloadShown();
+  }
+  if (HoleListView* list = navigator_->holeList()) list->fill();
+  reports_->reload();
+  if (pileGrouping_) pileGrouping_->reload();
+  applyConclusionMode();
 }
 
 void MainWindow::applyConclusionMode() {

@@ -130,6 +130,15 @@ class MainWindow : public QMainWindow, public LifecycleView {
   void showDataListView();
   // "数据检索": layer numbers of samples and tests and page counts of every hole.
   void dataRetrieval();
+  // "撤销" / "重做": the last step taken back or made again, then shown where it was made.
+  void runUndo(bool redo);
+  // False, after telling the user, while a report window holds edits not yet saved.
+  bool editorsSettled(bool redo);
+  // After an undo or redo: the hole and page of the step on the log, and every open list
+  // and report window read again.
+  void showStep(const EditPlace& place);
+  // The undo and redo items follow the stack.
+  void showUndoSteps();
   void onPicked(QPointF pagePosition, QPoint globalPosition);
   void onHeaderBoxLeft(HeaderBox* box);
   void zoomBy(int steps);

@@ -71,6 +71,27 @@ void listLines(QPainter& p) {
   }
 }
 
+// A curved arrow turning back (undo) or forward (redo).
+void turn(QPainter& p, bool back) {
+  if (!back) {
+    p.translate(24, 0);
+    p.scale(-1, 1);
+  }
+  p.setPen(QPen(kBlue, 3, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  QPainterPath path;
+  path.moveTo(7, 9);
+  path.lineTo(14, 9);
+  path.cubicTo(QPointF(22, 9), QPointF(22, 20), QPointF(13, 20));
+  path.lineTo(9, 20);
+  p.drawPath(path);
+  p.setPen(QPen(kBlue.darker(130), 1));
+  p.setBrush(kBlue);
+  QPolygonF head;
+  head << QPointF(2, 9) << QPointF(9, 3) << QPointF(9, 15);
+  p.drawPolygon(head);
+}
+
 void draw(QPainter& p, Command command) {
   switch (command) {
     case Command::NewProject:  // new project
@@ -119,6 +140,12 @@ void draw(QPainter& p, Command command) {
     case Command::AddHole:  // add hole
       core(p, QRectF(5.5, 2.5, 8, 19));
       plus(p, QPointF(18, 17), kGreen);
+      break;
+    case Command::Undo:
+      turn(p, true);
+      break;
+    case Command::Redo:
+      turn(p, false);
       break;
     case Command::PreviousHole:  // previous hole
       arrow(p, true);

@@ -1,6 +1,7 @@
 #include "chart/scale_box.h"
 
 #include "common/gbk.h"
+#include "common/name_text.h"
 #include "records/current_hole.h"
 #include "records/derived_values.h"
 #include "store/project_database.h"
@@ -55,9 +56,17 @@ ScaleBoxResult applyScaleBox(ProjectDatabase& project, CurrentHole& current,
     return result;
   }
   if (!project.isOpen() || current.empty() || in.scale == current.比例) return result;
-  if (!writeHeaderField(project, current, HeaderField::比例, std::to_string(in.scale)))
+  // The scale and the page count it gives are one edit and one step.
+  const int before = current.比例;
+  EditScope edit(project, "修改比例 (" + shownName(current.孔号) + ")");
+  const bool written =
+      writeHeaderField(project, current, HeaderField::比例, std::to_string(in.scale));
+  if (written) recomputePageCount(project, current.孔号);
+  // A refusal is told once, by the commit.
+  if (!edit.commit() || !written) {
+    current.比例 = before;
     return result;
-  recomputePageCount(project, current.孔号);
+  }
   result.changed = true;
   return result;
 }

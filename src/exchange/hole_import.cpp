@@ -304,9 +304,11 @@ std::optional<std::string> HoleRenamer::numberFor(const std::string& sourceNumbe
   return number;
 }
 
-ImportResult importHoles(ProjectDatabase& target, SqlDatabase& source,
-                         const std::vector<std::string>& sourceNumbers,
-                         const ImportProgress& progress) {
+namespace {
+
+ImportResult importChosen(ProjectDatabase& target, SqlDatabase& source,
+                          const std::vector<std::string>& sourceNumbers,
+                          const ImportProgress& progress) {
   ImportResult result;
   const int total = static_cast<int>(sourceNumbers.size());
   if (progress && !progress(0, total)) {
@@ -354,6 +356,27 @@ ImportResult importHoles(ProjectDatabase& target, SqlDatabase& source,
   }
   if (progress) progress(total, total);
   return result;
+}
+
+}  // namespace
+
+ImportResult importHoles(ProjectDatabase& target, SqlDatabase& source,
+                         const std::vector<std::string>& sourceNumbers,
+                         const ImportProgress& progress) {
+  // However many holes arrive, and however it ended, the holes that arrived and the order
+  // renumbered for them are one step.
+  UndoStep step(target, import_text::kStepName);
+  ImportResult result = importChosen(target, source, sourceNumbers, progress);
+  if (!result.imported.empty()) {
+    HoleOrder order;
+    order.refresh(target);
+  }
+  step.rename(importStepName(result.imported.size()));
+  return result;
+}
+
+std::string importStepName(std::size_t holes) {
+  return std::string(import_text::kStepName) + " (" + std::to_string(holes) + "个)";
 }
 
 void showLastImported(ProjectDatabase& target, HoleOrder& order, CurrentHole& current,

@@ -24,6 +24,7 @@ inline constexpr const char* kCannotOpen = "无法打开数据库!";
 inline constexpr const char* kNoticeTitle = "注意";
 inline constexpr const char* kRenameMark = "重复";
 inline constexpr const char* kSourceFailed = "读取源工程失败，文件可能已损坏，未导入任何钻孔。";
+inline constexpr const char* kStepName = "导入钻孔";
 }  // namespace import_text
 
 // The open dialog of the import: "导入柱状图", project files first.
@@ -89,11 +90,14 @@ using ImportProgress = std::function<bool(int done, int total)>;
 // Imports the holes of the other project, in the given order. The other file is read
 // first; then each hole is one edit: its row, layers, samples and tests all arrive, with
 // derived values, counts, page count and layer numbers of its samples, or none of it does.
-// The first failure stops the import.
-// The hole set is marked changed; the caller refreshes the order.
+// The first failure stops the import. The holes that arrived are renumbered into the
+// stored hole order; the caller refreshes its order from the file. All that arrived is one
+// undo step, "导入钻孔 (n个)".
 ImportResult importHoles(ProjectDatabase& target, SqlDatabase& source,
                          const std::vector<std::string>& sourceNumbers,
                          const ImportProgress& progress = {});
+// "导入钻孔 (12个)"
+std::string importStepName(std::size_t holes);
 
 // After an import: the hole order is refreshed and the last imported hole becomes current
 // at its place, from its first page. Nothing changes when no hole arrived.

@@ -105,7 +105,7 @@ bool confirmSettingsForm(ProjectDatabase& project, Prompt& prompt, const Setting
     return false;
   }
   {
-    EditScope edit(project);
+    EditScope edit(project, "修改工程设置");
     project.writeSetting("取样差距", f.sampleTolerance);
     switch (f.rounding) {
       case Rounding::None: project.writeSetting("取舍", "0"); break;

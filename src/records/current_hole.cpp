@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/name_text.h"
 #include "common/numbers.h"
 #include "common/text.h"
 #include "store/project_database.h"
@@ -126,10 +127,12 @@ bool writeHeaderField(ProjectDatabase& project, CurrentHole& current, HeaderFiel
       break;
     }
   }
-  const bool ok = project.write(std::string("UPDATE ") + schema::kHoles + " SET " +
-                                    headerColumn(field) + "=?, " + schema::kStampTi + " WHERE id=?",
-                                {bound, static_cast<long long>(current.id)});
-  if (!ok) return false;
+  EditScope edit(project, std::string("修改") + headerColumn(field) + " (" +
+                              shownName(current.孔号) + ")");
+  project.write(std::string("UPDATE ") + schema::kHoles + " SET " + headerColumn(field) +
+                    "=?, " + schema::kStampTi + " WHERE id=?",
+                {bound, static_cast<long long>(current.id)});
+  if (!edit.commit()) return false;
   switch (field) {
     case HeaderField::施工桩长: current.施工桩长 = static_cast<float>(bound.real); break;
     case HeaderField::桩顶标高: current.桩顶标高 = static_cast<float>(bound.real); break;

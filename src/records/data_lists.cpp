@@ -188,6 +188,7 @@ bool deleteFromList(ProjectDatabase& project, Prompt& prompt, ListType type, std
 }
 
 bool runDataRetrieval(ProjectDatabase& project, HoleOrder& order) {
+  UndoStep step(project, kDataRetrievalStep);
   order.refresh(project);
   EditScope edit(project);
   for (const std::string& hole : order.numbers()) {

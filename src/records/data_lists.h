@@ -121,6 +121,7 @@ bool deleteFromList(ProjectDatabase& project, Prompt& prompt, ListType type, std
 inline constexpr const char* kProofreadSetting = "校对";
 inline constexpr const char* kNotProofread = "未校对";
 inline constexpr const char* kProofread = "已校对";
+inline constexpr const char* kDataRetrievalStep = "数据检索";
 
 // For every hole in the hole order (refreshed first) the layer numbers of its samples and
 // tests and its page count; then 校对 := "已校对". One edit: all of it or nothing, a

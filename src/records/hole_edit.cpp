@@ -55,8 +55,12 @@ AddHoleResult addHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& c
     case HoleLookup::Unreadable: r.error = hole_list_text::kReadFailed; return r;
   }
   const std::string source = current.孔号;
+  // The hole and the renumbered order are one step.
+  const bool copying = copy && !current.empty();
+  UndoStep step(project, copying ? "复制钻孔 " + shownName(source) + " 为 " + shownName(number)
+                                 : "增加钻孔 " + shownName(number));
   EditScope edit(project);
-  if (copy && !current.empty()) {
+  if (copying) {
     project.write(
         "INSERT INTO 桩号孔号表 (孔号,类型,工程名称,检测单位,施工桩长,设计强度,设计桩径,桩顶标高,"
         "开孔日期,终孔日期,比例,检测,校对,图头,终孔深度,备注,ti,YS) select ?,类型,工程名称,检测单位,"
@@ -144,6 +148,7 @@ RenameResult renameHole(ProjectDatabase& project, HoleOrder& order, CurrentHole&
       return r;
   }
   const std::string old = current.孔号;
+  UndoStep step(project, "修改孔号 " + shownName(old) + " 为 " + shownName(number));
   EditScope edit(project);
   project.write("UPDATE 分层表 SET 孔号=? WHERE 孔号=?", {number, old});
   project.write("UPDATE 取样标贯表 SET 孔号=? WHERE 孔号=?", {number, old});
@@ -173,6 +178,7 @@ DeleteResult deleteHole(ProjectDatabase& project, HoleOrder& order, CurrentHole&
     return r;
   order.refresh(project);
   const int place = order.positionOf(number);
+  UndoStep step(project, "删除钻孔 " + shownName(number));
   {
     // The tested piles keep the number: the proofreading reports the missing hole.
     EditScope edit(project);

@@ -206,6 +206,10 @@ bool HoleOrder::refresh(ProjectDatabase& project) {
     return true;
   }
   if (project.holeSetChanged()) {
+    // Right after the file was opened or rolled back the numbers are the file's own
+    // bookkeeping, put right as part of reading it; after an edit they belong to the edit.
+    std::optional<BaselineWrites> reading;
+    if (project.holeSetReread()) reading.emplace(project);
     if (!renumber(project)) return false;
     project.clearHoleSetChanged();
     return true;

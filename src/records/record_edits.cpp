@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "common/name_text.h"
 #include "common/numbers.h"
 #include "common/text.h"
 #include "records/current_hole.h"
@@ -45,6 +46,16 @@ std::optional<std::string> firstNumberError(
 
 using Recount = void (*)(ProjectDatabase&, const std::string&);
 
+// " (ZK1)": the hole a step's name ends with.
+std::string ofHole(const std::string& holeNumber) { return " (" + shownName(holeNumber) + ")"; }
+
+// A layer in a step's name: its number, or its bottom depth when it has none.
+std::string layerLabel(const std::string& number, float depth) {
+  return isBlank(number) ? fixed(depth, 2) + "m" : shownName(number);
+}
+
+std::string testLabel(float top, float bottom) { return fixed(top, 2) + "～" + fixed(bottom, 2); }
+
 // After a row of 取样标贯表 was written or deleted: the hole's time stamp and counts.
 void afterRecordChange(ProjectDatabase& project, const std::string& holeNumber, Recount recount) {
   touchHole(project, holeNumber);
@@ -53,12 +64,15 @@ void afterRecordChange(ProjectDatabase& project, const std::string& holeNumber, 
 
 // Deletes a row of 取样标贯表 once the user answers Yes to the question made from it.
 bool deleteAsked(ProjectDatabase& project, Prompt& prompt, std::int64_t id,
-                 const std::function<std::string(const SampleRecord&)>& question, Recount recount) {
+                 const std::function<std::string(const SampleRecord&)>& question,
+                 const std::string& kind, Recount recount) {
   if (id == 0) return false;
   const auto record = loadRecord(project, id);
   if (!record) return false;
   if (prompt.ask(question(*record), Buttons::YesNo, Icon::Warning) != Answer::Yes) return false;
-  EditScope edit(project);
+  const std::string label = record->类型 == "标贯" ? testLabel(record->顶深度, record->底深度)
+                                                   : shownName(record->样号);
+  EditScope edit(project, "删除" + kind + " " + label + ofHole(record->孔号));
   project.write("DELETE FROM [取样标贯表] WHERE id=?", {static_cast<long long>(id)});
   afterRecordChange(project, record->孔号, recount);
   return edit.commit();
@@ -107,7 +121,8 @@ bool saveLayer(ProjectDatabase& project, Prompt& prompt,
     return false;
   }
   const std::string description = storedDescription(input.描述);
-  EditScope edit(project);
+  EditScope edit(project, (id <= 0 ? "增加分层 " : "修改分层 ") + layerLabel(input.层号, depth) +
+                              ofHole(holeNumber));
   if (id <= 0) {
     project.write(
         std::string("INSERT INTO 分层表 (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号, ti) VALUES "
@@ -133,7 +148,8 @@ bool deleteLayer(ProjectDatabase& project, std::int64_t id) {
 bool removeLayer(ProjectDatabase& project, std::int64_t id) {
   const auto layer = loadLayer(project, id);
   if (!layer) return false;
-  EditScope edit(project);
+  EditScope edit(project,
+                 "删除分层 " + layerLabel(layer->层号, layer->层底深度) + ofHole(layer->孔号));
   deleteLayer(project, id);
   touchHole(project, layer->孔号);
   afterLayerChange(project, layer->孔号);
@@ -225,7 +241,7 @@ void testCount(ProjectDatabase& project, const std::string& holeNumber) {
 bool writeSampleRow(ProjectDatabase& project, Prompt& prompt,
                     const std::optional<std::string>& refusal, const std::string& holeNumber,
                     std::int64_t id, std::initializer_list<const char*> columns,
-                    std::vector<BindValue> values, Recount recount) {
+                    std::vector<BindValue> values, Recount recount, const std::string& stepName) {
   if (refusal) {
     prompt.warn(*refusal);
     return false;
@@ -236,7 +252,7 @@ bool writeSampleRow(ProjectDatabase& project, Prompt& prompt,
     marks += "?, ";
     assignments += std::string(column) + "=?, ";
   }
-  EditScope edit(project);
+  EditScope edit(project, stepName);
   if (id <= 0) {
     values.emplace_back(holeNumber);
     project.write("INSERT INTO 取样标贯表 (" + names + "孔号, ti) VALUES (" + marks + "?, " +
@@ -269,13 +285,16 @@ bool saveSample(ProjectDatabase& project, Prompt& prompt,
   if (!refusal) refusal = negativeValueError(strength, "强度");
   return writeSampleRow(project, prompt, refusal, holeNumber, id,
                         {"样号", "顶深度", "底深度", "抗压强度", "类型"},
-                        {input.样号, top, bottom, strength, input.类型}, sampleCounts);
+                        {input.样号, top, bottom, strength, input.类型}, sampleCounts,
+                        (id <= 0 ? "增加取样 " : "修改取样 ") + shownName(input.样号) +
+                            ofHole(holeNumber));
 }
 
 bool deleteSample(ProjectDatabase& project, Prompt& prompt, std::int64_t id) {
   return deleteAsked(
       project, prompt, id,
-      [](const SampleRecord& r) { return "是否删除取样：" + r.样号 + "？"; }, sampleCounts);
+      [](const SampleRecord& r) { return "是否删除取样：" + r.样号 + "？"; }, "取样",
+      sampleCounts);
 }
 
 bool saveTest(ProjectDatabase& project, Prompt& prompt,
@@ -297,7 +316,9 @@ bool saveTest(ProjectDatabase& project, Prompt& prompt,
   if (!refusal) refusal = negativeValueError(corrected, "击数");
   return writeSampleRow(project, prompt, refusal, holeNumber, id,
                         {"类型", "顶深度", "底深度", "实测击数", "校正击数"},
-                        {std::string("标贯"), top, bottom, blows, corrected}, testCount);
+                        {std::string("标贯"), top, bottom, blows, corrected}, testCount,
+                        (id <= 0 ? "增加标贯 " : "修改标贯 ") + testLabel(top, bottom) +
+                            ofHole(holeNumber));
 }
 
 bool deletePenetrationTest(ProjectDatabase& project, Prompt& prompt,
@@ -307,7 +328,7 @@ bool deletePenetrationTest(ProjectDatabase& project, Prompt& prompt,
       [](const SampleRecord& r) {
         return "是否删除标贯：" + fixed(r.顶深度, 2) + "～" + fixed(r.底深度, 2) + "？";
       },
-      testCount);
+      "标贯", testCount);
 }
 
 }  // namespace corvane

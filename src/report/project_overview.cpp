@@ -70,7 +70,7 @@ bool saveOverview(ProjectDatabase& project, const std::vector<std::string>& valu
   std::string set;
   for (const OverviewField& f : overviewFields())
     set += std::string(set.empty() ? "" : ", ") + f.column + "=?";
-  EditScope edit(project);
+  EditScope edit(project, "修改工程概况");
   const bool hasRow =
       project.db().scalarInteger(std::string("select count(*) from ") + schema::kOverview +
                                  " where id=1") > 0;

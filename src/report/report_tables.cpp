@@ -4,6 +4,8 @@
 #include <deque>
 #include <map>
 
+#include "common/name_text.h"
+#include "exchange/spreadsheet_reader.h"
 #include "records/hole_order.h"
 #include "records/log_rules.h"
 #include "store/project_database.h"
@@ -55,6 +57,17 @@ std::string trimmed(const std::string& s) {
   const auto first = s.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
   return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// "施工资料" or "结论", as the steps of the table are named.
+std::string tableLabel(ReportTable table) {
+  return table == ReportTable::Construction ? "施工资料" : "结论";
+}
+
+// "修改施工资料 P1": a step on one row, named by its pile.
+std::string rowStep(const char* verb, ReportTable table, const std::vector<std::string>& cells) {
+  const std::string pile = cells.empty() ? std::string() : trimmed(cells[0]);
+  return verb + tableLabel(table) + (pile.empty() ? "" : " " + shownName(pile));
 }
 
 }  // namespace
@@ -125,12 +138,16 @@ bool tableHasRows(ProjectDatabase& project, ReportTable table) {
 }
 
 bool addReportRow(ProjectDatabase& project, ReportTable table, const std::vector<std::string>& cells) {
-  return project.write(insertSql(table), cellValues(table, cells));
+  EditScope edit(project, rowStep("增加", table, cells));
+  project.write(insertSql(table), cellValues(table, cells));
+  return edit.commit();
 }
 
 bool changeReportRow(ProjectDatabase& project, ReportTable table, std::int64_t id,
                      const std::vector<std::string>& cells) {
-  return project.write(updateSql(table), updateValues(table, ReportRow{id, cells}));
+  EditScope edit(project, rowStep("修改", table, cells));
+  project.write(updateSql(table), updateValues(table, ReportRow{id, cells}));
+  return edit.commit();
 }
 
 bool deleteReportRow(ProjectDatabase& project, ReportTable table, const ReportRow& row) {
@@ -139,8 +156,10 @@ bool deleteReportRow(ProjectDatabase& project, ReportTable table, const ReportRo
                                                ? report_text::kAskDeleteConstruction
                                                : report_text::kAskDeleteConclusion) + pile;
   if (project.prompt().ask(question, Buttons::YesNo, Icon::Warning) != Answer::Yes) return false;
-  return project.write(std::string("delete from ") + reportTableName(table) + " where id=?",
-                       {static_cast<long long>(row.id)});
+  EditScope edit(project, rowStep("删除", table, row.cells));
+  project.write(std::string("delete from ") + reportTableName(table) + " where id=?",
+                {static_cast<long long>(row.id)});
+  return edit.commit();
 }
 
 int moveConstructionRow(ProjectDatabase& project, std::vector<ReportRow>& rows, int index,
@@ -151,7 +170,7 @@ int moveConstructionRow(ProjectDatabase& project, std::vector<ReportRow>& rows, 
     return index;
   ReportRow a{rows[index].id, rows[other].cells};
   ReportRow b{rows[other].id, rows[index].cells};
-  EditScope edit(project);
+  EditScope edit(project, rowStep("移动", ReportTable::Construction, rows[index].cells));
   project.writeEach(updateSql(ReportTable::Construction),
                     {updateValues(ReportTable::Construction, a),
                      updateValues(ReportTable::Construction, b)});
@@ -163,7 +182,7 @@ int moveConstructionRow(ProjectDatabase& project, std::vector<ReportRow>& rows, 
 
 bool sortConstructionRows(ProjectDatabase& project) {
   std::vector<ReportRow> rows;
-  EditScope edit(project);
+  EditScope edit(project, "施工资料排序");
   if (!loadReportRows(project, ReportTable::Construction, rows)) {
     edit.fail("无法读取施工资料表");
     return edit.commit();
@@ -214,7 +233,8 @@ std::optional<int> appendReportRows(ProjectDatabase& project, ReportTable table,
                                     const std::function<bool(int, int)>& progress) {
   if (rows.empty()) return 0;
   const int total = static_cast<int>(rows.size());
-  EditScope edit(project);
+  EditScope edit(project,
+                 "导入" + tableLabel(table) + " (" + std::to_string(total) + "行)");
   const std::string sql = insertSql(table);
   for (int start = 0; start < total; start += kImportBlock) {
     if (progress && !progress(start, total)) return std::nullopt;

@@ -64,7 +64,7 @@ std::optional<std::vector<PileRow>> loadTestedPiles(ProjectDatabase& project) {
 }
 
 bool saveTestedPiles(ProjectDatabase& project, const std::vector<PileRow>& rows) {
-  EditScope edit(project);
+  EditScope edit(project, "钻孔整合");
   project.write("DELETE FROM [" + std::string(schema::kTestedPiles) + "]");
   std::vector<std::vector<BindValue>> values;
   for (const PileRow& r : rows) {

@@ -14,7 +14,9 @@
 namespace corvane {
 
 ProjectDatabase::ProjectDatabase(Prompt& prompt, std::string key)
-    : prompt_(prompt), key_(key.empty() ? projectKey() : std::move(key)) {}
+    : prompt_(prompt), key_(key.empty() ? projectKey() : std::move(key)) {
+  history_.setOwnerHook([this] { followHistory(); });
+}
 
 ProjectDatabase::~ProjectDatabase() { closeProject(); }
 
@@ -24,6 +26,44 @@ void ProjectDatabase::setChanged(bool changed) {
   if (changedListener_) changedListener_(changed);
 }
 
+void ProjectDatabase::followHistory() { setChanged(unrecorded_ || !history_.atSavedState()); }
+
+void ProjectDatabase::noteWrite() {
+  // A recorded write raises the flag through its step when the step is made.
+  if (history_.recording() || history_.inBaseline()) return;
+  unrecorded_ = true;
+  followHistory();
+}
+
+void ProjectDatabase::markChanged() {
+  unrecorded_ = true;
+  followHistory();
+}
+
+void ProjectDatabase::markSaved() {
+  unrecorded_ = false;
+  history_.markSaved();
+  followHistory();
+}
+
+void ProjectDatabase::checkSession() {
+  if (!open_ || db_.readOnly() || !sessionBegun_ || db_.inTransaction()) return;
+  sessionBegun_ = false;
+  unrecorded_ = false;
+  history_.clear();
+}
+
+StepResult ProjectDatabase::tell(StepResult r, const char* refusal) {
+  if (r.outcome == StepOutcome::Refused) {
+    prompt_.error(std::string(refusal) + r.error);
+    checkSession();
+  }
+  return r;
+}
+
+StepResult ProjectDatabase::undo() { return tell(history_.undo(), history_text::kCannotUndo); }
+StepResult ProjectDatabase::redo() { return tell(history_.redo(), history_text::kCannotRedo); }
+
 bool ProjectDatabase::write(const std::string& sql, const std::vector<BindValue>& values) {
   if (editDepth_ > 0) {
     if (editFailed_) return false;
@@ -32,13 +72,20 @@ bool ProjectDatabase::write(const std::string& sql, const std::vector<BindValue>
       editFailed_ = true;
       editError_ = db_.errorMessage();
     } else {
-      setChanged(true);
+      noteWrite();
     }
     return ok;
   }
+  // A write outside any edit is a step of its own (or joins the UndoStep around it).
+  history_.beginStep({});
+  const std::size_t mark = history_.mark();
   const bool ok = db_.execute(sql, values);
-  if (ok) setChanged(true);
+  if (ok) noteWrite();
+  // A refused statement left no row changed: what it logged before failing goes too.
+  else history_.dropSince(mark);
+  history_.endStep();
   reportWrite(ok);
+  if (!ok) checkSession();
   return ok;
 }
 
@@ -57,12 +104,9 @@ bool ProjectDatabase::writeEach(const std::string& sql,
                                 const std::vector<std::vector<BindValue>>& rows) {
   if (rows.empty()) return true;
   EditScope edit(*this);
-  bool ok = false;
-  SqlRecordset rs = db_.prepare(sql, &ok);
-  for (std::size_t i = 0; ok && i < rows.size(); ++i) ok = rs.executeWithValues(rows[i], true);
+  const bool ok = db_.executeEach(sql, rows);
   if (!ok) edit.fail(db_.errorMessage());
-  rs.finalize();
-  if (ok) setChanged(true);
+  if (ok) noteWrite();
   return edit.commit();
 }
 
@@ -76,8 +120,11 @@ std::string ProjectDatabase::setting(const std::string& column) {
 
 bool ProjectDatabase::writeSetting(const std::string& column, const std::string& value) {
   if (editDepth_ > 0 && editFailed_) return false;
+  if (editDepth_ == 0) history_.beginStep({});
+  const std::size_t mark = history_.mark();
   const bool ok = ProjectSettings(db_).write(column, value);
-  if (ok) setChanged(true);
+  if (ok) noteWrite();
+  else history_.dropSince(mark);
   if (editDepth_ > 0) {
     if (!ok) {
       editFailed_ = true;
@@ -85,7 +132,9 @@ bool ProjectDatabase::writeSetting(const std::string& column, const std::string&
     }
     return ok;
   }
+  history_.endStep();
   reportWrite(ok);
+  if (!ok) checkSession();
   return ok;
 }
 
@@ -172,8 +221,10 @@ OpenError ProjectDatabase::openFile(const std::string& path, bool readOnly) {
   if (!rememberFile(path)) return refuse(OpenError::NotAFile);
   path_ = path;
   open_ = true;
-  setChanged(false);
+  unrecorded_ = false;
+  followHistory();
   holeSetChanged_ = true;
+  holeSetReread_ = true;
   return OpenError::None;
 }
 
@@ -253,15 +304,21 @@ bool ProjectDatabase::createFile(const std::string& path) {
   rememberFile(path);
   path_ = path;
   open_ = true;
-  setChanged(false);
+  unrecorded_ = false;
+  followHistory();
   holeSetChanged_ = true;
+  holeSetReread_ = true;
   return true;
 }
 
 bool ProjectDatabase::beginSession() {
+  // Outside the session's transaction, so that no rollback can take the triggers away.
+  // Without them the project works as before, only without undo.
+  history_.attach();
   // IMMEDIATE: the write lock is ours from the start, so a second program cannot write
   // into the project while it is open here (and is refused when it tries to open it).
   if (!db_.beginImmediateTransaction()) return false;
+  sessionBegun_ = true;
   // Inside the session, so they reach the file with the user's next save.
   schema::createLookupIndexes(db_);
   return true;
@@ -277,7 +334,7 @@ bool ProjectDatabase::save() {
   // Committed, the changes would go into a file the path no longer names, and be lost.
   if (fileReplaced()) return replaced();
   if (!db_.inTransaction()) {
-    setChanged(false);
+    markSaved();
     return beginSession();
   }
   if (!db_.commitTransaction()) {
@@ -290,7 +347,11 @@ bool ProjectDatabase::save() {
       prompt_.error(lifecycle_text::kBusySave);
       return false;
     }
-    if (!stillOpen) beginSession();
+    if (!stillOpen) {
+      // The library rolled the session back: the project is as last saved, without steps.
+      checkSession();
+      beginSession();
+    }
     prompt_.error(std::string("保存失败！") + (why.empty() ? "" : "（" + why + "）") +
                   (stillOpen ? "修改仍保留在程序中，请检查磁盘空间和文件权限后再保存。"
                              : "本次修改未能写入文件。"));
@@ -302,7 +363,7 @@ bool ProjectDatabase::save() {
   }
   // Replaced while the save ran: what was written is only in this session's file now.
   if (fileReplaced()) return replaced();
-  setChanged(false);
+  markSaved();
   return true;
 }
 
@@ -350,30 +411,38 @@ bool ProjectDatabase::saveAs(const std::string& path) {
 bool ProjectDatabase::discard() {
   if (!open_) return false;
   if (db_.inTransaction()) db_.rollbackTransaction();
-  setChanged(false);
+  sessionBegun_ = false;
+  unrecorded_ = false;
+  history_.clear();
   // Holes added, renamed or deleted since the last save are undone with the rest.
   holeSetChanged_ = true;
+  holeSetReread_ = true;
   return db_.readOnly() || beginSession();
 }
 
 void ProjectDatabase::closeProject() {
+  history_.detach();
   if (db_.isOpen()) {
     if (db_.inTransaction()) db_.rollbackTransaction();
     db_.close();
   }
   open_ = false;
-  setChanged(false);
+  sessionBegun_ = false;
+  unrecorded_ = false;
+  followHistory();
   writeFailureShown_ = false;
   path_.clear();
 }
 
-EditScope::EditScope(ProjectDatabase& project)
+EditScope::EditScope(ProjectDatabase& project, const std::string& stepName)
     : project_(project), savepoint_(project.db_) {
+  project_.history_.beginStep(stepName);
+  logMark_ = project_.history_.mark();
   outermost_ = project_.editDepth_ == 0;
   if (outermost_) {
     project_.editFailed_ = false;
     project_.editError_.clear();
-    wroteBefore_ = project_.changed_;
+    wroteBefore_ = project_.unrecorded_;
   }
   ++project_.editDepth_;
   if (!savepoint_.active()) {
@@ -426,10 +495,29 @@ void EditScope::finish(bool keep) {
     // Given up from inside: the outer edit cannot keep half of it.
     if (!outermost_ && !project_.editFailed_) project_.editFailed_ = true;
   }
-  if (outermost_) {
+  // Nothing of a rolled-back edit is in the file, so nothing of it is in the step.
+  if (!kept) project_.history_.dropSince(logMark_);
+  project_.history_.endStep();
+  if (outermost_ && !kept) {
     // Nothing of a rolled-back edit reached the file: the flag is what it was before.
-    if (!kept) project_.setChanged(wroteBefore_);
+    project_.unrecorded_ = wroteBefore_;
+    project_.followHistory();
+    project_.checkSession();
   }
 }
+
+UndoStep::UndoStep(ProjectDatabase& project, const std::string& name) : project_(project) {
+  project_.history_.beginStep(name);
+}
+
+UndoStep::~UndoStep() { project_.history_.endStep(); }
+
+void UndoStep::rename(const std::string& name) { project_.history_.renameStep(name); }
+
+BaselineWrites::BaselineWrites(ProjectDatabase& project) : project_(project) {
+  project_.history_.beginBaseline();
+}
+
+BaselineWrites::~BaselineWrites() { project_.history_.endBaseline(); }
 
 }  // namespace corvane

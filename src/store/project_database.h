@@ -9,6 +9,7 @@
 
 #include "common/app_settings.h"
 #include "common/prompt.h"
+#include "store/edit_history.h"
 #include "store/schema.h"
 #include "store/sql_database.h"
 
@@ -45,17 +46,39 @@ class ProjectDatabase {
   const std::string& key() const { return key_; }
 
   bool isOpen() const { return open_; }
+  // There are unsaved changes. While steps are recorded the flag follows the undo stack:
+  // it is down exactly when the project is in the state it was last saved (or opened) in,
+  // so undoing back to that state lowers it and redoing past it raises it again.
   bool isChanged() const { return changed_; }
-  void markChanged() { setChanged(true); }
+  // A change the undo stack does not know of (stays until the next save).
+  void markChanged();
   // For writes made outside the session, which are in the file already.
-  void markSaved() { setChanged(false); }
+  void markSaved();
   // Told whenever the changed flag goes up or down (the window marks its caption).
   void setChangedListener(std::function<void(bool)> listener) {
     changedListener_ = std::move(listener);
   }
   bool holeSetChanged() const { return holeSetChanged_; }
-  void markHoleSetChanged() { holeSetChanged_ = true; }
-  void clearHoleSetChanged() { holeSetChanged_ = false; }
+  void markHoleSetChanged() {
+    holeSetChanged_ = true;
+    holeSetReread_ = false;
+  }
+  void clearHoleSetChanged() {
+    holeSetChanged_ = false;
+    holeSetReread_ = false;
+  }
+  // The hole set was read anew from the file (opened or rolled back) and has not been put
+  // in order since: putting it in order then is part of reading the file, not an edit.
+  bool holeSetReread() const { return holeSetChanged_ && holeSetReread_; }
+
+  // The undo and redo steps of the session (emptied when a project is opened, created,
+  // closed or rolled back; kept by a save).
+  EditHistory& history() { return history_; }
+  const EditHistory& history() const { return history_; }
+  // Takes the last step back (makes the last one taken back again); a refusal of the file
+  // is told ("无法撤销：" + why) and leaves the project and the stack as they were.
+  StepResult undo();
+  StepResult redo();
   const std::string& path() const { return path_; }
   const std::string& title() const { return title_; }
   void setTitle(std::string t) { title_ = std::move(t); }
@@ -118,7 +141,17 @@ class ProjectDatabase {
   PageCheck pageCheck();
   void reportWrite(bool ok);
   void setChanged(bool changed);
+  // A write of the session happened: the flag goes up unless the stack carries it.
+  void noteWrite();
+  // The flag as the stack and the unrecorded changes give it.
+  void followHistory();
+  // After a refusal: a transaction the library rolled back by itself took every unsaved
+  // change with it, and the steps with them.
+  void checkSession();
+  StepResult tell(StepResult r, const char* refusal);
   friend class EditScope;
+  friend class UndoStep;
+  friend class BaselineWrites;
   int editDepth_ = 0;
   bool editFailed_ = false;
   std::string editError_;
@@ -130,6 +163,11 @@ class ProjectDatabase {
   bool changed_ = false;
   std::function<void(bool)> changedListener_;
   bool holeSetChanged_ = false;
+  bool holeSetReread_ = false;
+  // Changes the stack does not carry (made while nothing was recorded).
+  bool unrecorded_ = false;
+  bool sessionBegun_ = false;
+  EditHistory history_{db_};
   bool writeFailureShown_ = false;
   std::string path_;
   // The file that was opened, as device and inode.
@@ -142,7 +180,7 @@ class ProjectDatabase {
 
 // One edit made of several statements: it happens whole or not at all.
 //
-//   EditScope edit(project);
+//   EditScope edit(project, "删除分层 3 (ZK1)");
 //   project.write(...); project.write(...);
 //   if (!edit.commit()) return false;   // rolled back, user told once
 //
@@ -150,9 +188,12 @@ class ProjectDatabase {
 // silently: the caller chose to give the edit up. Scopes nest; only the outermost one
 // reports, and an inner failure undoes the whole outer edit. The changed flag is raised
 // only by an outermost commit that kept at least one write.
+//
+// An outermost scope that kept a change is one undo step with the name given (an inner
+// scope's name serves when the outer one has none), unless an UndoStep is open around it.
 class EditScope {
  public:
-  explicit EditScope(ProjectDatabase& project);
+  explicit EditScope(ProjectDatabase& project, const std::string& stepName = {});
   ~EditScope();
   EditScope(const EditScope&) = delete;
   EditScope& operator=(const EditScope&) = delete;
@@ -170,9 +211,41 @@ class EditScope {
 
   ProjectDatabase& project_;
   SqlSavepoint savepoint_;
+  std::size_t logMark_ = 0;
   bool outermost_ = false;
   bool done_ = false;
   bool wroteBefore_ = false;
+};
+
+// Everything written while it lives is one undo step, however many edits it holds: a
+// hole import that writes each hole as an edit of its own, or an edit followed by the
+// renumbering of the hole order. It groups, nothing more: each edit inside keeps its own
+// scope and its own all-or-nothing.
+class UndoStep {
+ public:
+  UndoStep(ProjectDatabase& project, const std::string& name);
+  ~UndoStep();
+  UndoStep(const UndoStep&) = delete;
+  UndoStep& operator=(const UndoStep&) = delete;
+  // The name once it is known ("导入钻孔 (12个)" when the holes are in).
+  void rename(const std::string& name);
+
+ private:
+  ProjectDatabase& project_;
+};
+
+// Writes made while it lives only bring the file's bookkeeping in line right after the
+// project was opened or rolled back (the hole order's numbers): they are no undo step and
+// raise no changed flag; the next save keeps them with the rest.
+class BaselineWrites {
+ public:
+  explicit BaselineWrites(ProjectDatabase& project);
+  ~BaselineWrites();
+  BaselineWrites(const BaselineWrites&) = delete;
+  BaselineWrites& operator=(const BaselineWrites&) = delete;
+
+ private:
+  ProjectDatabase& project_;
 };
 
 // The program's texts for files and failures of the project lifecycle.

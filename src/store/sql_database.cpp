@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "common/numbers.h"
+#include "store/packed_rows.h"
 
 namespace corvane {
 
@@ -356,6 +357,7 @@ bool SqlDatabase::openReadOnly(const std::string& path, const std::string& key) 
 }
 
 bool SqlDatabase::close() {
+  statements_.clear();
   if (!db_) return true;
   const int rc = sqlite3_close(db_);
   if (rc != SQLITE_OK) {
@@ -392,11 +394,33 @@ bool SqlDatabase::execute(const std::string& sql) {
   return rc == SQLITE_OK;
 }
 
+SqlRecordset* SqlDatabase::keptStatement(const std::string& sql) {
+  lastStatement_ = sql;
+  auto kept = statements_.find(sql);
+  if (kept == statements_.end()) {
+    bool ok = false;
+    SqlRecordset rs = prepare(sql, &ok);
+    if (!ok) return nullptr;
+    if (statements_.size() >= kKeptStatements) statements_.clear();
+    kept = statements_.emplace(sql, std::move(rs)).first;
+  }
+  // As freshly prepared: parameters the values do not reach are null.
+  SqlRecordset& rs = kept->second;
+  rs.reset();
+  rs.clearBindings();
+  return &rs;
+}
+
 bool SqlDatabase::execute(const std::string& sql, const std::vector<BindValue>& values) {
-  bool ok = false;
-  SqlRecordset rs = prepare(sql, &ok);
-  if (!ok) return false;
-  return rs.executeWithValues(values, true);
+  SqlRecordset* rs = keptStatement(sql);
+  return rs && rs->executeWithValues(values, true);
+}
+
+bool SqlDatabase::executeEach(const std::string& sql, const std::vector<std::vector<BindValue>>& rows) {
+  SqlRecordset* rs = keptStatement(sql);
+  bool ok = rs != nullptr;
+  for (std::size_t i = 0; ok && i < rows.size(); ++i) ok = rs->executeWithValues(rows[i], true);
+  return ok;
 }
 
 SqlRecordset SqlDatabase::prepare(const std::string& sql, bool* ok) {
@@ -593,6 +617,31 @@ std::string quotedName(const std::string& name) {
   return out + "\"";
 }
 
+void logCall(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  auto* rows = static_cast<PackedRows*>(sqlite3_user_data(context));
+  rows->beginRow();
+  for (int i = 0; i < argc; ++i) {
+    sqlite3_value* v = argv[i];
+    switch (sqlite3_value_type(v)) {
+      case SQLITE_INTEGER: rows->addInteger(sqlite3_value_int64(v)); break;
+      case SQLITE_FLOAT: rows->addReal(sqlite3_value_double(v)); break;
+      case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        rows->addText(std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v))));
+        break;
+      }
+      case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+        const auto n = static_cast<std::size_t>(sqlite3_value_bytes(v));
+        rows->addBlob(std::string_view(n ? p : "", n));
+        break;
+      }
+      default: rows->addNull(); break;
+    }
+  }
+  sqlite3_result_null(context);
+}
+
 }  // namespace
 
 bool SqlDatabase::copyContentsTo(SqlDatabase& target, std::string* error) {
@@ -653,6 +702,13 @@ bool SqlDatabase::copyContentsTo(SqlDatabase& target, std::string* error) {
   if (!target.execute("PRAGMA user_version = " + std::to_string(version))) return fail(target.errorMessage());
   if (!target.commitTransaction()) return fail(target.errorMessage());
   return true;
+}
+
+bool SqlDatabase::logCalls(const std::string& function, PackedRows* rows) {
+  if (!db_) return false;
+  return sqlite3_create_function_v2(db_, function.c_str(), -1, SQLITE_UTF8, rows,
+                                    rows ? logCall : nullptr, nullptr, nullptr,
+                                    nullptr) == SQLITE_OK;
 }
 
 SqlSavepoint::SqlSavepoint(SqlDatabase& db) : db_(db) {

@@ -9,12 +9,15 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace corvane {
+
+class PackedRows;
 
 using Blob = std::vector<std::uint8_t>;
 
@@ -175,8 +178,11 @@ class SqlDatabase {
   bool readOnly() const { return readOnly_; }
 
   bool execute(const std::string& sql);
-  // Prepares, binds the values in order, steps through the statement once.
+  // Prepares (or takes the statement kept from an earlier call), binds the values in
+  // order, steps through the statement once.
   bool execute(const std::string& sql, const std::vector<BindValue>& values);
+  // The same for each row of values in turn; false at the first that fails.
+  bool executeEach(const std::string& sql, const std::vector<std::vector<BindValue>>& rows);
   SqlRecordset prepare(const std::string& sql, bool* ok = nullptr);
   SqlRecordset prepare(const std::string& sql, const std::vector<BindValue>& values,
                        bool* ok = nullptr);
@@ -234,7 +240,16 @@ class SqlDatabase {
   // over, moved or deleted).
   bool fileHasMoved() const;
 
+  // Makes `function` an SQL function of this connection (any number of arguments, result
+  // null) that appends its arguments to rows as one row, each value as it is; nullptr
+  // takes the function away again. The edit history's triggers log through it. The name
+  // is a constant of the caller.
+  bool logCalls(const std::string& function, PackedRows* rows);
+
  private:
+  // The statement of sql kept prepared, reset and with no values bound; null when it
+  // cannot be prepared.
+  SqlRecordset* keptStatement(const std::string& sql);
   // Opens with the key applied and the busy timeout set; on failure closed, with the reason.
   bool openKeyed(const std::string& name, int flags, const std::string& key);
   bool applyKey(const std::string& key);
@@ -245,6 +260,10 @@ class SqlDatabase {
   void removeMadeSidecars();
 
   sqlite3* db_ = nullptr;
+  // The statements execute(sql, values) ran lately, kept prepared: preparing a write on a
+  // table with triggers compiles the triggers too, which costs far more than the write.
+  std::unordered_map<std::string, SqlRecordset> statements_;
+  static constexpr std::size_t kKeptStatements = 48;
   bool readOnly_ = false;
   int openFailure_ = 0;
   // The file of a read-only connection and which of its WAL files were there before.

@@ -438,7 +438,7 @@ void MainWindowTest::menuBarInOrder() {
   QStringList chart;
   for (QAction* a : w.commands().menu(u("柱状图&D)"))->actions())
     chart << (a->isSeparator() ? u("—") : a->text());
-  QCOMPARE(chart, (QStringList{u("增加"), u("编辑"), u("删除"), u("查看"), u("—"), u("数据检索"),
+  QCOMPARE(chart, (QStringList{u("撤销"), u("重做"), u("—"), u("增加"), u("编辑"), u("删除"), u("查看"), u("—"), u("数据检索"),
                                u("钻孔整合"), u("—"), u("编辑预览"), u("钻孔列表"), u("数据列表")}));
   QStringList sources;
   for (QAction* a : w.commands().menu(u("原始资料"))->actions())

@@ -121,7 +121,10 @@ TEST_F(HoleImport, ATakenNumberIsToldAndTheHoleArrivesWholeUnderTheNewNumber) {
   EXPECT_EQ(count("select count(*) from 分层表 where ti is null"), 0);
   EXPECT_EQ(count("select count(*) from 取样标贯表 where ti is null"), 0);
   EXPECT_TRUE(project.isChanged());
-  EXPECT_TRUE(project.holeSetChanged());
+  // The new holes took their places in the stored order, as part of the import's step.
+  EXPECT_FALSE(project.holeSetChanged());
+  EXPECT_EQ(count("select count(*) from 桩号孔号表 where SX is null"), 0);
+  EXPECT_EQ(project.history().undoName(), "导入钻孔 (1个)");
   EXPECT_EQ(test::readFile(sourcePath), before) << "the other file is never written";
 }
 

@@ -314,6 +314,21 @@ void DataListView::refreshOpenLists() {
   if (open) apply(ListRefresh{false, {kTiledLists.begin(), kTiledLists.end()}});
 }
 
+void DataListView::reloadShown() {
+  if (!context_.project.isOpen()) return;
+  if (tabs_->currentIndex() == 0) {
+    buildHoleTree();
+    if (key_.kind == ListKind::Hole) {
+      const QSignalBlocker block(holeTree_);
+      const auto found = holeTree_->findItems(qs(key_.key), Qt::MatchExactly);
+      if (!found.isEmpty()) holeTree_->setCurrentItem(found.front());
+    }
+  }
+  bool open = !key_.key.empty();
+  for (const ListType type : kTiledLists) open = open || listWindow(type);
+  if (open) showLists(key_);
+}
+
 void DataListView::closeListWindow(ListType type) {
   ListWindow* window = listWindow(type);
   if (!window) return;

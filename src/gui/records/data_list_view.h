@@ -95,6 +95,10 @@ class DataListView : public QWidget {
   void refreshList(ListType type);
   // After a change made elsewhere ("数据检索"): the open lists of the key read again.
   void refreshOpenLists();
+  // After an undo or redo: the hole tree (when it is the tab shown) and the lists of the
+  // chosen item read again, lists that have rows again included. The layer-number tree
+  // stays as it is: building it anew may run the data retrieval, an edit of its own.
+  void reloadShown();
   // The hole list window and the three list windows.
   void closeAllListWindows();
   // The open list windows one above another, each as wide as the area.

@@ -2,10 +2,9 @@
 // The window "工程概况": the one row of 工程概况表 as a form of 23 boxes laid out like the
 // printed overview table. Nothing is written while it is open; closing it asks whether to
 // save when a box was changed.
+#include <QLineEdit>
 #include <QWidget>
 #include <vector>
-
-class QLineEdit;
 
 namespace corvane {
 
@@ -19,6 +18,10 @@ class OverviewWindow : public QWidget {
   // Box P1 ... P23 by its number.
   QLineEdit* box(int number) const { return boxes_.at(number - 1); }
   bool changed() const { return changed_; }
+  // A box was changed, or the box being typed in differs from what it had.
+  bool hasUnsavedEdits() const {
+    return changed_ || (focused_ && focused_->text() != textOnFocus_);
+  }
   // Reads the row into the boxes; clears the changed flag.
   void load();
 

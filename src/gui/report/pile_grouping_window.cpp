@@ -149,12 +149,15 @@ PileGroupingWindow::PileGroupingWindow(ProjectDatabase& project, HoleOrder& orde
   connect(up_, &QToolButton::clicked, this, [this] { moveSelected(-1); });
   connect(down_, &QToolButton::clicked, this, [this] { moveSelected(1); });
   connect(delete_, &QToolButton::clicked, this, &PileGroupingWindow::deleteSelected);
+  reload();
+}
 
+void PileGroupingWindow::reload() {
   const auto saved = loadTestedPiles(project_);
+  save_->setEnabled(saved.has_value());
   if (!saved) {
     // Saving a list made without the table would overwrite what the file holds.
     prompt_.error("无法读取检测桩表，钻孔整合不能保存。");
-    save_->setEnabled(false);
   } else if (!saved->empty()) {
     grouping_ = PileGrouping(*saved);
   } else {

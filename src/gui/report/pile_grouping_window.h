@@ -71,6 +71,8 @@ class PileGroupingWindow : public QWidget {
   void moveSelected(int step);
   void deleteSelected();
   bool save();
+  // Reads 检测桩表 again, as the window does when it opens (after an undo or redo).
+  void reload();
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -64,6 +64,12 @@ void ReportWindows::openEditor(ReportTable table, std::optional<int> listIndex) 
   if (editor.importedRows()) runCommand(table);
 }
 
+void ReportWindows::reload() {
+  if (overview_ && !overview_->hasUnsavedEdits()) overview_->load();
+  for (auto& list : lists_)
+    if (list) list->fill();
+}
+
 bool ReportWindows::closeAll() {
   if (overview_) {
     if (!overview_->close()) return false;

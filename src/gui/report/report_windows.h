@@ -33,6 +33,9 @@ class ReportWindows : public QObject {
   ReportListWindow* list(ReportTable table) const;
   // Closes every window; false when one refused (the user cancelled its save question).
   bool closeAll();
+  // The open windows read their tables again (after an undo or redo). The overview keeps
+  // what is typed in it when it holds unsaved edits.
+  void reload();
 
  private:
   ProjectDatabase& project_;
