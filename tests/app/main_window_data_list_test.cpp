@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include "app/commands.h"
@@ -124,10 +125,10 @@ class MainWindowDataListTest : public QObject {
     holes->setCurrentItem(holes->topLevelItem(0));
     QVERIFY(w.project().write("UPDATE 取样标贯表 SET 层号=''"));
     w.dataListView()->refreshList(ListType::Samples);
-    QTreeWidget* samples = w.dataListView()->listWindow(ListType::Samples)->list();
-    QCOMPARE(samples->topLevelItem(0)->text(2), QString());
+    QTreeView* samples = w.dataListView()->listWindow(ListType::Samples)->list();
+    QCOMPARE(test::cellText(samples, 0, 2), QString());
     w.commands().action(Command::DataRetrieval)->trigger();
-    QVERIFY(!samples->topLevelItem(0)->text(2).isEmpty());
+    QVERIFY(!test::cellText(samples, 0, 2).isEmpty());
 
     // While not proofread, the layer-number tree numbers the samples first.
     QVERIFY(w.project().writeSetting("校对", "未校对"));

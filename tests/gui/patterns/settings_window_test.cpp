@@ -194,6 +194,12 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(cad->itemText(1), u("钻芯柱状图A3.dwg"));
     auto* doc = find<QComboBox>(w, "DOCMB");
     QCOMPARE(doc->count(), 2);
+    // Controls that change nothing in this program say what they are kept for; the
+    // toolkit shows a group's tooltip over the controls in it.
+    QVERIFY(cad->parentWidget()->toolTip().contains(u("DXF")));
+    for (QWidget* kept : {doc->parentWidget(), find<QAbstractButton>(w, "DXK2")->parentWidget(),
+                          static_cast<QWidget*>(find<QAbstractButton>(w, "XZK1"))})
+      QVERIFY2(kept->toolTip().contains(u("文字报告")), qPrintable(kept->objectName()));
     QCOMPARE(doc->currentText(), u("不在文件夹中.doc"));
     cad->setCurrentIndex(1);
     click(w, "XZK5");
