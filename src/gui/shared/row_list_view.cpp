@@ -153,7 +153,8 @@ void RowListView::fitColumns(const std::vector<int>& designedWidths, int maxFree
     if (designed <= 0 || view_->isColumnHidden(i)) continue;
     // The rows' texts (the first rows stand for the rest) and the header's own hint
     // (heading, margins, sort arrow).
-    const int needed = std::max(header->sectionSizeHint(i), view_->sizeHintForColumn(i));
+    const int needed = std::max(header->sectionSizeHint(i),
+                                static_cast<const QAbstractItemView*>(view_)->sizeHintForColumn(i));
     if (isFreeText(i)) freeTextNeeds_[i] = needed;
     else view_->setColumnWidth(i, std::max(designed, needed));
   }
