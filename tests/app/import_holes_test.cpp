@@ -108,7 +108,8 @@ class ImportHolesTest : public QObject {
     QCOMPARE(rows, (std::vector<std::string>{"ZK1", "ZK2", "ZK3"}));
     QCOMPARE(prompt.texts(),
              (std::vector<std::string>{"ZK1已存在。",
-                                       "已将导入孔“ZK1”孔号改为 “ZK1重复1” 导入数据库，请校对这两个钻孔。"}));
+                                       "已将导入孔“ZK1”孔号改为 “ZK1重复1” 导入数据库，请校对这两个钻孔。",
+                                       "已导入2个钻孔：ZK1重复1、ZK3。"}));
     QCOMPARE(w.holeOrder().numbers(), (std::vector<std::string>{"ZK1", "ZK1重复1", "ZK3"}));
     // The last imported hole is on show, at its place, from its first page.
     QCOMPARE(w.currentHole().孔号, std::string("ZK3"));

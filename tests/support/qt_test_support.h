@@ -119,17 +119,20 @@ inline QStringList columnTexts(const QAbstractItemView* list, int column) {
 inline void pickRow(QAbstractItemView* list, int row) {
   list->setCurrentIndex(list->model()->index(row, 0));
 }
+// The row's place on screen, found through its first shown column (the id may be hidden).
 inline QRect rowRect(const QAbstractItemView* list, int row) {
-  return list->visualRect(list->model()->index(row, 0));
+  for (int c = 0; c < list->model()->columnCount(); ++c) {
+    const QRect r = list->visualRect(list->model()->index(row, c));
+    if (r.isValid() && r.width() > 0) return r;
+  }
+  return {};
 }
 
 // A double click on a row of the list is a press and release followed by the
 // double-click event.
 inline void doubleClickRow(QAbstractItemView* list, int row) {
   pickRow(list, row);
-  // The visible middle of the row: column 0 may be the hidden id.
-  QRect r = list->visualRect(list->model()->index(row, 1));
-  if (!r.isValid()) r = rowRect(list, row);
+  const QRect r = rowRect(list, row);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
 }

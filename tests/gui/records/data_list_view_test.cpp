@@ -296,14 +296,14 @@ class DataListViewTest : public QObject {
     QTest::keySequence(tree, QKeySequence::Find);
     QVERIFY(layers->rowList()->filterBox()->hasFocus() ||
             v.view.listWindow(ListType::Tests)->rowList()->filterBox()->hasFocus());
-    QTest::keyClicks(box, u("砂岩"));
+    box->insert(u("砂岩"));  // typed through an input method
     QCOMPARE(columnTexts(list, 1), QStringList{"ZK2"});
     box->clear();
     QTest::keyClicks(box, "zk1");
     QCOMPARE(columnTexts(list, 1), QStringList{"ZK1"});
     // Tests are found by hole only.
     QLineEdit* testBox = v.view.listWindow(ListType::Tests)->rowList()->filterBox();
-    QTest::keyClicks(testBox, u("砂岩"));
+    testBox->insert(u("砂岩"));
     QCOMPARE(rowCount(v.view.listWindow(ListType::Tests)->list()), 0);
     // A refill (after an edit) keeps the filter.
     v.view.refreshOpenLists();
