@@ -1,7 +1,8 @@
 // Whole commands on large projects, as a user runs them: --list, --export-svg,
 // --export-png and --export-pdf of 2,000 holes (30 layers and 10 samples each), the same
 // file without the hole-number indexes (as files made by other programs come), 100 PNG
-// pages, and --export-svg of 10,000 holes. Each benchmark builds its own project.
+// pages, --export-pdf of 200 holes (400 sheets) and --export-svg of 10,000 holes. Each
+// benchmark builds its own project.
 //
 //   bench_large_projects --make FILE HOLES [--no-indexes]
 // writes such a project, so that the corvane program itself can be timed from outside
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -113,19 +115,22 @@ struct Fixture {
   bool ok = false;
 };
 
-// Runs one command line as main() runs it; what it prints to standard output is counted
-// and dropped.
-void runCommand(benchmark::State& state, const std::vector<std::string>& args) {
+// Runs one command line as main() runs it; what it prints to standard output is counted,
+// and the last run's output returned.
+std::string runCommand(benchmark::State& state, const std::vector<std::string>& args) {
+  std::string printed;
   for (auto _ : state) {
     std::ostringstream out, err;
     const std::optional<int> rc = runCommandLine(args, out, err);
     if (!rc || *rc != 0) {
       state.SkipWithError(("command failed: " + err.str()).c_str());
-      return;
+      return {};
     }
+    printed = out.str();
     state.counters["out lines"] =
-        static_cast<double>(std::count(out.str().begin(), out.str().end(), '\n'));
+        static_cast<double>(std::count(printed.begin(), printed.end(), '\n'));
   }
+  return printed;
 }
 
 std::string scratchFolder(const std::string& name) {
@@ -184,15 +189,24 @@ BENCHMARK_CAPTURE(exportProject, Svg2000HolesWithoutIndexes, "--export-svg", 200
 BENCHMARK_CAPTURE(exportProject, Svg10000Holes, "--export-svg", 10000, true)
     ->Unit(benchmark::kSecond)->Iterations(1);
 
-void BM_ExportPdf2000Holes(benchmark::State& state) {
-  Fixture f("bench-pdf", 2000, true);
+// The printed sheets of every hole as one PDF; counters: the sheets and the file's size a
+// sheet (bench/large_projects.sh adds the peak memory of 10,000 holes).
+void exportPdf(benchmark::State& state, int holes) {
+  Fixture f("bench-pdf", holes, true);
   if (!f.ok) return state.SkipWithError("fixture");
   const std::string pdf = bench::scratchPath("bench-pdf", ".pdf");
-  runCommand(state, {"--export-pdf", pdf, f.path});
+  const std::string printed = runCommand(state, {"--export-pdf", pdf, f.path});
   std::error_code ec;
+  // "<file>: N pages"
+  const auto colon = printed.rfind(": ");
+  const double sheets = colon == std::string::npos ? 0 : std::atof(printed.c_str() + colon + 2);
+  const auto bytes = static_cast<double>(std::filesystem::file_size(pdf, ec));
+  state.counters["sheets"] = sheets;
+  if (sheets > 0 && !ec) state.counters["KB a sheet"] = bytes / 1024 / sheets;
   std::filesystem::remove(pdf, ec);
 }
-BENCHMARK(BM_ExportPdf2000Holes)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(exportPdf, 200Holes, 200)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(exportPdf, 2000Holes, 2000)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace corvane

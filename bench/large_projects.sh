@@ -14,6 +14,7 @@ trap 'rm -rf "$work"' EXIT
 "$bin/bench_large_projects" --make "$work/p2000.gcs" 2000
 "$bin/bench_large_projects" --make "$work/p2000n.gcs" 2000 --no-indexes
 "$bin/bench_large_projects" --make "$work/p10000.gcs" 10000
+"$bin/bench_large_projects" --make "$work/p200.gcs" 200
 
 # The first 50 holes of 2 pages: 100 pages.
 # awk reads the whole list so that the program never meets a closed pipe.
@@ -41,4 +42,17 @@ figure "--export-png 2000 holes" "$bin/corvane" --export-png "$work/out" "$work/
 figure "--export-svg 2000 holes" "$bin/corvane" --export-svg "$work/out" "$work/p2000.gcs"
 figure "--export-svg 2000 holes, no indexes" "$bin/corvane" --export-svg "$work/out" "$work/p2000n.gcs"
 figure "--export-svg 10000 holes" "$bin/corvane" --export-svg "$work/out" "$work/p10000.gcs"
+# The size a sheet of the PDF the last run left.
+sheets() {  # name
+  local pages bytes
+  pages=$(pdfinfo "$work/out.pdf" | awk '/^Pages:/ { print $2 }')
+  bytes=$(stat -c %s "$work/out.pdf")
+  awk -v name="$1" -v p="$pages" -v b="$bytes" \
+    'BEGIN { printf "%-34s %8.1f KB a sheet, %d sheets, %.1f MB\n", name, b / 1024 / p, p, b / 1048576 }'
+}
+figure "--export-pdf 200 holes" "$bin/corvane" --export-pdf "$work/out.pdf" "$work/p200.gcs"
+sheets "  its PDF"
 figure "--export-pdf 2000 holes" "$bin/corvane" --export-pdf "$work/out.pdf" "$work/p2000.gcs"
+sheets "  its PDF"
+figure "--export-pdf 10000 holes" "$bin/corvane" --export-pdf "$work/out.pdf" "$work/p10000.gcs"
+sheets "  its PDF"

@@ -34,6 +34,7 @@ void printAllToPdf(benchmark::State& state, ProjectDatabase& project) {
     HoleOrder order;
     order.refresh(project);
     SheetJob job;
+    job.project = &project;
     if (preparePrint(project, order.numbers(), job.holes) != PrintPreparation::Ready) {
       state.SkipWithError("nothing to print");
       break;

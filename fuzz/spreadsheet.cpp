@@ -1,6 +1,5 @@
 // Workbooks (.xlsx, .csv) chosen for an import: a damaged or hostile file is
 // refused or read, never more.
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -15,21 +14,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // library's faults as ours. The reader's tests cover that path.
   if (size >= 4 && std::memcmp(data, "\xD0\xCF\x11\xE0", 4) == 0) return 0;
   {
-    // The content decides the format; the name only marks a text file.
+    // The content decides the format; the name only marks a text file. Every row of the
+    // input is read, however far its numbers reach.
     fuzz::ScratchFile file(data, size, ".csv");
-    SpreadsheetReader reader;
-    if (reader.open(file.path())) {
-      fuzz::require(reader.lastRow() >= 0, "the last row is never negative");
-      const int rows = std::min(reader.lastRow(), 64);
-      for (int r = 1; r <= rows; ++r)
-        for (int c = 1; c <= 16; ++c) {
-          const std::string byNumber = reader.cell(r, c);
-          const std::string address = SpreadsheetReader::columnName(c) + std::to_string(r);
-          fuzz::require(reader.cell(address) == byNumber, "a cell reads the same by address");
-        }
-    }
-    reader.close();
-    fuzz::require(!reader.isOpen(), "a closed reader is closed");
+    int rows = 0;
+    const SheetResult result = SpreadsheetReader::read(file.path(), [&](const SheetRow& row) {
+      ++rows;
+      fuzz::require(row.number >= 1 && row.number <= sheet_limits::kMaxRows,
+                    "a row number is within the format's limits");
+      fuzz::require(!row.cells.empty(), "a row handed on holds a cell");
+      int previous = 0;
+      for (const SheetCell& c : row.cells) {
+        fuzz::require(c.column > previous && c.column <= sheet_limits::kMaxColumns,
+                      "columns ascend within the limits, each once");
+        fuzz::require(!c.text.empty(), "a cell handed on has a text");
+        fuzz::require(row.cell(c.column) == c.text, "a cell reads the same by its column");
+        fuzz::require(SpreadsheetReader::parseAddress(SpreadsheetReader::columnName(c.column) +
+                                                      std::to_string(row.number)) ==
+                          std::make_pair(row.number, c.column),
+                      "a cell's address reads back");
+        previous = c.column;
+      }
+      return true;
+    });
+    fuzz::require(rows <= sheet_limits::kMaxRows, "no more rows than the format holds");
+    fuzz::require(result.status != SheetStatus::Stopped, "only the handler stops a reading");
+    if (!result.ok()) fuzz::require(!sheetRefusalReason(result).empty(), "a refusal says why");
   }
 
   // Cell addresses typed into the import settings.

@@ -197,12 +197,15 @@ bool openExportHoles(ProjectDatabase& project, const std::string& file,
 }
 
 // Hatches from the pattern store, weathering symbols from "岩性花纹" under the working
-// folder; a missing store leaves the hatches white.
-std::unique_ptr<PatternLibrary> workingFolderPatterns() {
+// folder; a missing or damaged store leaves the hatches white, and is told on standard
+// error.
+std::unique_ptr<PatternLibrary> workingFolderPatterns(std::ostream& err) {
   std::error_code cwdError;
   auto patterns = std::make_unique<PatternLibrary>(
       PatternPaths::standard(std::filesystem::current_path(cwdError).string()));
   patterns->loadPatternLibrary();
+  if (const std::string notice = patterns->takeNotice(); !notice.empty())
+    err << "corvane: " << notice << "\n";
   return patterns;
 }
 
@@ -256,7 +259,7 @@ int exportCommand(const std::vector<std::string>& a, std::ostream& out, std::ost
   auto app = offscreenApplication();
   QtImageCodec codec;
   std::vector<std::string> written;
-  const auto patterns = workingFolderPatterns();
+  const auto patterns = workingFolderPatterns(err);
   std::string error;
   const char* extension = png ? ".png" : format == PageFormat::Dxf ? ".dxf" : ".svg";
   const PageWriter writer = png                          ? pngPageWriter(scale)
@@ -306,14 +309,17 @@ int commandExportPdf(const std::vector<std::string>& a, std::ostream& out, std::
     return 1;
   }
   job.numbering = readPageNumbering(project);
-  project.closeProject();
+  // The holes' rows are read while the sheets are drawn.
+  job.project = &project;
   auto app = offscreenApplication();
   QtImageCodec codec;
-  const auto patterns = workingFolderPatterns();
+  const auto patterns = workingFolderPatterns(err);
   job.patterns = patterns.get();
   job.codec = &codec;
   std::string error;
-  if (!writeSheetsPdf(QString::fromStdString(target), job, error)) {
+  const bool written = writeSheetsPdf(QString::fromStdString(target), job, error);
+  project.closeProject();
+  if (!written) {
     err << "corvane: " << error << "\n";
     return 1;
   }
@@ -349,9 +355,13 @@ int commandCheck(const std::vector<std::string>& a, std::ostream& out, std::ostr
   if (!openProject(project, a[0], true, err)) return 2;
   const ProofreadingReport report = proofreadReportData(project);
   project.closeProject();
-  for (const std::string& line : report.lines()) out << line << "\n";
+  for (const std::string& line : report.findingLines()) out << line << "\n";
   out.flush();
-  if (report.readFailed) return 2;
+  // Findings are the command's output; a file it could not read is an error.
+  if (report.readFailed) {
+    err << "corvane: " << report.readFailureLine() << " [" << a[0] << "]\n";
+    return 2;
+  }
   return report.passed() ? 0 : 1;
 }
 
@@ -369,8 +379,9 @@ int commandImport(const std::vector<std::string>& a, std::ostream& out, std::ost
   ProjectDatabase project(prompt);
   if (!openProject(project, targetPath, false, err)) return 1;
   SqlDatabase source;
-  if (!openImportSource(source, sourcePath, project)) {
-    err << "corvane: " << import_text::kCannotOpen << " [" << sourcePath << "]\n";
+  std::string why;
+  if (!openImportSource(source, sourcePath, project, &why)) {
+    err << "corvane: " << cannotOpenSourceText(why, sourcePath) << "\n";
     return 1;
   }
   std::vector<std::string> holes;
@@ -469,15 +480,16 @@ int commandImportTable(const std::vector<std::string>& a, std::ostream& out, std
            "a spreadsheet file\n";
     return 2;
   }
-  const SheetRows sheet = readSheetRows(a[2], *table);
-  if (!sheet.readable) {
-    err << "corvane: " << report_text::kUnreadable << " [" << a[2] << "]\n";
-    return 1;
-  }
   StreamPrompt prompt(err);
   ProjectDatabase project(prompt);
   if (!openProject(project, a[0], false, err)) return 1;
-  const std::optional<int> added = appendReportRows(project, *table, sheet.rows);
+  const SheetImport import = importSheetRows(project, *table, a[2]);
+  if (!import.sheet.ok()) {
+    err << "corvane: " << unreadableSheetText(import.sheet, a[2]) << "\n";
+    project.closeProject();
+    return 1;
+  }
+  const std::optional<int> added = import.added;
   if (!added || (project.isChanged() && !project.save())) {
     err << "corvane: nothing imported into " << a[0] << "\n";
     project.closeProject();

@@ -291,6 +291,8 @@ void MainWindow::startUp(const std::vector<std::string>& arguments) {
   installSongFontSubstitution();
   patterns_ = std::make_unique<PatternLibrary>(PatternPaths::standard(ss(QDir::currentPath())));
   patterns_->loadPatternLibrary();
+  // A damaged or missing store changes every drawing: said once, at start.
+  if (const std::string notice = patterns_->takeNotice(); !notice.empty()) prompt_.warn(notice);
   chart_->focusScrollBar();
   lifecycle_.startUp(arguments, ss(QDir::currentPath()));
   chart_->focusScrollBar();

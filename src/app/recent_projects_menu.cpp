@@ -1,7 +1,9 @@
 #include "app/recent_projects_menu.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMenu>
 #include <QSettings>
 #include <QStringList>
@@ -41,28 +43,47 @@ QString RecentProjectsMenu::standardSettingsFile() {
   return qs(folder) + QStringLiteral("/corvane.conf");
 }
 
-RecentProjects RecentProjectsMenu::load() const {
-  if (settingsFile_.isEmpty()) return {};
-  QSettings settings(settingsFile_, QSettings::IniFormat);
+namespace {
+
+RecentProjects read(QSettings& settings) {
   std::vector<std::string> paths;
   for (const QString& p : settings.value(kKey).toStringList()) paths.push_back(ss(p));
   return RecentProjects(paths);
 }
 
-void RecentProjectsMenu::store(const RecentProjects& list) {
-  if (settingsFile_.isEmpty()) return;
+}  // namespace
+
+RecentProjects RecentProjectsMenu::load() const {
+  if (settingsFile_.isEmpty()) return {};
   QSettings settings(settingsFile_, QSettings::IniFormat);
-  QStringList paths;
-  for (const std::string& p : list.paths()) paths << qs(p);
-  settings.setValue(kKey, paths);
-  settings.sync();
+  return read(settings);
+}
+
+void RecentProjectsMenu::update(const QString& settingsFile,
+                                const std::function<void(RecentProjects&)>& change) {
+  if (settingsFile.isEmpty()) return;
+  QDir().mkpath(QFileInfo(settingsFile).absolutePath());
+  // Not the settings' own lock file, which their sync takes while this one is held.
+  QLockFile lock(settingsFile + QStringLiteral(".recent-lock"));
+  lock.setStaleLockTime(10000);
+  // A lock that cannot be had in time (a folder without write access) still lets the list
+  // be written, as before there was one.
+  const bool locked = lock.tryLock(5000);
+  {
+    QSettings settings(settingsFile, QSettings::IniFormat);
+    RecentProjects list = read(settings);
+    change(list);
+    QStringList paths;
+    for (const std::string& p : list.paths()) paths << qs(p);
+    settings.setValue(kKey, paths);
+    settings.sync();
+  }
+  if (locked) lock.unlock();
 }
 
 void RecentProjectsMenu::projectOpened(const std::string& path) {
   // Read again first, so projects another running copy opened are kept.
-  RecentProjects list = load();
-  list.add(path);
-  store(list);
+  update(settingsFile_, [&](RecentProjects& list) { list.add(path); });
   rebuild();
   if (!desktopList_.empty())
     addToDesktopRecentList(desktopList_, path,
@@ -70,8 +91,7 @@ void RecentProjectsMenu::projectOpened(const std::string& path) {
 }
 
 void RecentProjectsMenu::forget(const std::string& path) {
-  RecentProjects list = load();
-  if (list.remove(path)) store(list);
+  update(settingsFile_, [&](RecentProjects& list) { list.remove(path); });
   rebuild();
 }
 
@@ -104,7 +124,7 @@ void RecentProjectsMenu::rebuild() {
   }
   menu_->addSeparator();
   connect(menu_->addAction(QString::fromUtf8("清除列表")), &QAction::triggered, this, [this] {
-    store(RecentProjects());
+    update(settingsFile_, [](RecentProjects& list) { list.clear(); });
     rebuild();
   });
 }

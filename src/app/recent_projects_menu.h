@@ -35,6 +35,9 @@ class RecentProjectsMenu : public QObject {
   void forget(const std::string& path);
   // The list as the settings keep it now.
   RecentProjects load() const;
+  // Reads the list, changes it and writes it back under a lock, so that copies of the
+  // program opening projects at the same moment all keep theirs.
+  static void update(const QString& settingsFile, const std::function<void(RecentProjects&)>& change);
 
   // Runs when an entry is picked, with its path.
   void setOpenHandler(std::function<void(const std::string&)> open) { open_ = std::move(open); }
@@ -43,7 +46,6 @@ class RecentProjectsMenu : public QObject {
   void rebuild();
 
  private:
-  void store(const RecentProjects& list);
 
   QMenu* menu_;
   QString settingsFile_;

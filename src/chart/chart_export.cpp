@@ -42,6 +42,10 @@ bool exportHoleList(ProjectDatabase& project, const std::vector<std::string>& na
     error = kHolesUnreadable;
     return false;
   }
+  std::vector<std::string> all;
+  all.reserve(rows->size());
+  for (const auto& [number, key] : *rows) all.push_back(number);
+  const auto stems = exportFileStems(all);
   for (const std::string& number : numbers) {
     const auto it = rows->find(number);
     if (it == rows->end()) {
@@ -53,6 +57,7 @@ bool exportHoleList(ProjectDatabase& project, const std::vector<std::string>& na
     h.id = it->second.id;
     h.number = number;
     h.pages = std::max(1, it->second.pages);
+    h.fileStem = stems.at(number);
     holes.push_back(h);
   }
   return true;
@@ -83,6 +88,29 @@ std::string safeFileStem(const std::string& holeNumber) {
   return out;
 }
 
+std::unordered_map<std::string, std::string> exportFileStems(const std::vector<std::string>& numbers) {
+  std::vector<std::string> sorted = numbers;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  std::unordered_map<std::string, std::string> stems;
+  std::set<std::string> taken;
+  // Numbers that are names as they stand first, so that "a_b" stays "a_b" beside "a/b".
+  for (const std::string& n : sorted)
+    if (safeFileStem(n) == n) {
+      stems[n] = n;
+      taken.insert(n);
+    }
+  for (const std::string& n : sorted) {
+    if (stems.count(n)) continue;
+    const std::string base = safeFileStem(n);
+    std::string stem = base;
+    for (int k = 2; taken.count(stem); ++k) stem = base + "~" + std::to_string(k);
+    stems[n] = stem;
+    taken.insert(stem);
+  }
+  return stems;
+}
+
 bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,
                  const std::string& dir, const std::string& extension,
                  const PatternSource* patterns, const ImageCodec* codec,
@@ -105,6 +133,11 @@ bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,
       if (ok) error = finishError;
       return false;
     }
+    // The pages reach the disk together, once.
+    if (ok && !written.empty() && !syncFolder(dir)) {
+      error = "cannot write " + dir;
+      return false;
+    }
     return ok;
   };
   std::vector<ChartPageData> batch;
@@ -124,9 +157,10 @@ bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,
       const ExportHole& hole = holes[first + i];
       // Every page of a hole is drawn from one load of its data.
       const ChartPageData& data = batch[i];
-      std::string stem = safeFileStem(hole.number);
-      for (int k = 2; stems.count(stem); ++k)
-        stem = safeFileStem(hole.number) + "~" + std::to_string(k);
+      // Holes listed without their stem (by a caller of its own) still never share files.
+      const std::string base = hole.fileStem.empty() ? safeFileStem(hole.number) : hole.fileStem;
+      std::string stem = base;
+      for (int k = 2; stems.count(stem); ++k) stem = base + "~" + std::to_string(k);
       stems.insert(stem);
       // A stored page count beyond the layers makes the drawing step back: the last page
       // is the one the drawing settles on.
@@ -180,7 +214,9 @@ int exportPagesToChosenFolder(ProjectDatabase& project, const std::string& forma
 namespace {
 
 bool writeWhole(const std::string& path, const char* data, std::size_t size, std::string& error) {
-  if (writeWholeBytes(path, std::string_view(data, size)) != WholeFileStatus::Written) {
+  // Each page is flushed to the disk with the others at the end of the export (syncFolder).
+  if (writeWholeBytes(path, std::string_view(data, size), {.durable = false}) !=
+      WholeFileStatus::Written) {
     error = "cannot write " + path;
     return false;
   }

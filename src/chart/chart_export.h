@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "chart/chart_page.h"
@@ -15,12 +16,14 @@ struct ExportHole {
   std::int64_t id = 0;
   std::string number;
   int pages = 1;
+  // The name of its page files, <stem>-<page>; empty: made from the number alone.
+  std::string fileStem;
 };
 
 inline constexpr const char* kHolesUnreadable = "cannot read the holes";
 
 // The holes to export: the named ones in the order named, or every hole in hole order
-// when none is named. False (and error naming the hole) when a name is no hole; false with
+// when none is named, each with the file stem it has in the whole project. False (and error naming the hole) when a name is no hole; false with
 // kHolesUnreadable when the holes could not be read. The holes table is read once, whatever
 // the number of holes.
 bool exportHoleList(ProjectDatabase& project, const std::vector<std::string>& names,
@@ -32,6 +35,12 @@ bool exportHoleList(ProjectDatabase& project, const std::vector<std::string>& na
 // whole number, so that the page files' names stay within the system's limit and apart.
 inline constexpr std::size_t kMaxFileStemBytes = 200;
 std::string safeFileStem(const std::string& holeNumber);
+
+// The file stem of every hole of a project, from all its hole numbers: a hole's stem is the
+// same whichever holes are exported, and no two holes share one. A number that is a safe
+// name as it stands keeps it; the others get safeFileStem's name, or that name with "~2",
+// "~3", … where it is taken, in the byte order of the numbers.
+std::unordered_map<std::string, std::string> exportFileStems(const std::vector<std::string>& numbers);
 
 // Draws one page onto the surface it is given (after clearing it).
 using PageDrawer = std::function<void(DrawingSurface& surface)>;
@@ -56,8 +65,7 @@ struct PageWriter {
   Finish finish;  // empty: every page is written when write returns
 };
 
-// Draws and writes every page of the holes as dir/<hole>-<page><extension>. Two hole
-// numbers that make the same file name get "~2", "~3" appended. written receives the
+// Draws and writes every page of the holes as dir/<stem>-<page><extension>. written receives the
 // paths. False with error on the first failure. The holes are read a batch at a time
 // (ChartDataReader), so the work grows with the pages, not with the holes squared.
 bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,

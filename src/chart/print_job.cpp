@@ -1,5 +1,6 @@
 #include "chart/print_job.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "chart/chart_data_reader.h"
@@ -129,7 +130,8 @@ PrintPreparation preparePrint(ProjectDatabase& project, const std::vector<std::s
                               std::vector<PrintedHole>& prepared, std::string* missing) {
   prepared.clear();
   int sheets = 0;
-  // The holes table once for all numbers, then the holes' rows a batch at a time.
+  // The holes table once for all numbers, then the holes' rows a batch at a time, each
+  // batch dropped once its sheets are counted.
   const auto keys = readHoleKeys(project.db());
   if (!keys) return PrintPreparation::ReadFailed;
   std::vector<std::int64_t> ids;
@@ -142,18 +144,19 @@ PrintPreparation preparePrint(ProjectDatabase& project, const std::vector<std::s
     ids.push_back(it->second.id);
   }
   ChartDataReader reader(project.db());
+  prepared.reserve(ids.size());
   std::vector<ChartPageData> data;
-  if (!reader.read(ids, data)) return PrintPreparation::ReadFailed;
-  prepared.reserve(data.size());
-  for (ChartPageData& d : data) {
-    PrintedHole h;
-    h.data = std::move(d);
-    // A stored page count beyond the layers would make the drawing step back and print
-    // an earlier page again: the hole ends on the page the drawing settles on.
-    const int last = settledPage(h.data, std::max(0, h.data.hole.YS), paperProfile());
-    h.pages = last;
-    sheets += last;
-    prepared.push_back(std::move(h));
+  for (std::size_t start = 0; start < ids.size(); start += ChartDataReader::kBatch) {
+    const std::size_t end = std::min(ids.size(), start + ChartDataReader::kBatch);
+    if (!reader.read(std::vector<std::int64_t>(ids.begin() + start, ids.begin() + end), data))
+      return PrintPreparation::ReadFailed;
+    for (std::size_t k = 0; k < data.size(); ++k) {
+      // A stored page count beyond the layers would make the drawing step back and print
+      // an earlier page again: the hole ends on the page the drawing settles on.
+      const int pages = settledPage(data[k], std::max(0, data[k].hole.YS), paperProfile());
+      prepared.push_back(PrintedHole{ids[start + k], holes[start + k], pages});
+      sheets += pages;
+    }
   }
   return sheets > 0 ? PrintPreparation::Ready : PrintPreparation::NothingToPrint;
 }
@@ -164,14 +167,51 @@ int sheetCount(const std::vector<PrintedHole>& holes, int copies) {
   return pages * std::max(0, copies);
 }
 
-int printSheets(DrawingSurface& sheets, const std::vector<PrintedHole>& holes, int copies,
-                bool collate, ChartImages& images, const PageNumbering& numbering) {
+namespace {
+
+// The rows of a job's holes, read a batch at a time from the hole asked for on, so that
+// runs in job order (whole copies, or each hole's copies together) read every batch once
+// a copy.
+class PrintBatches {
+ public:
+  PrintBatches(SqlDatabase& db, const std::vector<PrintedHole>& holes)
+      : reader_(db), holes_(holes) {}
+  const ChartPageData* data(std::size_t i) {
+    if (i < first_ || i >= first_ + data_.size()) {
+      first_ = i;
+      std::vector<std::int64_t> ids;
+      for (std::size_t k = i; k < holes_.size() && ids.size() < ChartDataReader::kBatch; ++k)
+        ids.push_back(holes_[k].id);
+      if (!reader_.read(ids, data_)) {
+        data_.clear();
+        return nullptr;
+      }
+    }
+    return &data_[i - first_];
+  }
+
+ private:
+  ChartDataReader reader_;
+  const std::vector<PrintedHole>& holes_;
+  std::vector<ChartPageData> data_;
+  std::size_t first_ = 0;
+};
+
+}  // namespace
+
+int printSheets(DrawingSurface& sheets, ProjectDatabase& project,
+                const std::vector<PrintedHole>& holes, int copies, bool collate,
+                ChartImages& images, const PageNumbering& numbering) {
+  PrintBatches batches(project.db(), holes);
   int printed = 0;
   for (std::size_t run : printRuns(holes.size(), copies, collate)) {
     const PrintedHole& h = holes[run];
+    if (h.pages <= 0) continue;
+    const ChartPageData* data = batches.data(run);
+    if (!data) return -1;
     for (int p = 1; p <= h.pages; ++p) {
       if (printed > 0) sheets.newPage();
-      drawPaperPage(sheets, h.data, p, images, numbering);
+      drawPaperPage(sheets, *data, p, images, numbering);
       ++printed;
     }
   }

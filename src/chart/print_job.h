@@ -3,6 +3,7 @@
 // drawn by the same chart code as the screen page with the paper profile, and the order
 // of holes and copies on the sheets. Each printed hole is read into a record of its own;
 // the hole on show is never touched.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,9 +48,12 @@ std::optional<int> parseCopies(const std::string& text);
 // otherwise each hole copies times before the next.
 std::vector<std::size_t> printRuns(std::size_t holes, int copies, bool collate);
 
-// A hole ready for printing: its data and how many sheets one copy takes.
+// A hole of a print job: its row, its number and how many sheets one copy takes. Its rows
+// are read again while its sheets are drawn, a batch of holes at a time, so that a job of
+// any size holds no more than one batch of holes' data.
 struct PrintedHole {
-  ChartPageData data;
+  std::int64_t id = 0;
+  std::string number;
   int pages = 0;
 };
 
@@ -62,10 +66,12 @@ PrintPreparation preparePrint(ProjectDatabase& project, const std::vector<std::s
 // Sheets the job will print.
 int sheetCount(const std::vector<PrintedHole>& holes, int copies);
 
-// Draws the job onto a paged surface: a new sheet is started only before a page that
-// follows a printed page, so the job ends without a blank sheet and a hole without pages
-// adds none. Returns the number of sheets drawn.
-int printSheets(DrawingSurface& sheets, const std::vector<PrintedHole>& holes, int copies,
-                bool collate, ChartImages& images, const PageNumbering& numbering);
+// Draws the job onto a paged surface, reading the holes' rows from the project as it comes
+// to them: a new sheet is started only before a page that follows a printed page, so the
+// job ends without a blank sheet and a hole without pages adds none. Returns the number of
+// sheets drawn, or -1 when a hole could not be read (the job stops there).
+int printSheets(DrawingSurface& sheets, ProjectDatabase& project,
+                const std::vector<PrintedHole>& holes, int copies, bool collate,
+                ChartImages& images, const PageNumbering& numbering);
 
 }  // namespace corvane

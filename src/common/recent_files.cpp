@@ -7,6 +7,8 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <system_error>
 
 #include "common/app_paths.h"
+#include "common/whole_file.h"
 
 namespace corvane {
 
@@ -121,18 +124,45 @@ std::string fileUri(const std::string& absolutePath) {
   return uri;
 }
 
+namespace {
+
+// The file a list at this path is: the target of a link (the user's own arrangement,
+// written through, never replaced by a plain file), else the path itself.
+std::string listFile(const std::string& listPath) {
+  struct stat st {};
+  if (::lstat(listPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return listPath;
+  char resolved[PATH_MAX];
+  if (::realpath(listPath.c_str(), resolved)) return resolved;
+  // A link to a list yet to be made.
+  std::error_code ec;
+  const fs::path target = fs::read_symlink(listPath, ec);
+  if (ec) return listPath;
+  return (target.is_absolute() ? target : fs::path(listPath).parent_path() / target).string();
+}
+
+}  // namespace
+
 bool addToDesktopRecentList(const std::string& listPath, const std::string& file,
                             const RecentFileUse& use) {
   const std::string path = absoluteNormal(file);
   if (listPath.empty() || path.empty()) return false;
-  pugi::xml_document doc;
+  const std::string target = listFile(listPath);
+  // Two copies of the program told of projects at the same moment must both be kept: the
+  // list is read, changed and replaced under a lock on its folder.
+  const std::string folder = fs::path(target).parent_path().string();
   std::error_code ec;
-  if (fs::exists(listPath, ec)) {
+  if (!folder.empty()) fs::create_directories(folder, ec);
+  const FolderLock lock(folder.empty() ? "." : folder, FolderLock::Mode::Exclusive);
+  pugi::xml_document doc;
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) {
+    // Only a regular file is a list to replace.
+    if (!S_ISREG(st.st_mode)) return false;
     // Someone else's list we cannot read whole is never overwritten.
     const pugi::xml_parse_result parsed =
-        doc.load_file(listPath.c_str(), pugi::parse_default | pugi::parse_declaration | pugi::parse_comments);
+        doc.load_file(target.c_str(), pugi::parse_default | pugi::parse_declaration | pugi::parse_comments);
     if (!parsed || !doc.child("xbel")) return false;
-  } else if (ec) {
+  } else if (errno != ENOENT) {
     return false;
   }
   pugi::xml_node xbel = doc.child("xbel");
@@ -194,7 +224,7 @@ bool addToDesktopRecentList(const std::string& listPath, const std::string& file
 
   std::ostringstream text;
   doc.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
-  return replaceFile(listPath, text.str());
+  return replaceFile(target, text.str());
 }
 
 }  // namespace corvane

@@ -234,29 +234,53 @@ bool endsInProjectExtension(const std::string& path) {
   return path.size() >= 3 && path.compare(path.size() - 3, 3, "gcs") == 0;
 }
 
-bool openImportSource(SqlDatabase& source, const std::string& path, ProjectDatabase& target) {
+bool openImportSource(SqlDatabase& source, const std::string& path, ProjectDatabase& target,
+                      std::string* why) {
   source.close();
-  if (!endsInProjectExtension(path)) return false;
+  const auto refuse = [&](const std::string& reason) {
+    source.close();
+    if (why) *why = reason;
+    return false;
+  };
+  if (!endsInProjectExtension(path)) return refuse("文件扩展名不是gcs");
+  if (const OpenError e = checkProjectPath(path, true); e != OpenError::None)
+    return refuse(ProjectDatabase::openErrorReason(e));
   // Reading the open project through a second connection would see it half-written and
   // copy every hole onto itself.
-  if (target.isOpen() && sameFile(path, target.path())) return false;
-  if (!source.openReadOnly(path, target.key())) return false;
-  bool whole = schema::looksLikeProject(source) && source.scalarText(schema::kWholeFileCheck) == "ok";
+  if (target.isOpen() && sameFile(path, target.path())) return refuse("不能从当前打开的工程导入");
+  if (!source.openReadOnly(path, target.key()))
+    return refuse(ProjectDatabase::openErrorReason(openFailureError(source.openFailure(), path, true)));
+  if (!schema::looksLikeProject(source)) {
+    const int code = source.errorCode();
+    return refuse(ProjectDatabase::openErrorReason(
+        code == SqlDatabase::kFailureBusy      ? OpenError::Locked
+        : code == SqlDatabase::kFailureCorrupt ? OpenError::Damaged
+                                               : OpenError::NotAProject));
+  }
+  bool read = false;
+  if (source.scalarText(schema::kWholeFileCheck, {}, &read) != "ok")
+    return refuse(ProjectDatabase::openErrorReason(
+        read || source.errorCode() != SqlDatabase::kFailureBusy ? OpenError::Damaged : OpenError::Locked));
   // Every read of the import must prepare: a file of another build may lack a column.
   for (const std::string& sql : {holeSelect(), layerSelect(), sampleSelect()}) {
     bool prepared = false;
-    if (whole) source.prepare(sql, &prepared);
-    whole = whole && prepared;
+    source.prepare(sql, &prepared);
+    if (!prepared) return refuse("源工程缺少钻孔数据的表或列");
   }
-  if (!whole) source.close();
-  return whole;
+  return true;
+}
+
+std::string cannotOpenSourceText(const std::string& why, const std::string& path) {
+  return std::string(import_text::kCannotOpen) + (why.empty() ? "" : "（" + why + "）") + " [" +
+         path + "]";
 }
 
 bool chooseImportSource(ProjectDatabase& target, SqlDatabase& source) {
   const std::optional<std::string> path = target.prompt().chooseFile(importFileRequest());
   if (!path) return false;
-  if (openImportSource(source, *path, target)) return true;
-  target.prompt().inform(import_text::kCannotOpen);
+  std::string why;
+  if (openImportSource(source, *path, target, &why)) return true;
+  target.prompt().inform(cannotOpenSourceText(why, *path));
   return false;
 }
 

@@ -33,10 +33,14 @@ FileRequest importFileRequest();
 bool endsInProjectExtension(const std::string& path);
 
 // Opens the other project for reading. Refused when the name does not end in "gcs", when
-// it is the open project itself, or when the file does not read as a whole project with
-// the program key (another key, truncated, damaged, tables or columns missing). On a
-// refusal no connection is kept.
-bool openImportSource(SqlDatabase& source, const std::string& path, ProjectDatabase& target);
+// it is the open project itself, when it is no regular file (a pipe would never answer),
+// or when the file does not read as a whole project with the program key (another key,
+// truncated, damaged, tables or columns missing, a save cut off). On a refusal no
+// connection is kept, and why receives the reason ("工程文件已损坏").
+bool openImportSource(SqlDatabase& source, const std::string& path, ProjectDatabase& target,
+                      std::string* why = nullptr);
+// "无法打开数据库!（<why>） [<path>]"
+std::string cannotOpenSourceText(const std::string& why, const std::string& path);
 
 // The command up to the selection: asks for the file and opens it. Cancelled: false and
 // nothing said; refused: "无法打开数据库!" and false.

@@ -6,14 +6,15 @@
 #include <cstdio>
 #include <fstream>
 
+#include "common/numbers.h"
 #include "common/whole_file.h"
+#include "exchange/spreadsheet_reader.h"
 
 namespace corvane {
 
 namespace {
 
-// The most characters a workbook cell holds.
-constexpr std::size_t kMaxCellCharacters = 32767;
+using sheet_limits::kMaxCellCharacters;
 
 std::size_t characterCount(const std::string& utf8) {
   return static_cast<std::size_t>(std::count_if(
@@ -48,9 +49,11 @@ bool writeXlsx(const std::string& path, const TextTable& table, std::string& err
   const auto line = [&](lxw_row_t r, const std::vector<std::string>& cells) {
     for (std::size_t c = 0; c < cells.size() && ok; ++c) {
       if (cells[c].empty()) continue;
-      // Every value is written as the text it is stored as, so it reads back unchanged.
-      ok = worksheet_write_string(sheet, r, static_cast<lxw_col_t>(c), cells[c].c_str(),
-                                  nullptr) == LXW_NO_ERROR;
+      // Every value is written as the text it is stored as, so it reads back unchanged;
+      // the writer escapes control characters as "_xHHHH_", and such a sequence standing in
+      // the text itself is escaped here.
+      ok = worksheet_write_string(sheet, r, static_cast<lxw_col_t>(c),
+                                  escapeSheetEscapes(cells[c]).c_str(), nullptr) == LXW_NO_ERROR;
     }
   };
   if (ok) line(0, table.headings);
@@ -75,7 +78,28 @@ TableFormat tableFormatOf(const std::string& path) {
   return TableFormat::Unknown;
 }
 
-std::string csvCell(const std::string& text) {
+namespace {
+
+// A text that starts like a formula. Behind a "'" that guard itself reads as a formula
+// guard, so that a text which really starts with "'" keeps it through a round trip.
+bool looksLikeFormula(std::string_view text) {
+  if (text.empty()) return false;
+  const char c = text.front();
+  if (c == '\'') return looksLikeFormula(text.substr(1));
+  if (c != '=' && c != '+' && c != '-' && c != '@') return false;
+  return !parseNumber(text).has_value();
+}
+
+}  // namespace
+
+std::string csvCellText(const std::string& cell) {
+  if (cell.size() > 1 && cell.front() == '\'' && looksLikeFormula(std::string_view(cell).substr(1)))
+    return cell.substr(1);
+  return cell;
+}
+
+std::string csvCell(const std::string& plain) {
+  const std::string text = looksLikeFormula(plain) ? "'" + plain : plain;
   const bool quote = text.find_first_of(",\"\r\n") != std::string::npos ||
                      (!text.empty() && (text.front() == ' ' || text.back() == ' '));
   if (!quote) return text;

@@ -23,7 +23,11 @@ TableFormat tableFormatOf(const std::string& path);
 bool writeTable(const std::string& path, const TextTable& table, std::string& error);
 
 // One cell in CSV form: quoted when it holds a comma, quote, line break or leading or
-// trailing blank.
+// trailing blank. A text that a spreadsheet program would run as a formula (it begins with
+// "=", "+", "-" or "@" and is no number) gets the "'" that makes it plain text there.
 std::string csvCell(const std::string& text);
+// The text of a CSV cell as read: without the "'" that csvCell put before a formula-like
+// text, so that what was written reads back unchanged.
+std::string csvCellText(const std::string& cell);
 
 }  // namespace corvane

@@ -79,15 +79,20 @@ PatternLibrary::~PatternLibrary() = default;
 
 bool PatternLibrary::isOpen() const { return db_ && db_->isOpen(); }
 
-bool PatternLibrary::openStore(const std::string& path) {
+PatternLibrary::StoreOpen PatternLibrary::openStore(const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || !fs::exists(path, ec)) return StoreOpen::Missing;
+  if (!fs::is_regular_file(path, ec)) return StoreOpen::Damaged;
   auto db = std::make_unique<SqlDatabase>();
-  if (path.empty() || !db->open(path, true, patternStoreKey(), false) || !db->tableExists(kTable))
-    return false;
+  if (!db->open(path, true, patternStoreKey(), false) || !db->tableExists(kTable))
+    return StoreOpen::Damaged;
+  // As a project: a flipped bit must not change the drawings without a word.
+  if (db->scalarText("PRAGMA integrity_check(1)") != "ok") return StoreOpen::Damaged;
   // Another running copy of the program may be writing to the same store for a moment.
   db->setBusyTimeout(2000);
   db_ = std::move(db);
   activePath_ = path;
-  return true;
+  return StoreOpen::Opened;
 }
 
 bool PatternLibrary::loadPatternLibrary() {
@@ -97,11 +102,25 @@ bool PatternLibrary::loadPatternLibrary() {
   // closing it releases the file completely.
   db_.reset();
   activePath_.clear();
-  std::error_code ec;
-  const bool haveUserCopy = !paths_.userStore.empty() && fs::exists(paths_.userStore, ec);
-  if (!(haveUserCopy && openStore(paths_.userStore)) && !openStore(paths_.programStore))
-    return false;
+  notice_.clear();
+  const StoreOpen user = openStore(paths_.userStore);
+  if (user != StoreOpen::Opened) {
+    const StoreOpen installed = openStore(paths_.programStore);
+    if (user == StoreOpen::Damaged)
+      notice_ = installed == StoreOpen::Opened ? kDamagedUsingInstalled : kDamaged;
+    else if (installed == StoreOpen::Damaged)
+      notice_ = kDamaged;
+    else if (installed == StoreOpen::Missing)
+      notice_ = kMissing;
+    if (installed != StoreOpen::Opened) return false;
+  }
   return readEntries();
+}
+
+std::string PatternLibrary::takeNotice() {
+  if (noticeGiven_ || notice_.empty()) return {};
+  noticeGiven_ = true;
+  return notice_;
 }
 
 bool PatternLibrary::readEntries() {
@@ -147,6 +166,8 @@ bool PatternLibrary::ensureWritable() {
   const fs::path target(paths_.userStore);
   fs::create_directories(target.parent_path(), ec);
   const fs::path temp = target.string() + ".new";
+  // A user's copy that stands there was refused as damaged: kept aside, never overwritten.
+  if (fs::exists(target, ec)) fs::rename(target, target.string() + ".damaged", ec);
   fs::copy_file(activePath_, temp, fs::copy_options::overwrite_existing, ec);
   if (ec) return false;
   fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
@@ -157,7 +178,7 @@ bool PatternLibrary::ensureWritable() {
   }
   auto previous = std::move(db_);
   const std::string previousPath = activePath_;
-  if (!openStore(paths_.userStore)) {
+  if (openStore(paths_.userStore) != StoreOpen::Opened) {
     db_ = std::move(previous);
     activePath_ = previousPath;
     return false;

@@ -25,6 +25,9 @@ inline constexpr const char* kId = "id";
 inline constexpr const char* kName = "岩性定名";
 inline constexpr const char* kImage = "花纹";
 inline constexpr const char* kSymbolFolder = "岩性花纹";
+inline constexpr const char* kDamagedUsingInstalled = "岩土花纹库已损坏，使用安装的花纹库。";
+inline constexpr const char* kDamaged = "岩土花纹库已损坏，花纹无法显示。";
+inline constexpr const char* kMissing = "找不到岩土花纹库";
 }  // namespace patternstore
 
 // Where the library looks for its files.
@@ -70,9 +73,14 @@ class PatternLibrary : public PatternSource {
   PatternLibrary& operator=(const PatternLibrary&) = delete;
 
   // Opens the store on a new connection (the user's copy when there is one, else the
-  // delivered store) and reads the names in table order. A store that is missing,
-  // unreadable or has another key leaves the library empty; nothing is reported.
+  // delivered store) and reads the names in table order. Each store gets the whole-file
+  // check a project gets: a damaged user's copy gives way to the delivered store. A store
+  // that is missing, damaged, unreadable or has another key leaves the library empty.
+  // What the user must know of it waits in notice().
   bool loadPatternLibrary();
+  // What went wrong with the stores at the last load, once: "岩土花纹库已损坏，使用安装的
+  // 花纹库。", "找不到岩土花纹库", …; empty when all was well or it was handed out before.
+  std::string takeNotice();
 
   bool isOpen() const;
   // The store file in use; empty when none is open.
@@ -100,7 +108,8 @@ class PatternLibrary : public PatternSource {
   Bytes weatheringSymbol(const std::string& grade) const override;
 
  private:
-  bool openStore(const std::string& path);
+  enum class StoreOpen { Opened, Missing, Damaged };
+  StoreOpen openStore(const std::string& path);
   bool readEntries();
   // Makes sure changes can be written; moves to the user's copy when the delivered store
   // is read-only.
@@ -111,6 +120,8 @@ class PatternLibrary : public PatternSource {
   std::string activePath_;
   std::vector<std::string> names_;
   std::vector<PatternEntry> entries_;
+  std::string notice_;
+  bool noticeGiven_ = false;
 };
 
 // The pattern name of an imported file: the part of the path after its last separator

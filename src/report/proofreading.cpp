@@ -129,14 +129,23 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::vector<std::string> ProofreadingReport::lines() const {
+std::vector<std::string> ProofreadingReport::findingLines() const {
   std::vector<std::string> out = pileListParts;
   if (!stopMessage.empty()) out.push_back(stopMessage);
   out.insert(out.end(), holeLines.begin(), holeLines.end());
-  if (readFailed)
-    out.push_back(std::string(proofreading_text::kReadFailed) +
-                  (readError.empty() ? "。" : "（" + readError + "）。"));
   if (passed()) out.push_back(proofreading_text::kAllChecked);
+  return out;
+}
+
+std::string ProofreadingReport::readFailureLine() const {
+  if (!readFailed) return {};
+  return std::string(proofreading_text::kReadFailed) +
+         (readError.empty() ? "。" : "（" + readError + "）。");
+}
+
+std::vector<std::string> ProofreadingReport::lines() const {
+  std::vector<std::string> out = findingLines();
+  if (readFailed) out.push_back(readFailureLine());
   return out;
 }
 

@@ -29,6 +29,10 @@ struct ProofreadingReport {
   // Nothing found anywhere: only then is every log called checked.
   bool passed() const { return pileListParts.empty() && perPileChecksPassed(); }
   // Every finding as one line, and the verdict when nothing was found.
+  std::vector<std::string> findingLines() const;
+  // Why the project could not be read whole; empty when it was.
+  std::string readFailureLine() const;
+  // The findings, then the read failure.
   std::vector<std::string> lines() const;
 };
 

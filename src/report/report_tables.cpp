@@ -4,7 +4,6 @@
 #include <deque>
 #include <map>
 
-#include "exchange/spreadsheet_reader.h"
 #include "records/hole_order.h"
 #include "records/log_rules.h"
 #include "store/project_database.h"
@@ -210,24 +209,6 @@ std::optional<ReportRowError> checkReportRow(ReportTable table,
   return std::nullopt;
 }
 
-SheetRows readSheetRows(const std::string& path, ReportTable table) {
-  SheetRows out;
-  SpreadsheetReader reader;
-  if (!reader.open(path)) return out;
-  out.readable = true;
-  const int columns = static_cast<int>(reportColumns(table).size());
-  for (int r = 1; r <= reader.lastRow(); ++r) {
-    const std::string a = trimmed(reader.cell(r, 1));
-    if (a.empty()) continue;
-    if (r == 1 && a == report_text::kHeadingPile) continue;
-    std::vector<std::string> cells;
-    for (int c = 1; c <= columns; ++c) cells.push_back(reader.cell(r, c));
-    out.rows.push_back(std::move(cells));
-  }
-  reader.close();
-  return out;
-}
-
 std::optional<int> appendReportRows(ProjectDatabase& project, ReportTable table,
                                     const std::vector<std::vector<std::string>>& rows,
                                     const std::function<bool(int, int)>& progress) {
@@ -247,17 +228,66 @@ std::optional<int> appendReportRows(ProjectDatabase& project, ReportTable table,
   return total;
 }
 
+SheetImport importSheetRows(ProjectDatabase& project, ReportTable table, const std::string& path,
+                            const std::function<bool(int, int)>& progress) {
+  SheetImport out;
+  const std::size_t columns = reportColumns(table).size();
+  const std::string sql = insertSql(table);
+  EditScope edit(project);
+  std::vector<std::vector<BindValue>> block;
+  int added = 0;
+  bool writeFailed = false;
+  const auto flush = [&] {
+    if (block.empty()) return true;
+    writeFailed = !project.writeEach(sql, block);
+    added += static_cast<int>(block.size());
+    block.clear();
+    return !writeFailed;
+  };
+  out.sheet = SpreadsheetReader::read(
+      path,
+      [&](const SheetRow& row) {
+        if (trimmed(row.cell(1)).empty()) return true;
+        if (row.number == 1 && trimmed(row.cell(1)) == report_text::kHeadingPile) return true;
+        std::vector<std::string> cells;
+        for (std::size_t c = 1; c <= columns; ++c) cells.push_back(row.cell(static_cast<int>(c)));
+        block.push_back(cellValues(table, cells));
+        return block.size() < static_cast<std::size_t>(kImportBlock) || flush();
+      },
+      [&](std::uint64_t done, std::uint64_t total) {
+        if (!progress) return true;
+        // Permille of the file, so that any size fits the count.
+        const int permille = total ? static_cast<int>(done * 1000 / total) : 1000;
+        return progress(std::min(permille, 1000), 1000);
+      });
+  if (!out.sheet.ok() || !flush()) {
+    // A refused sheet or a given-up import keeps nothing; a write that failed is told by
+    // the edit.
+    if (writeFailed) edit.commit();
+    return out;
+  }
+  if (!edit.commit()) return out;
+  if (progress) progress(1000, 1000);
+  out.added = added;
+  return out;
+}
+
+std::string unreadableSheetText(const SheetResult& sheet, const std::string& path) {
+  const std::string why = sheetRefusalReason(sheet);
+  return std::string(report_text::kUnreadable) + (why.empty() ? "" : "（" + why + "）") + " [" +
+         path + "]";
+}
+
 std::optional<int> importReportRows(ProjectDatabase& project, ReportTable table,
                                     const std::string& path,
                                     const std::function<bool(int, int)>& progress) {
-  const SheetRows sheet = readSheetRows(path, table);
-  if (!sheet.readable) {
-    project.prompt().error(std::string(report_text::kUnreadable) + " [" + path + "]");
+  const SheetImport import = importSheetRows(project, table, path, progress);
+  if (import.sheet.status != SheetStatus::Read && import.sheet.status != SheetStatus::Stopped) {
+    project.prompt().error(unreadableSheetText(import.sheet, path));
     return std::nullopt;
   }
-  const std::optional<int> added = appendReportRows(project, table, sheet.rows, progress);
-  if (added) project.prompt().inform("已导入" + std::to_string(*added) + "行。");
-  return added;
+  if (import.added) project.prompt().inform("已导入" + std::to_string(*import.added) + "行。");
+  return import.added;
 }
 
 }  // namespace corvane

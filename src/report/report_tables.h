@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/spreadsheet_reader.h"
+
 namespace corvane {
 
 class ProjectDatabase;
@@ -71,14 +73,6 @@ struct ReportRowError {
 std::optional<ReportRowError> checkReportRow(ReportTable table,
                                              const std::vector<std::string>& cells);
 
-// A sheet's rows as table rows: rows 1 ... last used row, cells A ... J (or A ... G);
-// rows whose cell A is empty are skipped, and so is a first row headed "桩号".
-struct SheetRows {
-  bool readable = false;
-  std::vector<std::vector<std::string>> rows;
-};
-SheetRows readSheetRows(const std::string& path, ReportTable table);
-
 // Appends the rows in one edit. progress(done, total) is called between blocks of rows;
 // returning false from it gives the import up (nothing is written). The number of rows
 // added, or nullopt when nothing was written.
@@ -86,8 +80,25 @@ std::optional<int> appendReportRows(ProjectDatabase& project, ReportTable table,
                                     const std::vector<std::vector<std::string>>& rows,
                                     const std::function<bool(int, int)>& progress = {});
 
+// A sheet imported into a table: its rows as they are read, cells A ... J (or A ... G);
+// rows whose cell A is empty are skipped, and so is a first row headed "桩号". All rows go
+// in one edit, written a block at a time while the sheet is read, so a sheet of any size
+// takes the memory of one block. A sheet refused on the way (damaged, beyond the format's
+// limits) or an import given up leaves the table as it was. progress(done, total) is
+// called between blocks with how much of the file is read; returning false gives the
+// import up.
+struct SheetImport {
+  SheetResult sheet;        // Read, Stopped (given up or a write failed), or why refused
+  std::optional<int> added;  // the rows added; nullopt when nothing was written
+};
+SheetImport importSheetRows(ProjectDatabase& project, ReportTable table, const std::string& path,
+                            const std::function<bool(int, int)>& progress = {});
+
+// "无法读取表格文件！（<reason>） [<path>]"
+std::string unreadableSheetText(const SheetResult& sheet, const std::string& path);
+
 // The import of the editor's button: reads the file, appends its rows and tells the user
-// "已导入N行。", or "无法读取表格文件！" with the path. The number of rows added, or nullopt
+// "已导入N行。", or why the file could not be read. The number of rows added, or nullopt
 // when nothing was imported.
 std::optional<int> importReportRows(ProjectDatabase& project, ReportTable table,
                                     const std::string& path,

@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/app_settings.h"
+#include "common/whole_file.h"
 #include "store/settings_defaults.h"
 
 namespace corvane {
@@ -88,6 +91,12 @@ bool ProjectDatabase::writeSetting(const std::string& column, const std::string&
 
 namespace {
 
+std::string folderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // The file's absolute path exceeds what SQLite opens (its limit, not the system's).
 bool pathTooLong(const std::string& path) {
   std::string full = path;
@@ -98,38 +107,48 @@ bool pathTooLong(const std::string& path) {
   return static_cast<int>(full.size()) >= SqlDatabase::maxPathLength();
 }
 
-// A journal beside the file that a read-only open could not roll back.
+// A journal beside the file that a read-only open could not roll back. The library keeps
+// it beside the file a link points to.
 bool hasJournal(const std::string& path) {
+  char resolved[PATH_MAX];
+  const std::string file = ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
   struct stat st {};
-  return ::stat((path + "-journal").c_str(), &st) == 0 && st.st_size > 0;
+  return ::stat((file + "-journal").c_str(), &st) == 0 && st.st_size > 0;
 }
 
 }  // namespace
 
-OpenError ProjectDatabase::openFile(const std::string& path, bool readOnly) {
-  closeProject();
+OpenError checkProjectPath(const std::string& path, bool readOnly) {
   if (pathTooLong(path)) return OpenError::PathTooLong;
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return OpenError::Missing;
   if (!S_ISREG(st.st_mode)) return OpenError::NotAFile;
   if (::access(path.c_str(), readOnly ? R_OK : (R_OK | W_OK)) != 0) return OpenError::Unreadable;
+  return OpenError::None;
+}
+
+OpenError openFailureError(int failure, const std::string& path, bool readOnly) {
+  switch (failure) {
+    case SqlDatabase::kFailureBusy: return OpenError::Locked;
+    case SqlDatabase::kFailureCorrupt: return OpenError::Damaged;
+    case SqlDatabase::kFailureCantOpen:
+    case SqlDatabase::kFailureReadOnly:
+      if (readOnly && hasJournal(path)) return OpenError::NeedsRecovery;
+      break;
+    default: break;
+  }
+  return OpenError::NotAProject;
+}
+
+OpenError ProjectDatabase::openFile(const std::string& path, bool readOnly) {
+  closeProject();
+  if (const OpenError e = checkProjectPath(path, readOnly); e != OpenError::None) return e;
   const auto refuse = [this](OpenError e) {
     db_.close();
     return e;
   };
   const bool opened = readOnly ? db_.openReadOnly(path, key_) : db_.open(path, true, key_, false);
-  if (!opened) {
-    switch (db_.openFailure()) {
-      case SqlDatabase::kFailureBusy: return OpenError::Locked;
-      case SqlDatabase::kFailureCorrupt: return OpenError::Damaged;
-      case SqlDatabase::kFailureCantOpen:
-      case SqlDatabase::kFailureReadOnly:
-        if (readOnly && hasJournal(path)) return OpenError::NeedsRecovery;
-        break;
-      default: break;
-    }
-    return OpenError::NotAProject;
-  }
+  if (!opened) return openFailureError(db_.openFailure(), path, readOnly);
   if (!schema::looksLikeProject(db_)) {
     const int code = db_.errorCode();
     if (code == SqlDatabase::kFailureBusy) return refuse(OpenError::Locked);
@@ -147,7 +166,10 @@ OpenError ProjectDatabase::openFile(const std::string& path, bool readOnly) {
     const bool locked = !beginSession();
     db_.setBusyTimeout(SqlDatabase::kBusyTimeoutMs);
     if (locked) return refuse(OpenError::Locked);
+    // Left by a write of this program that was killed; none is running now.
+    removeStaleTemporaryFiles(folderOf(path));
   }
+  if (!rememberFile(path)) return refuse(OpenError::NotAFile);
   path_ = path;
   open_ = true;
   setChanged(false);
@@ -164,6 +186,21 @@ ProjectDatabase::PageCheck ProjectDatabase::pageCheck() {
   if (read && verdict == "ok") return PageCheck::Whole;
   if (db_.errorCode() == SqlDatabase::kFailureBusy) return PageCheck::Busy;
   return PageCheck::Damaged;
+}
+
+std::string ProjectDatabase::openErrorReason(OpenError e) {
+  switch (e) {
+    case OpenError::None: return {};
+    case OpenError::Missing: return "文件不存在";
+    case OpenError::NotAFile: return "不是普通文件";
+    case OpenError::Unreadable: return "没有读写该文件的权限";
+    case OpenError::NotAProject: return "文件不是钻芯数据文件，或密钥不符";
+    case OpenError::Locked: return "工程文件正被其他程序使用";
+    case OpenError::Damaged: return "工程文件已损坏";
+    case OpenError::PathTooLong: return "文件路径太长";
+    case OpenError::NeedsRecovery: return "工程文件上次保存时被中断，须先在程序中打开一次";
+  }
+  return {};
 }
 
 std::string ProjectDatabase::openErrorText(OpenError e, const std::string& path) {
@@ -213,6 +250,7 @@ bool ProjectDatabase::createFile(const std::string& path) {
   }
   closeProject();
   if (!db_.open(path, true, key_, false)) return false;
+  rememberFile(path);
   path_ = path;
   open_ = true;
   setChanged(false);
@@ -232,6 +270,12 @@ bool ProjectDatabase::beginSession() {
 bool ProjectDatabase::save() {
   if (!open_) return false;
   if (db_.readOnly()) return false;
+  const auto replaced = [this] {
+    prompt_.error(lifecycle_text::kReplaced + path_);
+    return false;
+  };
+  // Committed, the changes would go into a file the path no longer names, and be lost.
+  if (fileReplaced()) return replaced();
   if (!db_.inTransaction()) {
     setChanged(false);
     return beginSession();
@@ -252,10 +296,53 @@ bool ProjectDatabase::save() {
                              : "本次修改未能写入文件。"));
     return false;
   }
-  setChanged(false);
   writeFailureShown_ = false;
   if (!beginSession()) {
     prompt_.error("工程已保存，但无法继续锁定工程文件（" + db_.errorMessage() + "）。");
+  }
+  // Replaced while the save ran: what was written is only in this session's file now.
+  if (fileReplaced()) return replaced();
+  setChanged(false);
+  return true;
+}
+
+bool ProjectDatabase::rememberFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || db_.fileHasMoved()) return false;
+  device_ = st.st_dev;
+  inode_ = st.st_ino;
+  return true;
+}
+
+bool ProjectDatabase::fileReplaced() const {
+  if (!open_) return false;
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) != 0 || st.st_dev != device_ || st.st_ino != inode_) return true;
+  return db_.fileHasMoved();
+}
+
+bool ProjectDatabase::saveAs(const std::string& path) {
+  if (!open_) return false;
+  std::string why;
+  const auto write = [&](const std::string& temporary) {
+    SqlDatabase copy;
+    if (!copy.open(temporary, true, key_, true)) {
+      why = copy.errorMessage();
+      return false;
+    }
+    const bool copied = db_.copyContentsTo(copy, &why);
+    return copy.close() && copied;
+  };
+  if (writeWholeFile(path, write, {.replace = true, .writerCreatesFile = true}) !=
+      WholeFileStatus::Written) {
+    prompt_.error("另存失败！" + (why.empty() ? std::string() : "（" + why + "）") + " [" + path + "]");
+    return false;
+  }
+  // The work is in the new file: go on there.
+  const OpenError e = openFile(path);
+  if (e != OpenError::None) {
+    prompt_.error("工程已另存为 [" + path + "]，但无法打开：" + openErrorReason(e));
+    return false;
   }
   return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The one open project: its connection, which is held inside one long transaction from
 // opening to closing, and the flags every writer and reader shares.
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +28,12 @@ enum class OpenError {
   // A save was cut off; only a writable open can roll the file back to its last save.
   NeedsRecovery,
 };
+
+// The checks of a project file's path before the database library opens it (which would
+// wait for ever on a pipe): None, Missing, NotAFile, Unreadable or PathTooLong.
+OpenError checkProjectPath(const std::string& path, bool readOnly);
+// What a failed open of the database library (its result code) means for the user.
+OpenError openFailureError(int failure, const std::string& path, bool readOnly);
 
 class ProjectDatabase {
  public:
@@ -74,6 +82,8 @@ class ProjectDatabase {
   // being shown in part. On failure nothing is kept open and the file is left untouched.
   OpenError openFile(const std::string& path, bool readOnly = false);
   static std::string openErrorText(OpenError e, const std::string& path);
+  // The reason alone ("工程文件已损坏"), for messages that say the rest themselves.
+  static std::string openErrorReason(OpenError e);
   // Creates a new project file (the file must not exist) with its tables and default
   // rows, committed. The caller begins the session afterwards.
   bool createFile(const std::string& path);
@@ -92,8 +102,19 @@ class ProjectDatabase {
   // Gives the project up without saving.
   void closeProject();
 
+  // True when the path no longer names the file that was opened (another program renamed
+  // another file over it, moved or deleted it): a save would go into a file nobody sees.
+  // save() then keeps the changes in the session and says so.
+  bool fileReplaced() const;
+  // Writes the project as it is now, unsaved changes included, as a new file at `path`
+  // (replacing what stands there), and goes on with that file as the open project. False,
+  // with the user told why, when the file could not be written; the session is then kept.
+  bool saveAs(const std::string& path);
+
  private:
   enum class PageCheck { Whole, Busy, Damaged };
+  // Notes which file the path names now; false when it is not the one the library opened.
+  bool rememberFile(const std::string& path);
   PageCheck pageCheck();
   void reportWrite(bool ok);
   void setChanged(bool changed);
@@ -111,6 +132,9 @@ class ProjectDatabase {
   bool holeSetChanged_ = false;
   bool writeFailureShown_ = false;
   std::string path_;
+  // The file that was opened, as device and inode.
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
   std::string title_ = kProgramTitle;
   std::string startupFolder_;
   std::string settingsDefaultsFile_;
@@ -157,6 +181,8 @@ inline constexpr const char* kAskSave = "数据已改变，是否保存？";
 inline constexpr const char* kAskSaveBeforeBackup = "当前工程有未保存的修改，是否先保存再备份？";
 inline constexpr const char* kBackupInitFailed = "备份初始化失败";
 inline constexpr const char* kBusySave = "工程文件正被其他程序读取，请稍后再保存。";
+inline constexpr const char* kReplaced = "工程文件已被其他程序替换：";
+inline constexpr const char* kOfferSaveAs = "修改仍保留在程序中，未写入该文件。是否另存为新的工程文件？";
 }  // namespace lifecycle_text
 
 }  // namespace corvane

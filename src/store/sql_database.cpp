@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -329,7 +331,15 @@ bool SqlDatabase::openReadOnly(const std::string& path, const std::string& key) 
   close();
   openFailure_ = SQLITE_CANTOPEN;
   if (!fileExists(path)) return false;
-  if (!openKeyed(path, SQLITE_OPEN_READONLY, key)) return false;
+  // The library keeps its WAL files beside the file a link points to.
+  char resolved[PATH_MAX];
+  readPath_ = ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+  hadWal_ = fileExists(readPath_ + "-wal");
+  hadShm_ = fileExists(readPath_ + "-shm");
+  if (!openKeyed(path, SQLITE_OPEN_READONLY, key)) {
+    removeMadeSidecars();
+    return false;
+  }
   if (const int rc = keyCheck(); rc != SQLITE_ROW) {
     close();
     openFailure_ = rc;
@@ -354,7 +364,21 @@ bool SqlDatabase::close() {
   db_ = nullptr;
   execError_.clear();
   readOnly_ = false;
+  if (rc == SQLITE_OK) removeMadeSidecars();
+  readPath_.clear();
   return rc == SQLITE_OK;
+}
+
+void SqlDatabase::removeMadeSidecars() {
+  if (readPath_.empty()) return;
+  // A read-only connection writes nothing into a WAL file; one that holds something was
+  // written by another program, whose data it is.
+  const std::string wal = readPath_ + "-wal", shm = readPath_ + "-shm";
+  struct stat st {};
+  const bool walThere = ::stat(wal.c_str(), &st) == 0;
+  if (walThere && (hadWal_ || st.st_size != 0)) return;
+  if (walThere) ::unlink(wal.c_str());
+  if (!hadShm_) ::unlink(shm.c_str());
 }
 
 bool SqlDatabase::execute(const std::string& sql) {
@@ -547,6 +571,86 @@ bool SqlDatabase::backupTo(SqlDatabase& target, std::string* error) {
     if (error) *error = sqlite3_errstr(rc != SQLITE_DONE ? rc : fin);
     return false;
   }
+  return true;
+}
+
+bool SqlDatabase::fileHasMoved() const {
+  int moved = 0;
+  if (!db_ || sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+    return false;
+  return moved != 0;
+}
+
+namespace {
+
+std::string quotedName(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+bool SqlDatabase::copyContentsTo(SqlDatabase& target, std::string* error) {
+  const auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    if (target.inTransaction()) target.rollbackTransaction();
+    return false;
+  };
+  if (!db_ || !target.db_) return fail("no connection");
+  struct Entry {
+    std::string type, name, sql;
+  };
+  std::vector<Entry> entries;
+  {
+    SqlRecordset rs = prepare(
+        "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
+        "ORDER BY type <> 'table', rowid");
+    while (rs.next()) entries.push_back({rs.text(0), rs.text(1), rs.text(2)});
+    if (!rs.isValid() || rs.failed()) return fail(errorMessage());
+  }
+  if (!target.beginTransaction()) return fail(target.errorMessage());
+  for (const Entry& e : entries)
+    if (e.type == "table" && !target.execute(e.sql)) return fail(target.errorMessage());
+  // Rows go across as the values they are, whatever their type.
+  const auto copyRows = [&](const std::string& table) {
+    sqlite3_stmt* from = nullptr;
+    sqlite3_stmt* into = nullptr;
+    bool ok = sqlite3_prepare_v2(db_, ("SELECT * FROM " + quotedName(table)).c_str(), -1, &from,
+                                 nullptr) == SQLITE_OK;
+    const int columns = ok ? sqlite3_column_count(from) : 0;
+    std::string marks;
+    for (int i = 0; i < columns; ++i) marks += i ? ",?" : "?";
+    ok = ok && sqlite3_prepare_v2(target.db_,
+                                  ("INSERT INTO " + quotedName(table) + " VALUES (" + marks + ")").c_str(),
+                                  -1, &into, nullptr) == SQLITE_OK;
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(from)) == SQLITE_ROW) {
+      for (int i = 0; i < columns && ok; ++i)
+        ok = sqlite3_bind_value(into, i + 1, sqlite3_column_value(from, i)) == SQLITE_OK;
+      ok = ok && sqlite3_step(into) == SQLITE_DONE;
+      sqlite3_reset(into);
+    }
+    ok = ok && rc == SQLITE_DONE;
+    sqlite3_finalize(from);
+    sqlite3_finalize(into);
+    return ok;
+  };
+  for (const Entry& e : entries)
+    if (e.type == "table" && !copyRows(e.name)) return fail(errorMessage().empty() ? target.errorMessage() : errorMessage());
+  // The counters of AUTOINCREMENT tables, so that new rows get the ids they would have got.
+  if (tableExists("sqlite_sequence")) {
+    if (!target.execute("DELETE FROM sqlite_sequence") || !copyRows("sqlite_sequence"))
+      return fail(target.errorMessage());
+  }
+  for (const Entry& e : entries)
+    if (e.type != "table" && !target.execute(e.sql)) return fail(target.errorMessage());
+  const std::int64_t version = scalarInteger("PRAGMA user_version");
+  if (!target.execute("PRAGMA user_version = " + std::to_string(version))) return fail(target.errorMessage());
+  if (!target.commitTransaction()) return fail(target.errorMessage());
   return true;
 }
 

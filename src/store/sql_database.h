@@ -160,7 +160,10 @@ class SqlDatabase {
   // file is created only when createIfMissing is set; it is keyed before its first write.
   // An existing file must read with the key, or the open fails and no connection is kept.
   bool open(const std::string& path, bool useFile, const std::string& key, bool createIfMissing);
-  // Opens an existing file for reading only; it is never written.
+  // Opens an existing file for reading only; it is never written, and nothing is left
+  // beside it: the -wal and -shm files the library makes for a file in WAL mode (which no
+  // file of this program is) are removed again at close when this connection made them
+  // and they hold nothing.
   bool openReadOnly(const std::string& path, const std::string& key);
   bool close();
   bool isOpen() const { return db_ != nullptr; }
@@ -223,6 +226,13 @@ class SqlDatabase {
   // Copies every page of this database into target ("main" to "main"). On failure the
   // message says why. Fails while this connection holds unsaved changes.
   bool backupTo(SqlDatabase& target, std::string* error = nullptr);
+  // Copies the database as this connection sees it, unsaved changes included, into an
+  // empty target: every table with its rows (values of every type as they are stored),
+  // then the indexes, views and triggers, in one transaction of the target.
+  bool copyContentsTo(SqlDatabase& target, std::string* error = nullptr);
+  // True when the file this connection has open is no longer the one at its path (renamed
+  // over, moved or deleted).
+  bool fileHasMoved() const;
 
  private:
   // Opens with the key applied and the busy timeout set; on failure closed, with the reason.
@@ -231,9 +241,15 @@ class SqlDatabase {
   // The result of reading the schema: SQLITE_ROW when the file reads with the key.
   int keyCheck();
 
+  // After a read-only connection is closed: removes the WAL files it made.
+  void removeMadeSidecars();
+
   sqlite3* db_ = nullptr;
   bool readOnly_ = false;
   int openFailure_ = 0;
+  // The file of a read-only connection and which of its WAL files were there before.
+  std::string readPath_;
+  bool hadWal_ = false, hadShm_ = false;
   int savepointSerial_ = 0;
   friend class SqlSavepoint;
   std::string lastStatement_;

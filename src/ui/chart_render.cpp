@@ -41,12 +41,13 @@ bool writePageImage(const QImage& image, const std::string& path, std::string& e
   WholeFileStatus status = WholeFileStatus::WriteFailed;
   if (!reduced) {
     // More colours than a palette holds (pictures of the user's own): true colour.
-    status = writeWholeFile(path, [&](const std::string& temporary) {
-      return rgb.save(qs(temporary), "PNG");
-    });
+    status = writeWholeFile(
+        path, [&](const std::string& temporary) { return rgb.save(qs(temporary), "PNG"); },
+        {.durable = false});
   } else if (const Bytes png = encodeIndexedPng(indexed); !png.empty()) {
     status = writeWholeBytes(
-        path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+        path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+        {.durable = false});
   }
   if (status != WholeFileStatus::Written) {
     error = "cannot write " + path;

@@ -6,6 +6,10 @@
 #include <QPolygon>
 #include <QRawFont>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 
 #include "chart/chart_layout.h"
 #include "ui/qt_image_codec.h"
@@ -42,6 +46,64 @@ QImage kept(const QPainter& painter, const QImage& img) {
 
 }  // namespace
 
+// The pictures of a document device. Qt's PDF writer stores a picture once per document
+// when it is handed the same QImage again (it keys them by the image's cache key), and
+// keeps it lossless only when asked: every distinct picture gets one QImage here for the
+// whole job. A picture of pure black and white goes in as one bit a pixel.
+class QtPainterSurface::DocumentPictures {
+ public:
+  enum class Use { Image, Pattern };
+  // The same QImage for every picture of the same pixels and use.
+  const QImage& get(const Image& image, Use use) {
+    const std::string_view bytes(reinterpret_cast<const char*>(image.pixels.data()),
+                                 image.pixels.size() * sizeof(std::uint32_t));
+    const std::size_t key = std::hash<std::string_view>{}(bytes) ^
+                            (static_cast<std::size_t>(image.width) * 31u + (use == Use::Pattern));
+    auto [first, last] = entries_.equal_range(key);
+    for (auto it = first; it != last; ++it)
+      if (same(it->second, image, use)) return it->second.picture;
+    Entry e{use, image.width, image.height, {}, convert(image, use)};
+    // A picture kept in 32 bits a pixel is its own record of the pixels.
+    if (e.picture.depth() != 32) e.pixels = image.pixels;
+    return entries_.emplace(key, std::move(e))->second.picture;
+  }
+
+ private:
+  struct Entry {
+    Use use;
+    int width;
+    int height;
+    std::vector<std::uint32_t> pixels;  // empty when picture holds them as they are
+    QImage picture;
+  };
+  static bool same(const Entry& e, const Image& image, Use use) {
+    if (e.use != use || e.width != image.width || e.height != image.height) return false;
+    if (e.picture.depth() != 32) return e.pixels == image.pixels;
+    return std::memcmp(e.picture.constBits(), image.pixels.data(),
+                       static_cast<std::size_t>(image.width) * image.height * 4) == 0;
+  }
+  static QImage convert(const Image& image, Use use) {
+    bool opaque = true, blackAndWhite = true;
+    for (std::uint32_t p : image.pixels) {
+      opaque = opaque && (p >> 24) == 0xFF;
+      blackAndWhite = blackAndWhite && (p == 0xFF000000u || p == 0xFFFFFFFFu);
+    }
+    // A pattern of one bit a pixel would be written as an uncoloured tiling pattern
+    // holding a grey picture, which PDF forbids: patterns keep their colours.
+    if (blackAndWhite && use == Use::Image) {
+      QImage mono(image.width, image.height, QImage::Format_Mono);
+      mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+      for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) mono.setPixel(x, y, image.at(x, y) == 0xFFFFFFFFu);
+      return mono;
+    }
+    return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                  image.width * 4, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32)
+        .copy();
+  }
+  std::unordered_multimap<std::size_t, Entry> entries_;
+};
+
 namespace {
 void substituteSong() {
   QStringList faces;
@@ -76,6 +138,12 @@ QtPainterSurface::QtPainterSurface(QPainter& painter, GlyphMaskCache* glyphs)
         f == QImage::Format_ARGB32_Premultiplied)
       image_ = image;
   }
+  const QPaintEngine* engine = painter_.paintEngine();
+  if (engine && engine->type() != QPaintEngine::Raster) {
+    pictures_ = std::make_unique<DocumentPictures>();
+    // Hatches are line art: never a lossy picture format in a document.
+    painter_.setRenderHint(QPainter::LosslessImageRendering, true);
+  }
   installSongFontSubstitution();
   font_.setFamily(QString::fromUtf8(kSong));
   font_.setStyleHint(QFont::Serif);
@@ -89,6 +157,8 @@ QtPainterSurface::QtPainterSurface(QPainter& painter, GlyphMaskCache* glyphs)
   applyPen();
   painter_.setBrush(brush_);
 }
+
+QtPainterSurface::~QtPainterSurface() = default;
 
 void QtPainterSurface::fitPage(QPainter& painter, double widthPx, double heightPx) {
   painter.resetTransform();
@@ -227,15 +297,42 @@ void QtPainterSurface::drawImage(const Image& image, int x, int y, int w, int h)
   if (w <= 0 || h <= 0) return;
   const QRect target(x, y, w, h);
   bool opaque = false;
-  const QImage img = kept(painter_, wrapImage(image, &opaque));
+  const QImage wrapped = wrapImage(image, &opaque);
   // Copied opaquely: transparent pixels show white, never what lay below.
   if (!opaque) painter_.fillRect(target, Qt::white);
-  if (!img.isNull()) painter_.drawImage(target, img);
+  if (wrapped.isNull()) return;
+  if (pictures_)
+    painter_.drawImage(target, pictures_->get(image, DocumentPictures::Use::Image));
+  else
+    painter_.drawImage(target, kept(painter_, wrapped));
+}
+
+void QtPainterSurface::drawTiledImage(const Image& tile, int tileWidth, int tileHeight, int x,
+                                      int y, int w, int h) {
+  if (!pictures_) {
+    DrawingSurface::drawTiledImage(tile, tileWidth, tileHeight, x, y, w, h);
+    return;
+  }
+  // In a document the tile is stored once and repeated by the reader as a tiling pattern,
+  // laid from the picture's top-left corner and scaled as the whole picture would be.
+  if (w <= 0 || h <= 0) return;
+  const QRect target(x, y, w, h);
+  painter_.fillRect(target, Qt::white);
+  if (tile.empty() || tileWidth <= 0 || tileHeight <= 0 || wrapImage(tile).isNull()) return;
+  QBrush brush(pictures_->get(tile, DocumentPictures::Use::Pattern));
+  brush.setTransform(QTransform::fromScale(static_cast<double>(w) / tileWidth,
+                                           static_cast<double>(h) / tileHeight) *
+                     QTransform::fromTranslate(x, y));
+  painter_.fillRect(target, brush);
 }
 
 void QtPainterSurface::copyImageRegion(const Image& image, int sx, int sy, int w, int h, int x,
                                        int y) {
   if (w <= 0 || h <= 0) return;
+  if (pictures_) {
+    drawImage(imageRegion(image, sx, sy, w, h), x, y, w, h);
+    return;
+  }
   painter_.fillRect(QRect(x, y, w, h), Qt::white);
   const QImage img = kept(painter_, wrapImage(image));
   if (img.isNull()) return;

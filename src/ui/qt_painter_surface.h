@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <map>
+#include <memory>
 
 #include "chart/drawing_surface.h"
 #include "ui/glyph_mask_cache.h"
@@ -22,6 +23,7 @@ class QtPainterSurface : public DrawingSurface {
   // an RGB32 or ARGB32 image are blended from cached glyph masks (the cache should live
   // as long as the canvas or the export that draws many pages).
   explicit QtPainterSurface(QPainter& painter, GlyphMaskCache* glyphs = nullptr);
+  ~QtPainterSurface() override;
 
   // Scales the painter so that the page (840 x 1188 units) fills a device area of
   // widthPx x heightPx at (0, 0).
@@ -42,9 +44,12 @@ class QtPainterSurface : public DrawingSurface {
   void drawPolygon(const std::vector<SurfacePoint>& points) override;
   void writeAt(int x, int y, const std::string& text) override;
   void drawImage(const Image& image, int x, int y, int w, int h) override;
+  void drawTiledImage(const Image& tile, int tileWidth, int tileHeight, int x, int y, int w,
+                      int h) override;
   void copyImageRegion(const Image& image, int sx, int sy, int w, int h, int x, int y) override;
 
  private:
+  class DocumentPictures;
   void applyPen();
   void setFontUnits(double units, bool bold);
 
@@ -59,6 +64,8 @@ class QtPainterSurface : public DrawingSurface {
   std::map<int, QRawFont> rawFonts_;
   GlyphMaskCache* glyphs_ = nullptr;
   QImage* image_ = nullptr;  // the painter's device when text can be blended into it
+  // On a document (PDF, printer, preview): every distinct picture once, kept lossless.
+  std::unique_ptr<DocumentPictures> pictures_;
 };
 
 }  // namespace corvane

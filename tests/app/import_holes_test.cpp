@@ -138,7 +138,7 @@ class ImportHolesTest : public QObject {
     prompt.files.push_back(upper);
     command->trigger();
     QVERIFY(!seen);
-    QCOMPARE(prompt.texts(), std::vector<std::string>{"无法打开数据库!"});
+    QCOMPARE(prompt.texts(), std::vector<std::string>{"无法打开数据库!（文件扩展名不是gcs） [" + upper + "]"});
     QCoreApplication::processEvents();
 
     // A double click in the import mode closes the dialog without importing.

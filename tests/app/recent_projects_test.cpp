@@ -5,8 +5,11 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <thread>
 
 #include "app/commands.h"
 #include "app/main_window.h"
@@ -73,6 +76,23 @@ class RecentProjectsTest : public QObject {
   }
 
   void init() { QFile::remove(dir.filePath(QStringLiteral("config/corvane/corvane.conf"))); }
+
+  // Copies of the program that open projects at the same moment each keep theirs: the list
+  // is read, changed and written back under a lock.
+  void simultaneousCopiesLoseNoEntry() {
+    const QString settings = dir.filePath(QStringLiteral("config/corvane/race.conf"));
+    std::vector<std::thread> copies;
+    for (int i = 0; i < 8; ++i)
+      copies.emplace_back([&, i] {
+        RecentProjectsMenu::update(settings, [&](RecentProjects& list) {
+          list.add("/projects/" + std::to_string(i) + ".gcs");
+        });
+      });
+    for (std::thread& t : copies) t.join();
+    QSettings kept(settings, QSettings::IniFormat);
+    QCOMPARE(kept.value(QStringLiteral("recent/projects")).toStringList().size(), 8);
+    QVERIFY(!QFile::exists(settings + QStringLiteral(".recent-lock")));
+  }
 
   void openedProjectsNewestFirstAndKept() {
     {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "chart_fixture.h"
 
 namespace corvane::test {
@@ -49,6 +52,33 @@ TEST(ChartExport, HolesInHoleOrderOrAsNamed) {
   EXPECT_TRUE(holes.empty());
 }
 
+// A hole's files are named from the whole project: exporting one hole or all of them
+// writes the same names, and no hole's file can overwrite another's.
+TEST(ChartExport, FileNamesDependOnTheProjectNotOnTheHolesExported) {
+  ChartFixture f;
+  for (const char* number : {"a/b", "a_b", "a\\b", "a_b~2", "ZK1"}) f.addHole({.number = number});
+  const auto names = [&](const std::vector<std::string>& chosen) {
+    std::vector<ExportHole> holes;
+    std::vector<std::string> written;
+    std::string error;
+    EXPECT_TRUE(exportHoleList(*f.project, chosen, holes, error)) << error;
+    const PageWriter writer = [](const PageDrawer&, const std::string&, std::string&) { return true; };
+    EXPECT_TRUE(exportPages(*f.project, holes, "/out", ".svg", nullptr, nullptr, writer, written, error));
+    return written;
+  };
+  const std::map<std::string, std::string> expected = {
+      {"a/b", "/out/a_b~3-1.svg"}, {"a_b", "/out/a_b-1.svg"}, {"a\\b", "/out/a_b~4-1.svg"},
+      {"a_b~2", "/out/a_b~2-1.svg"}, {"ZK1", "/out/ZK1-1.svg"}};
+  std::set<std::string> all;
+  for (const auto& [number, file] : expected) {
+    EXPECT_EQ(names({number}), std::vector<std::string>{file}) << number;
+    all.insert(file);
+  }
+  const std::vector<std::string> together = names({});
+  EXPECT_EQ(std::set<std::string>(together.begin(), together.end()), all);
+  EXPECT_EQ(exportFileStems({"x/1", "x_1"}), exportFileStems({"x_1", "x/1", "x/1"}));
+}
+
 TEST(ChartExport, PagesStopWhereTheLayersEnd) {
   ChartFixture f;
   // A stale final depth of 60 m (4 pages) for a hole whose layers end on page 2.
@@ -65,8 +95,10 @@ TEST(ChartExport, PagesStopWhereTheLayersEnd) {
       if (c.text.rfind("第", 0) == 0) labels.push_back(c.text);
     return true;
   };
-  ASSERT_TRUE(exportPages(*f.project, holes, "/out", ".svg", nullptr, nullptr, writer, written, error));
-  EXPECT_EQ(written, (std::vector<std::string>{"/out/ZK_1-1.svg", "/out/ZK_1-2.svg"}));
+  TempDir out;  // the export flushes its folder at the end
+  const std::string dir = out.dir().string();
+  ASSERT_TRUE(exportPages(*f.project, holes, dir, ".svg", nullptr, nullptr, writer, written, error));
+  EXPECT_EQ(written, (std::vector<std::string>{dir + "/ZK_1-1.svg", dir + "/ZK_1-2.svg"}));
   EXPECT_EQ(labels, (std::vector<std::string>{"第1页(本孔1/4)，共4页", "第2页(本孔2/4)，共4页"}));
 }
 

@@ -2,6 +2,7 @@
 // numbers, the order of holes and copies on the sheets, and what a job leaves alone.
 #include <gtest/gtest.h>
 
+#include "chart/chart_data_reader.h"
 #include "chart/print_job.h"
 #include "chart_fixture.h"
 #include "records/current_hole.h"
@@ -76,7 +77,7 @@ TEST(PrintJob, SheetOrderForCollatedAndUncollatedCopies) {
   for (const Case& c : cases) {
     RecordingSurface s;
     ChartImages images(nullptr, nullptr);
-    EXPECT_EQ(printSheets(s, holes, 2, c.collate, images, labels), 12);
+    EXPECT_EQ(printSheets(s, *f.project, holes, 2, c.collate, images, labels), 12);
     EXPECT_EQ(sheetCount(holes, 2), 12);
     // A new sheet only between pages: none before the first, none after the last.
     ASSERT_FALSE(s.calls().empty());
@@ -85,6 +86,50 @@ TEST(PrintJob, SheetOrderForCollatedAndUncollatedCopies) {
     std::vector<std::string> names;
     for (const auto& sheet : sheetsOf(s)) names.push_back(sheetName(sheet));
     EXPECT_EQ(names, c.sheets) << "collate " << c.collate;
+  }
+}
+
+// The rows are read while the sheets are drawn, a batch of holes at a time: a job longer
+// than a batch, with a hole named twice and a hole without pages, prints every hole's own
+// sheets in job order, for either order of copies.
+TEST(PrintJob, JobsLongerThanABatchPrintEveryHoleInOrder) {
+  ChartFixture f;
+  const int n = static_cast<int>(ChartDataReader::kBatch) + 12;
+  std::vector<std::string> numbers;
+  for (int i = 1; i <= n; ++i) {
+    const std::string no = "K" + std::to_string(i);
+    // Every fifth hole has two pages, the rest one.
+    const bool two = i % 5 == 0;
+    f.addHole({.number = no, .sx = i, .ys = two ? 2 : 1, .depth = two ? 30.0f : 10.0f});
+    f.addLayer(no, "1", two ? 30 : 10, "混凝土：灰色");
+    numbers.push_back(no);
+  }
+  f.addHole({.number = "K0", .sx = n + 1, .ys = 0, .depth = 0});
+  numbers.insert(numbers.begin() + 3, "K0");
+  numbers.push_back("K7");
+  const auto holes = prepared(f, numbers);
+  ASSERT_EQ(holes.size(), numbers.size());
+  std::vector<std::string> once;
+  for (const PrintedHole& h : holes)
+    for (int p = 1; p <= h.pages; ++p) once.push_back(h.number + "/" + std::to_string(p));
+  for (const bool collate : {true, false}) {
+    std::vector<std::string> want;
+    if (collate) {
+      want = once;
+      want.insert(want.end(), once.begin(), once.end());
+    } else {
+      for (const PrintedHole& h : holes)
+        for (int c = 0; c < 2; ++c)
+          for (int p = 1; p <= h.pages; ++p) want.push_back(h.number + "/" + std::to_string(p));
+    }
+    RecordingSurface s;
+    ChartImages images(nullptr, nullptr);
+    const PageNumbering labels{.logLabel = true};
+    EXPECT_EQ(printSheets(s, *f.project, holes, 2, collate, images, labels),
+              static_cast<int>(want.size()));
+    std::vector<std::string> names;
+    for (const auto& sheet : sheetsOf(s)) names.push_back(sheetName(sheet));
+    EXPECT_EQ(names, want) << "collate " << collate;
   }
 }
 
@@ -117,7 +162,7 @@ TEST(PrintJob, PageNumbersFollowTheSettings) {
     RecordingSurface s;
     ChartImages images(nullptr, nullptr);
     const auto holes = prepared(f, {"H1"});
-    printSheets(s, holes, 1, true, images, numbering);
+    printSheets(s, *f.project, holes, 1, true, images, numbering);
     const auto sheet = sheetsOf(s).front();
     bool hasLabel = false;
     std::string number;
@@ -147,7 +192,7 @@ TEST(PrintJob, PaperHeaderFrameAndTexts) {
   f.addSample("ZK2", "标贯", 1, 1.3f, "", nullptr, 12);
   RecordingSurface s;
   ChartImages images(nullptr, nullptr);
-  printSheets(s, prepared(f, {"ZK1"}), 1, true, images, {});
+  printSheets(s, *f.project, prepared(f, {"ZK1"}), 1, true, images, {});
   // Frame lines at y -400, 1850 and -200 in pen 3, the thin rules in pen 2; no outline.
   for (const char* line : {"drawLine(300,380,1900,380)", "drawLine(300,2630,1900,2630)",
                            "drawLine(300,580,1900,580)", "drawLine(300,380,300,2630)",
@@ -183,7 +228,7 @@ TEST(PrintJob, PaperHeaderFrameAndTexts) {
   EXPECT_EQ(s.writesOf("：取样位置     ：标贯位置").at(0).fontPoints, 8);
   // With tests: the divider at -100 and both caption lines.
   s.reset();
-  printSheets(s, prepared(f, {"ZK2"}), 1, true, images, {});
+  printSheets(s, *f.project, prepared(f, {"ZK2"}), 1, true, images, {});
   EXPECT_TRUE(s.has("drawLine(1560,680,1740,680)"));
   EXPECT_TRUE(s.has("writeAt(1582,600,\"芯样编号\")"));
   EXPECT_TRUE(s.has("writeAt(1565,635,\"或标贯击数\")"));
@@ -202,7 +247,7 @@ TEST(PrintJob, LayersAndSamplesWithThePaperValues) {
   f.addSample("ZK1", "标贯", 6, 6.5f, "", nullptr, 12);
   RecordingSurface s;
   ChartImages images(&f.patterns, &f.codec);
-  printSheets(s, prepared(f, {"ZK1"}), 1, true, images, {});
+  printSheets(s, *f.project, prepared(f, {"ZK1"}), 1, true, images, {});
   // Layer 1 ends at 780 + 5 m x 100: boundary, number row 30 above it, its texts.
   const char* expected[] = {
       "drawLine(300,1280,810,1280)",
@@ -273,7 +318,7 @@ TEST(PrintJob, HolesWithoutPagesAndTheHoleOnShow) {
   EXPECT_EQ(holes[1].pages, 1);
   RecordingSurface s;
   ChartImages images(nullptr, nullptr);
-  EXPECT_EQ(printSheets(s, holes, 2, false, images, {}), 2);
+  EXPECT_EQ(printSheets(s, *f.project, holes, 2, false, images, {}), 2);
   EXPECT_EQ(s.callsOf("newPage").size(), 1u);
   // Printing reads the holes and writes nothing back, not even the page count it cut short.
   EXPECT_EQ(storedPages(), "5");

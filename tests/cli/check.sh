@@ -44,6 +44,12 @@ out=$("$corvane" --check empty.gcs); rc=$?
 head -c 4096 /dev/urandom > junk.gcs
 "$corvane" --check junk.gcs > /dev/null 2>&1; [ $? -eq 2 ] || fail "junk file"
 "$corvane" --check > /dev/null 2>&1; [ $? -eq 2 ] || fail "no file name"
+# A project whose report tables cannot be read: the reason is an error, not a finding.
+cp p.gcs broken.gcs && sql broken.gcs "DROP TABLE 结论表;"
+"$corvane" --check broken.gcs > out.txt 2> err.txt; rc=$?
+[ $rc -eq 2 ] || fail "unreadable tables exit $rc"
+[ ! -s out.txt ] || fail "unreadable tables on standard output: $(cat out.txt)"
+grep -q "资料校对未能读取工程数据" err.txt || fail "unreadable tables: $(cat err.txt)"
 # The example project agrees with itself; one changed value shows as its line.
 "$corvane" --make-demo demo.gcs > /dev/null || fail "--make-demo"
 out=$("$corvane" --check demo.gcs); rc=$?

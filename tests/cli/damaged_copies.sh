@@ -2,7 +2,9 @@
 # Damaged copies of the example project (cut short, bytes flipped, pages zeroed or swapped,
 # bytes appended). For every copy, --list and every export either give exactly what the
 # undamaged file gives or exit non-zero with a message on standard error; no copy is ever
-# changed by being read.
+# changed by being read. The suite takes a seeded sample of each kind of damage (the fuzz
+# target for project files gives the breadth); DAMAGED_COPIES=all makes the 200 copies
+# of the deep run.
 source "$(dirname "$0")/common.bash" "$1"
 
 "$corvane" --make-demo demo.gcs > /dev/null || fail "--make-demo"
@@ -60,9 +62,9 @@ for cmd in list $tables svg pdf; do
 done
 
 # The copies, made the same way on every run.
-python3 - demo.gcs copies <<'PY' || fail "making the copies"
+python3 - demo.gcs copies "${DAMAGED_COPIES:-sample}" <<'PY' || fail "making the copies"
 import os, random, sys
-src, folder = sys.argv[1], sys.argv[2]
+src, folder, extent = sys.argv[1], sys.argv[2], sys.argv[3]
 data = open(src, 'rb').read()
 page, n = 1024, len(data) // 1024
 rng = random.Random(20261213)
@@ -94,6 +96,13 @@ for i in range(10):                                   # bytes appended
     extra = rng.randrange(1, 3 * page)
     tail = bytes(extra) if i % 2 else bytes(rng.randrange(256) for _ in range(extra))
     copies.append(('append', data + tail))
+if extent != 'all':
+    # A few of each kind, the same ones on every run.
+    kept = {}
+    for kind, body in copies:
+        kept.setdefault(kind, []).append(body)
+    copies = [(kind, body) for kind, bodies in kept.items()
+              for body in random.Random(kind).sample(bodies, min(len(bodies), 5))]
 for k, (kind, body) in enumerate(copies):
     open(os.path.join(folder, '%03d-%s.gcs' % (k, kind)), 'wb').write(body)
 PY
@@ -104,8 +113,8 @@ for copy in copies/*.gcs; do
   before=$(sha256sum < "$copy")
   total=$((total + 1))
   reads "$copy" "out/$name" list
-  if [ "$(cat "out/$name/list.rc")" -ne 0 ] && [ $((total % 25)) -ne 0 ]; then
-    # Refused at opening: every command opens the same way (checked on every 25th copy).
+  if [ "$(cat "out/$name/list.rc")" -ne 0 ] && [ $((total % 5)) -ne 0 ]; then
+    # Refused at opening: every command opens the same way (checked on every 5th copy).
     check "$name" "out/$name"
   else
     [ "$(cat "out/$name/list.rc")" -ne 0 ] && spot=$((spot + 1))
@@ -116,7 +125,7 @@ for copy in copies/*.gcs; do
   [ "$(sha256sum < "$copy")" = "$before" ] || fail "$name: the copy was changed by reading it"
   rm -rf "out/$name"
 done
-[ "$total" -ge 200 ] || fail "only $total copies"
+[ "$total" -ge 25 ] || fail "only $total copies"
 
 # Every page sound, but an index that disagrees with its table: the SQLite library crashes
 # on reading such a file (found by fuzzing), so it is refused at opening.

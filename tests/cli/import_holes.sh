@@ -38,9 +38,13 @@ grep -q 'ZK404' err.txt || fail "unknown hole not named: $(cat err.txt)"
 printf 'not a project' > junk.gcs
 cp demo.gcs DEMO.GCS
 head -c 20000 demo.gcs > cut.gcs
-for bad in junk.gcs DEMO.GCS cut.gcs missing.gcs copy.gcs; do
-  if "$corvane" --import copy.gcs "$bad" 2> err.txt; then fail "source $bad accepted"; fi
-  grep -q '无法打开数据库!' err.txt || fail "message for $bad: $(cat err.txt)"
+mkfifo pipe.gcs
+# Each refusal says why.
+for case in "junk.gcs:文件不是钻芯数据文件" "DEMO.GCS:扩展名不是gcs" "cut.gcs:工程文件已损坏" \
+            "missing.gcs:文件不存在" "copy.gcs:当前打开的工程" "pipe.gcs:不是普通文件"; do
+  bad=${case%%:*}
+  if timeout 20 "$corvane" --import copy.gcs "$bad" 2> err.txt; then fail "source $bad accepted"; fi
+  grep -q "无法打开数据库!（.*${case#*:}" err.txt || fail "message for $bad: $(cat err.txt)"
 done
 CORVANE_PROJECT_KEY=another-key "$corvane" --new other-key.gcs || fail "--new with another key"
 if "$corvane" --import copy.gcs other-key.gcs 2> /dev/null; then fail "another key accepted"; fi

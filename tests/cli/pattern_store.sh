@@ -5,6 +5,7 @@
 set -euo pipefail
 bin_dir=$(cd "$(dirname "$1")" && pwd)
 store="$bin_dir/YXHW.DLL"
+prog="$bin_dir/$(basename "$1")"
 key=${CORVANE_PATTERN_KEY:-Corvane-YXHW-1}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -47,4 +48,26 @@ readme="$(dirname "$0")/../../tools/make_pattern_store/README.md"
 documented=$(grep -E '^\| [0-9]+ \|' "$readme" | awk -F'|' '{gsub(/ /, "", $2); gsub(/ /, "", $3); print $2 "|" $3}')
 stored=$(query "$key" "select id, 岩性定名 from 花纹表 order by id;")
 [ "$documented" = "$stored" ] || fail "tools/make_pattern_store/README.md does not list the store's order"
+
+# A damaged user's copy changes no export silently: it is told once, and the installed
+# store draws the hatches as before.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME="$work/data"
+cd "$work"
+"$prog" --make-demo demo.gcs > /dev/null || fail "--make-demo"
+"$prog" --export-svg good demo.gcs 1#-1 > /dev/null 2> err.txt || fail "export with the installed store"
+! grep -q '花纹库' err.txt || fail "a sound store was reported: $(cat err.txt)"
+mkdir -p "$XDG_DATA_HOME/corvane"
+cp "$store" "$XDG_DATA_HOME/corvane/YXHW.DLL"
+# One bit flipped in the middle.
+/usr/bin/python3 - "$XDG_DATA_HOME/corvane/YXHW.DLL" <<'PY'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+data[len(data) // 2] ^= 0x04
+open(sys.argv[1], "wb").write(data)
+PY
+"$prog" --export-svg damaged demo.gcs 1#-1 > /dev/null 2> err.txt || fail "export beside a damaged copy"
+[ "$(grep -c '岩土花纹库已损坏，使用安装的花纹库。' err.txt)" = 1 ] || fail "damaged copy: $(cat err.txt)"
+diff -r good damaged > /dev/null || fail "a damaged user's copy changed the drawing"
 echo "pattern store ok"

@@ -47,6 +47,19 @@ echo "1#,x" > fake.xls
 "$corvane" --import-table demo.gcs construction fake.xls 2> err.txt; [ $? -eq 1 ] || fail "fake.xls accepted"
 grep -q '无法读取表格文件！' err.txt || fail "message: $(cat err.txt)"
 "$corvane" --import-table demo.gcs piles construction.csv 2> /dev/null; [ $? -eq 2 ] || fail "table name"
+# A row number far beyond the format is refused at once with the reason, not counted up to.
+"$python" - <<'PY'
+import zipfile
+with zipfile.ZipFile("far.xlsx", "w") as z:
+    z.writestr("xl/workbook.xml", '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheets><sheet name="S" sheetId="1"/></sheets></workbook>')
+    z.writestr("xl/worksheets/sheet1.xml", '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c t="inlineStr"><is><t>1#</t></is></c></row><row r="2000000000"><c t="inlineStr"><is><t>2#</t></is></c></row></sheetData></worksheet>')
+PY
+timeout 20 "$corvane" --import-table demo.gcs construction far.xlsx 2> err.txt; rc=$?
+[ $rc -eq 1 ] || fail "far row: exit $rc"
+grep -q '无法读取表格文件！（行号2000000000超出范围，表格最多1048576行）' err.txt || fail "far row: $(cat err.txt)"
+mkfifo pipe.csv
+timeout 20 "$corvane" --import-table demo.gcs construction pipe.csv 2> err.txt; rc=$?
+[ $rc -eq 1 ] && grep -q '不是普通文件' err.txt || fail "pipe: exit $rc, $(cat err.txt)"
 "$corvane" --export-table demo.gcs holes out.txt 2> /dev/null; [ $? -eq 2 ] || fail "extension"
 "$corvane" --export-table demo.gcs nothing out.csv 2> /dev/null; [ $? -eq 2 ] || fail "unknown table"
 "$corvane" --export-table missing.gcs holes out.csv 2> /dev/null; [ $? -eq 1 ] || fail "missing project"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "test_support.h"
 
@@ -148,6 +149,37 @@ TEST(DesktopRecentList, UnreadableListIsLeftAlone) {
   fs::create_symlink("/dev/null", list);
   EXPECT_FALSE(addToDesktopRecentList(list, dir.path("p.gcs"), kUse));
   EXPECT_TRUE(fs::is_symlink(list));
+}
+
+// A list the user keeps elsewhere through a link is written where the link points, and
+// the link stays; copies of the program telling of projects at the same moment all get in.
+TEST(DesktopRecentList, WrittenThroughALinkAndUnderALock) {
+  test::TempDir dir;
+  fs::create_directories(dir.path("elsewhere"));
+  const std::string list = dir.path("recently-used.xbel");
+  const std::string real = dir.path("elsewhere/recent.xbel");
+  fs::create_symlink("elsewhere/recent.xbel", list);  // relative, to a list not made yet
+  ASSERT_TRUE(addToDesktopRecentList(list, dir.path("first.gcs"), kUse));
+  EXPECT_TRUE(fs::is_symlink(list));
+  ASSERT_TRUE(fs::is_regular_file(real));
+  EXPECT_NE(test::readFile(real).find(fileUri(dir.path("first.gcs"))), std::string::npos);
+
+  std::vector<std::thread> copies;
+  for (int i = 0; i < 8; ++i)
+    copies.emplace_back([&, i] {
+      for (int k = 0; k < 5; ++k)
+        addToDesktopRecentList(list, dir.path("p" + std::to_string(i) + "-" + std::to_string(k) + ".gcs"), kUse);
+    });
+  for (std::thread& t : copies) t.join();
+  EXPECT_TRUE(fs::is_symlink(list));
+  const std::string text = test::readFile(real);
+  for (int i = 0; i < 8; ++i)
+    for (int k = 0; k < 5; ++k) {
+      const std::string name = "p" + std::to_string(i) + "-" + std::to_string(k) + ".gcs";
+      EXPECT_NE(text.find(fileUri(dir.path(name))), std::string::npos) << name;
+    }
+  // Nothing left over beside either name.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path("elsewhere")), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -108,5 +108,34 @@ TEST(WholeFile, KeepExistingRefusesAnythingAtTheTarget) {
   EXPECT_EQ(entries(dir.dir().string()), (std::vector<std::string>{"a.gcs", "b.gcs", "c.gcs"}));
 }
 
+// A write killed in the middle leaves its temporary file; the next cleaning of the folder
+// removes it (and a journal beside it), never a file that a running write holds, nor
+// anything else.
+TEST(WholeFile, StaleTemporaryFilesGoWhileRunningWritesKeepTheirs) {
+  test::TempDir dir;
+  const std::string folder = dir.dir().string();
+  for (const char* name : {".corvane-a1B2c3", ".corvane-a1B2c3-journal", ".corvane-zzzzzz-wal",
+                           ".corvane-short", ".corvane-a1B2c3.bak", "p.gcs", "corvane-a1B2c3"})
+    ASSERT_TRUE(writeText(dir.path(name), "x"));
+  fs::create_directory(dir.path(".corvane-folder"));
+
+  // While a write runs in the folder, nothing is touched, its own file least of all.
+  std::vector<std::string> during;
+  ASSERT_EQ(writeWholeFile(dir.path("out.txt"),
+                           [&](const std::string& temporary) {
+                             removeStaleTemporaryFiles(folder);
+                             during = entries(folder);
+                             return writeText(temporary, "new");
+                           }),
+            WholeFileStatus::Written);
+  EXPECT_EQ(during.size(), 9u) << "eight planted and the write's own";
+
+  removeStaleTemporaryFiles(folder);
+  EXPECT_EQ(entries(folder),
+            (std::vector<std::string>{".corvane-a1B2c3.bak", ".corvane-folder", ".corvane-short",
+                                      "corvane-a1B2c3", "out.txt", "p.gcs"}));
+  removeStaleTemporaryFiles(dir.path("no-such-folder"));
+}
+
 }  // namespace
 }  // namespace corvane

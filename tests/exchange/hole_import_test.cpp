@@ -1,6 +1,9 @@
 #include "exchange/hole_import.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "../records/project_fixture.h"
 #include "records/current_hole.h"
@@ -308,26 +311,37 @@ TEST_F(HoleImport, FilesThatAreNoProjectToImportFromAreRefused) {
       "风化程度, 孔号, ti)"));
   shortColumn.closeProject();
 
-  const std::vector<std::pair<std::string, std::string>> refused = {
-      {"upper case extension", copy("data.GCS", good)},
-      {"no extension", copy("data", good)},
-      {"another key", dir.path("key.gcs")},
-      {"truncated", copy("cut.gcs", good.substr(0, good.size() / 2))},
-      {"not a database", copy("text.gcs", std::string(4096, 'x'))},
-      {"tables missing", dir.path("bare.gcs")},
-      {"column missing", dir.path("column.gcs")},
-      {"missing file", dir.path("none.gcs")},
-      {"the open project itself", dir.path("p.gcs")},
+  // A pipe never answers a read: it is refused before anything opens it.
+  ASSERT_EQ(::mkfifo(dir.path("pipe.gcs").c_str(), 0600), 0);
+
+  struct Refused {
+    std::string what, path, reason;
   };
-  for (const auto& [why, path] : refused) {
+  const std::vector<Refused> refused = {
+      {"upper case extension", copy("data.GCS", good), "文件扩展名不是gcs"},
+      {"no extension", copy("data", good), "文件扩展名不是gcs"},
+      {"another key", dir.path("key.gcs"), "文件不是钻芯数据文件，或密钥不符"},
+      {"truncated", copy("cut.gcs", good.substr(0, good.size() / 2)), "工程文件已损坏"},
+      {"not a database", copy("text.gcs", std::string(4096, 'x')), "文件不是钻芯数据文件，或密钥不符"},
+      {"tables missing", dir.path("bare.gcs"), "文件不是钻芯数据文件，或密钥不符"},
+      {"column missing", dir.path("column.gcs"), "源工程缺少钻孔数据的表或列"},
+      {"missing file", dir.path("none.gcs"), "文件不存在"},
+      {"a pipe", dir.path("pipe.gcs"), "不是普通文件"},
+      {"a folder", [&] {
+         std::filesystem::create_directory(dir.path("folder.gcs"));
+         return dir.path("folder.gcs");
+       }(), "不是普通文件"},
+      {"the open project itself", dir.path("p.gcs"), "不能从当前打开的工程导入"},
+  };
+  for (const Refused& r : refused) {
     SqlDatabase source;
     prompt.calls.clear();
-    prompt.files = {path};
-    EXPECT_FALSE(chooseImportSource(project, source)) << why;
-    EXPECT_FALSE(source.isOpen()) << why;
-    ASSERT_EQ(prompt.calls.size(), 1u) << why;
-    EXPECT_EQ(prompt.calls[0].text, "无法打开数据库!") << why;
-    EXPECT_EQ(prompt.calls[0].icon, Icon::Information) << why;
+    prompt.files = {r.path};
+    EXPECT_FALSE(chooseImportSource(project, source)) << r.what;
+    EXPECT_FALSE(source.isOpen()) << r.what;
+    ASSERT_EQ(prompt.calls.size(), 1u) << r.what;
+    EXPECT_EQ(prompt.calls[0].text, "无法打开数据库!（" + r.reason + "） [" + r.path + "]") << r.what;
+    EXPECT_EQ(prompt.calls[0].icon, Icon::Information) << r.what;
   }
   // The same file under a name ending in gcs opens; a cancelled dialog says nothing.
   SqlDatabase source;

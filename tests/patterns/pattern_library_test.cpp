@@ -92,10 +92,14 @@ TEST_F(StoreFixture, FailedOpenLeavesAnEmptyLibrary) {
     ASSERT_TRUE(db.open(noTable, true, patternStoreKey(), true));
     ASSERT_TRUE(db.execute("CREATE TABLE other (a)"));
   }
-  for (const Case& c : {Case{"missing", dir.path("none.DLL")}, Case{"other key", wrongKey},
-                        Case{"no database", notDb}, Case{"no table", noTable}}) {
+  struct Told { const char* what; std::string path; const char* notice; };
+  for (const Told& c : {Told{"missing", dir.path("none.DLL"), "找不到岩土花纹库"},
+                        Told{"other key", wrongKey, "岩土花纹库已损坏，花纹无法显示。"},
+                        Told{"no database", notDb, "岩土花纹库已损坏，花纹无法显示。"},
+                        Told{"no table", noTable, "岩土花纹库已损坏，花纹无法显示。"}}) {
     PatternLibrary lib(PatternPaths{c.path, {}, {}, {}});
     EXPECT_FALSE(lib.loadPatternLibrary()) << c.what;
+    EXPECT_EQ(lib.takeNotice(), c.notice) << c.what;
     EXPECT_FALSE(lib.isOpen()) << c.what;
     EXPECT_TRUE(lib.names().empty()) << c.what;
     EXPECT_TRUE(lib.imageOf("黏土").empty()) << c.what;
@@ -103,6 +107,55 @@ TEST_F(StoreFixture, FailedOpenLeavesAnEmptyLibrary) {
     EXPECT_EQ(lib.importPattern(file("x.gif", "GIF")), PatternChange::NoStore) << c.what;
   }
   EXPECT_FALSE(fs::exists(dir.path("none.DLL")));  // a missing store is never created
+}
+
+// One flipped bit in a store changes no drawing silently: the store gets a project's
+// whole-file check, a damaged user's copy gives way to the installed store, and the user is
+// told once.
+TEST_F(StoreFixture, ADamagedStoreIsToldOnceAndTheInstalledOneUsed) {
+  fs::create_directories(fs::path(paths.userStore).parent_path());
+  makeStore(paths.userStore, {"用户的"});
+  {
+    PatternLibrary lib(paths);
+    ASSERT_TRUE(lib.loadPatternLibrary());
+    EXPECT_EQ(lib.storePath(), paths.userStore);
+    EXPECT_EQ(lib.takeNotice(), "");
+  }
+  // A byte in the middle of the user's copy flipped.
+  std::string bytes = test::readFile(paths.userStore);
+  ASSERT_GT(bytes.size(), 2048u);
+  bytes[bytes.size() - 700] ^= 0x10;
+  test::writeFile(paths.userStore, bytes);
+
+  PatternLibrary lib(paths);
+  ASSERT_TRUE(lib.loadPatternLibrary());
+  EXPECT_EQ(lib.storePath(), paths.programStore);
+  EXPECT_EQ(lib.names().size(), 130u);
+  EXPECT_EQ(lib.takeNotice(), "岩土花纹库已损坏，使用安装的花纹库。");
+  EXPECT_EQ(lib.takeNotice(), "") << "told once";
+  ASSERT_TRUE(lib.loadPatternLibrary());
+  EXPECT_EQ(lib.takeNotice(), "") << "not again after a reload";
+  EXPECT_EQ(test::readFile(paths.userStore), bytes) << "the damaged copy is left as it is";
+
+  // The installed store damaged as well: nothing to draw with, and said so.
+  std::string installed = test::readFile(paths.programStore);
+  installed[installed.size() / 2] ^= 0x01;
+  PatternPaths bothDamaged = paths;
+  bothDamaged.programStore = file("damaged-installed.DLL", installed);
+  PatternLibrary none(bothDamaged);
+  EXPECT_FALSE(none.loadPatternLibrary());
+  EXPECT_TRUE(none.names().empty());
+  EXPECT_EQ(none.takeNotice(), "岩土花纹库已损坏，花纹无法显示。");
+
+  // A change then makes a new user's copy from the installed store; the damaged one is
+  // kept aside, not overwritten.
+  PatternPaths readOnly = paths;
+  readOnly.canWrite = [this](const std::string& p) { return p != paths.programStore; };
+  PatternLibrary changing(readOnly);
+  ASSERT_TRUE(changing.loadPatternLibrary());
+  ASSERT_EQ(changing.importPattern(file("新.gif", "n")), PatternChange::Done);
+  EXPECT_EQ(changing.storePath(), paths.userStore);
+  EXPECT_EQ(test::readFile(paths.userStore + ".damaged"), bytes);
 }
 
 TEST_F(StoreFixture, ImportStoresTheBytesUnchangedAndCommitsAtOnce) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "../records/project_fixture.h"
 #include "report/project_overview.h"
 
@@ -161,9 +163,12 @@ TEST_F(ReportTables, ImportReadsPastBlankRowsAndSkipsTheHeading) {
 TEST_F(ReportTables, UnreadableOrEmptySheetsImportNothing) {
   test::writeFile(dir.path("fake.xls"), "1#,2#\n");
   test::writeFile(dir.path("empty.csv"), "\r\n,only B\r\n");
-  for (const char* name : {"fake.xls", "missing.xlsx"}) {
+  const std::pair<const char*, const char*> refused[] = {{"fake.xls", "不是表格文件"},
+                                                         {"missing.xlsx", "文件不存在"}};
+  for (const auto& [name, why] : refused) {
     EXPECT_FALSE(importReportRows(project, ReportTable::Construction, dir.path(name)).has_value());
-    EXPECT_EQ(prompt.calls.back().text, "无法读取表格文件！ [" + dir.path(name) + "]");
+    EXPECT_EQ(prompt.calls.back().text,
+              std::string("无法读取表格文件！（") + why + "） [" + dir.path(name) + "]");
     EXPECT_EQ(prompt.calls.back().icon, Icon::Error);
   }
   EXPECT_EQ(importReportRows(project, ReportTable::Construction, dir.path("empty.csv")), 0);
@@ -188,6 +193,55 @@ TEST_F(ReportTables, ALargeImportIsOneEditThatCanBeGivenUp) {
             10000);
   EXPECT_EQ(last, 10000);
   EXPECT_EQ(count("select count(*) from 施工资料表"), 10000);
+}
+
+// A sheet is imported as it is read, in blocks; one refused on the way (here a row number
+// far beyond the format, which was once counted up to for ever) leaves the table as it was.
+TEST_F(ReportTables, ASheetRefusedOnTheWayImportsNothing) {
+  const std::string sheet = dir.path("far.xlsx");
+  std::string rows;
+  for (int i = 1; i <= 1200; ++i)
+    rows += "<row r=\"" + std::to_string(i) + "\"><c t=\"inlineStr\"><is><t>" + std::to_string(i) +
+            "#</t></is></c></row>";
+  rows += R"(<row r="2000000000"><c t="inlineStr"><is><t>far</t></is></c></row>)";
+  const std::string script =
+      "import zipfile\n"
+      "ws = '<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
+      rows +
+      "</sheetData></worksheet>'\n"
+      "wb = '<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets><sheet name=\"S\" sheetId=\"1\"/></sheets></workbook>'\n"
+      "with zipfile.ZipFile(r'" + sheet + "', 'w') as z:\n"
+      "    z.writestr('xl/workbook.xml', wb)\n"
+      "    z.writestr('xl/worksheets/sheet1.xml', ws)\n";
+  test::writeFile(dir.path("make.py"), script);
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + dir.path("make.py")).c_str()), 0);
+
+  const SheetImport import = importSheetRows(project, ReportTable::Construction, sheet);
+  EXPECT_EQ(import.sheet.status, SheetStatus::RowOutOfRange);
+  EXPECT_FALSE(import.added.has_value());
+  EXPECT_EQ(count("select count(*) from 施工资料表"), 0);
+  EXPECT_FALSE(project.isChanged());
+  EXPECT_FALSE(importReportRows(project, ReportTable::Construction, sheet).has_value());
+  EXPECT_EQ(prompt.calls.back().text,
+            "无法读取表格文件！（行号2000000000超出范围，表格最多1048576行） [" + sheet + "]");
+
+  // Without that row it imports whole, a block at a time, and tells how far it has read.
+  test::writeFile(dir.path("rows.csv"), [] {
+    std::string text;
+    for (int i = 1; i <= 1200; ++i) text += std::to_string(i) + "#,1.00\n";
+    return text;
+  }());
+  int last = -1;
+  EXPECT_EQ(importReportRows(project, ReportTable::Construction, dir.path("rows.csv"),
+                             [&](int done, int total) {
+                               EXPECT_EQ(total, 1000);
+                               EXPECT_GE(done, last);
+                               last = done;
+                               return true;
+                             }),
+            1200);
+  EXPECT_EQ(last, 1000);
+  EXPECT_EQ(count("select count(*) from 施工资料表"), 1200);
 }
 
 TEST_F(ReportTables, OverviewOfANewProjectAndItsSave) {

@@ -165,7 +165,29 @@ RecentOpen ProjectLifecycle::openRecentProject(const std::string& path) {
 bool ProjectLifecycle::save() {
   if (!project_.isOpen()) return false;
   view_.commitPendingEdit();
-  return project_.save();
+  if (project_.fileReplaced()) return saveReplacedProject();
+  if (project_.save()) return true;
+  // Replaced while the save ran (told by the save).
+  return project_.fileReplaced() && saveReplacedProject();
+}
+
+bool ProjectLifecycle::saveReplacedProject() {
+  Prompt& prompt = project_.prompt();
+  const std::string old = project_.path();
+  if (prompt.ask(lifecycle_text::kReplaced + old + "\n" + lifecycle_text::kOfferSaveAs,
+                 Buttons::YesNo, Icon::Warning) != Answer::Yes)
+    return false;
+  auto target = prompt.chooseFile(projectDialog(true, "LCGC", "另存工程", old));
+  if (!target) return false;
+  if (!project_.saveAs(*target)) {
+    // Nothing of the work is lost: it is still in the session, or in the new file.
+    if (!project_.isOpen()) showNoProject();
+    view_.setCaption(caption());
+    return false;
+  }
+  view_.setCaption(caption());
+  view_.projectOpened(*target);
+  return true;
 }
 
 bool ProjectLifecycle::backup() {
@@ -179,6 +201,11 @@ bool ProjectLifecycle::backupTo(const std::string& target) {
   Prompt& prompt = project_.prompt();
   if (sameFile(target, project_.path())) {
     prompt.error("不能备份到当前打开的工程文件本身，请另选文件名。");
+    return false;
+  }
+  // The copy is read from the path, which names another program's file now.
+  if (project_.fileReplaced()) {
+    prompt.error(lifecycle_text::kReplaced + project_.path() + "\n请先保存，把工程另存为新的文件。");
     return false;
   }
   if (project_.isChanged()) {

@@ -54,7 +54,9 @@ class ProjectLifecycle {
   RecentOpen openRecentProject(const std::string& path);
   // False, after telling the user, when the recent project's file is gone.
   bool recentProjectPresent(const std::string& path);
-  // "保存"
+  // "保存". When another program has put another file in the project's place, nothing is
+  // written there: the user is told so, the changes stay, and a new file is offered to
+  // keep them in.
   bool save();
   // "备份"
   bool backup();
@@ -70,6 +72,8 @@ class ProjectLifecycle {
   void enableCommands();
   // The project is gone (given up, and the next one did not open): nothing of it shows.
   void showNoProject();
+  // The project's file was replaced: offers to keep the work in a new file.
+  bool saveReplacedProject();
 
   ProjectDatabase& project_;
   LifecycleView& view_;

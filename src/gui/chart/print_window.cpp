@@ -215,6 +215,7 @@ bool PrintWindow::makeJob(SheetJob& job) {
       prompt.error(print_text::kReadFailed);
       return false;
   }
+  job.project = &context_.project;
   job.copies = *copies;
   job.collate = XZK1_->isChecked();
   job.numbering = readPageNumbering(context_.project);

@@ -250,6 +250,12 @@ TEST_F(Lifecycle, EachRefusalOfAnIntactOrDamagedFileSaysWhy) {
       {longPath, true, OpenError::PathTooLong, "文件路径太长，无法打开！ ["},
       {longPath, false, OpenError::PathTooLong, "文件路径太长，无法打开！ ["},
       {cut, true, OpenError::NeedsRecovery, "须先在程序中打开一次"},
+      // Through a link the journal is beside the file the link points to.
+      {[&] {
+         std::filesystem::create_symlink(cut, dir.path("link.gcs"));
+         return dir.path("link.gcs");
+       }(),
+       true, OpenError::NeedsRecovery, "须先在程序中打开一次"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -420,6 +426,125 @@ TEST_F(Lifecycle, ARefusedWriteIsToldOnceAndChangesNothing) {
   EXPECT_EQ(prompt.calls.size(), 1u);
   EXPECT_EQ(prompt.calls[0].icon, Icon::Error);
   EXPECT_FALSE(project.isChanged());
+}
+
+// Another program renames another file over the open project (a sync or restore tool)
+// while the user works, or while a long write runs: the save writes nothing into a file
+// nobody sees any more, says so, keeps the work and offers a new file for it.
+TEST_F(Lifecycle, AProjectReplacedWhileOpenLosesNoWork) {
+  const std::string path = makeProject("p.gcs");
+  setName("上次保存");
+  ASSERT_TRUE(life.save());
+  // The other copy, as another program would put it in place.
+  const std::string other = dir.path("other.gcs");
+  {
+    test::ScriptedPrompt otherPrompt;
+    ProjectDatabase copy(otherPrompt, kKey);
+    ASSERT_TRUE(copy.createFile(other));
+    ASSERT_TRUE(copy.db().execute("UPDATE 工程概况表 SET 概况_工程名称='另一份' WHERE id=1"));
+  }
+  // The rename comes in the middle of an edit of many rows.
+  {
+    EditScope edit(project);
+    for (int i = 0; i < 200; ++i) {
+      if (i == 100) ASSERT_EQ(::rename(other.c_str(), path.c_str()), 0);
+      ASSERT_TRUE(project.write("INSERT INTO 施工资料表 (资料_桩号) VALUES (?)", {std::to_string(i)}));
+    }
+    ASSERT_TRUE(edit.commit());
+  }
+  setName("本次修改");
+  EXPECT_TRUE(project.fileReplaced());
+
+  // Declined: nothing written anywhere, the work stays in the program.
+  prompt.calls.clear();
+  prompt.answers = {Answer::No};
+  EXPECT_FALSE(life.save());
+  ASSERT_EQ(prompt.calls.size(), 1u);
+  EXPECT_EQ(prompt.calls[0].text, "工程文件已被其他程序替换：" + path +
+                                      "\n修改仍保留在程序中，未写入该文件。是否另存为新的工程文件？");
+  EXPECT_EQ(prompt.calls[0].buttons, Buttons::YesNo);
+  EXPECT_TRUE(project.isChanged());
+  EXPECT_EQ(readName(path), "另一份");
+  // The command line's save says so and fails, too.
+  prompt.calls.clear();
+  EXPECT_FALSE(project.save());
+  EXPECT_EQ(prompt.texts(), std::vector<std::string>{"工程文件已被其他程序替换：" + path});
+  EXPECT_EQ(readName(path), "另一份");
+  // A backup would copy the other program's file: refused, pointing to the save.
+  prompt.calls.clear();
+  EXPECT_FALSE(life.backupTo(dir.path("backup.gcs")));
+  EXPECT_EQ(prompt.texts(), std::vector<std::string>{"工程文件已被其他程序替换：" + path +
+                                                      "\n请先保存，把工程另存为新的文件。"});
+  EXPECT_FALSE(std::filesystem::exists(dir.path("backup.gcs")));
+  // Leaving asks about the changes as always; Cancel keeps the program with them.
+  prompt.answers = {Answer::Cancel};
+  EXPECT_FALSE(life.exit());
+  EXPECT_TRUE(project.isOpen());
+
+  // Accepted: the work goes into the file the user names, which is open from then on.
+  const std::string rescued = dir.path("rescued.gcs");
+  prompt.calls.clear();
+  prompt.answers = {Answer::Yes};
+  prompt.files = {rescued};
+  EXPECT_TRUE(life.save());
+  EXPECT_EQ(project.path(), rescued);
+  EXPECT_FALSE(project.isChanged());
+  EXPECT_FALSE(project.fileReplaced());
+  EXPECT_EQ(view.caption, "Corvane - ［" + rescued + "］");
+  EXPECT_EQ(readName(rescued), "本次修改");
+  EXPECT_EQ(readName(path), "另一份") << "the other program's file is left alone";
+  {
+    SqlDatabase check;
+    ASSERT_TRUE(check.openReadOnly(rescued, kKey));
+    EXPECT_EQ(check.scalarInteger("SELECT count(*) FROM 施工资料表"), 200);
+    EXPECT_EQ(check.scalarText("PRAGMA integrity_check"), "ok");
+    // New rows go on from the ids the work had reached.
+    EXPECT_EQ(check.scalarInteger("SELECT seq FROM sqlite_sequence WHERE name='施工资料表'"), 200);
+  }
+  setName("之后");
+  EXPECT_TRUE(life.save());
+  EXPECT_EQ(readName(rescued), "之后");
+}
+
+// A project opened for writing clears the temporary files that writes killed in the middle
+// left beside it; a read-only open leaves the folder as it is, and leaves nothing of its own.
+TEST_F(Lifecycle, OpeningClearsStaleTemporaryFilesAndReadingLeavesNothing) {
+  const std::string path = makeProject("p.gcs");
+  ASSERT_TRUE(life.save());
+  project.closeProject();
+  test::writeFile(dir.path(".corvane-Ab12Cd"), "left by a kill");
+  test::writeFile(dir.path(".corvane-Ab12Cd-journal"), "left by a kill");
+  ASSERT_EQ(project.openFile(path, true), OpenError::None);
+  project.closeProject();
+  EXPECT_TRUE(std::filesystem::exists(dir.path(".corvane-Ab12Cd")));
+  ASSERT_EQ(project.openFile(path), OpenError::None);
+  project.closeProject();
+  EXPECT_FALSE(std::filesystem::exists(dir.path(".corvane-Ab12Cd")));
+  EXPECT_FALSE(std::filesystem::exists(dir.path(".corvane-Ab12Cd-journal")));
+
+  // A file in WAL mode (made so by another program): reading it leaves no -wal or -shm.
+  {
+    SqlDatabase other;
+    ASSERT_TRUE(other.open(path, true, kKey, false));
+    ASSERT_EQ(other.scalarText("PRAGMA journal_mode=WAL"), "wal");
+  }
+  ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
+  ASSERT_EQ(project.openFile(path, true), OpenError::None);
+  EXPECT_TRUE(std::filesystem::exists(path + "-shm")) << "made by the library while open";
+  project.closeProject();
+  EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+  EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
+  // WAL files another program keeps are not the reader's to remove.
+  {
+    SqlDatabase other;
+    ASSERT_TRUE(other.open(path, true, kKey, false));
+    ASSERT_TRUE(other.execute("PRAGMA wal_autocheckpoint=0"));
+    ASSERT_TRUE(other.execute("UPDATE 工程概况表 SET 概况_工程名称='wal' WHERE id=1"));
+    ASSERT_EQ(project.openFile(path, true), OpenError::None);
+    project.closeProject();
+    EXPECT_TRUE(std::filesystem::exists(path + "-wal"));
+    EXPECT_TRUE(std::filesystem::exists(path + "-shm"));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The print window "打印" over the example project: its controls, the range, copies and
 // collate choices handed to the job, refusals that print nothing, and Qt's PDF output.
+#include <sys/resource.h>
+
 #include <QAbstractSpinBox>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -12,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <csignal>
 
 #include "gui/chart/print_window.h"
 #include "gui/shared/hole_selection_dialog.h"
@@ -58,7 +62,7 @@ class PrintWindowTest : public QObject {
 
   std::vector<std::string> holesOf(const SheetJob& job) {
     std::vector<std::string> out;
-    for (const PrintedHole& h : job.holes) out.push_back(h.data.hole.孔号);
+    for (const PrintedHole& h : job.holes) out.push_back(h.number);
     return out;
   }
 
@@ -210,6 +214,37 @@ class PrintWindowTest : public QObject {
       QVERIFY(qAbs(m.captured(2).toDouble() - 841.9) < 1.0);
     }
     QCOMPARE(sized, holes.front().pages);
+  }
+
+  // A PDF that cannot be written whole (the file size limit cuts it short as a full disk
+  // would) is reported, and the file that stood at the chosen name stays as it was.
+  void pdfThatCannotBeWrittenWholeKeepsTheEarlierFile() {
+    const QString path = dir.filePath(QStringLiteral("kept.pdf"));
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("%PDF-1.4 earlier");
+    }
+    PrintWindow* w = openWindow();
+    w->printerBox()->setCurrentIndex(2);
+    w->currentHole()->setChecked(true);
+    prompt.files.push_back(path.toStdString());
+    rlimit before{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 8192;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    w->printButton()->click();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    QCOMPARE(prompt.last(), std::string(print_text::kPdfFailed) + path.toStdString());
+    QVERIFY(w->isVisible());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("%PDF-1.4 earlier"));
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral(".corvane-*")}, QDir::Hidden | QDir::Files),
+             QStringList());
   }
 };
 
