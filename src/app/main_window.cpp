@@ -632,6 +632,17 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
   fitFrameToWorkArea();
 }
 
+void MainWindow::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  // The frame's size may reach the program only after the first moves and resizes.
+  if (e->type() == QEvent::ActivationChange) fitFrameToWorkArea();
+  // A maximized child window hands its own (never set) modified state up to the main
+  // window when it opens or closes; the mark follows the project's changed flag alone.
+  if ((e->type() == QEvent::ModifiedChange || e->type() == QEvent::WindowTitleChange) &&
+      isWindowModified() != project_.isChanged())
+    setWindowModified(project_.isChanged());
+}
+
 void MainWindow::moveEvent(QMoveEvent* e) {
   QMainWindow::moveEvent(e);
   fitFrameToWorkArea();

@@ -103,6 +103,7 @@ class MainWindow : public QMainWindow, public LifecycleView {
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   // What the record editors are opened with: the hole on show and the last pick on it.
