@@ -114,6 +114,7 @@ class MainWindowDataListTest : public QObject {
     QVERIFY(w.project().write("UPDATE 取样标贯表 SET 层号=''"));
     w.commands().action(Command::DataRetrieval)->trigger();
     QCOMPARE(w.project().setting("校对"), std::string("已校对"));
+    QCOMPARE(prompt.last(), "数据检索完成：" + std::to_string(demoHoleNumbers().size()) + "个钻孔。");
     QCOMPARE(w.project().db().scalarInteger("select count(*) from 取样标贯表 where 层号=''"), 0);
     QCOMPARE(w.project().db().scalarInteger("select count(*) from 桩号孔号表 where YS=99"), 0);
     // The log on show was drawn again from the counts just made.
