@@ -15,6 +15,7 @@ trap 'rm -rf "$work"' EXIT
 "$bin/bench_large_projects" --make "$work/p2000n.gcs" 2000 --no-indexes
 "$bin/bench_large_projects" --make "$work/p10000.gcs" 10000
 "$bin/bench_large_projects" --make "$work/p200.gcs" 200
+"$bin/bench_large_projects" --make "$work/p10000n.gcs" 10000 --no-indexes
 
 # The first 50 holes of 2 pages: 100 pages.
 # awk reads the whole list so that the program never meets a closed pipe.
@@ -56,3 +57,9 @@ figure "--export-pdf 2000 holes" "$bin/corvane" --export-pdf "$work/out.pdf" "$w
 sheets "  its PDF"
 figure "--export-pdf 10000 holes" "$bin/corvane" --export-pdf "$work/out.pdf" "$work/p10000.gcs"
 sheets "  its PDF"
+# Files made by other programs: without the hole-number indexes, opened read-only.
+figure "--export-svg 1 of 10000 holes, no indexes" "$bin/corvane" --export-svg "$work/out" "$work/p10000n.gcs" ZK5000
+figure "--export-svg 2000 holes, no indexes" "$bin/corvane" --export-svg "$work/out" "$work/p2000n.gcs"
+figure "--export-svg 10000 holes, no indexes" "$bin/corvane" --export-svg "$work/out" "$work/p10000n.gcs"
+figure "--export-png 10000 holes, no indexes" "$bin/corvane" --export-png "$work/out" "$work/p10000n.gcs"
+figure "--export-pdf 10000 holes, no indexes" "$bin/corvane" --export-pdf "$work/out.pdf" "$work/p10000n.gcs"

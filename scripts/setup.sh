@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins qt6-qpa-plugins
   libsqlcipher-dev sqlcipher
-  libfreexl-dev libzip-dev libpugixml-dev libexpat1-dev libxlsxwriter-dev zlib1g-dev
+  libfreexl-dev libzip-dev libpugixml-dev libexpat1-dev libxlsxwriter-dev zlib1g-dev libisal-dev
   python3-xlwt python3-openpyxl python3-ezdxf python3-matplotlib
   fonts-noto-cjk
   libgtest-dev googletest libbenchmark-dev

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include <QGuiApplication>
 #include <filesystem>
@@ -441,26 +442,29 @@ int commandStrength(const std::vector<std::string>& a, std::ostream& out, std::o
     return 1;
   }
   // The named piles, each with every row that carries its number; all piles when none.
-  std::vector<const PileRow*> chosen;
-  for (std::size_t i = 1; i < a.size(); ++i) {
-    const std::size_t before = chosen.size();
-    for (const PileRow& r : *rows)
-      if (r.桩号 == a[i]) chosen.push_back(&r);
-    if (chosen.size() == before) {
-      err << "corvane: " << strength_text::notFound(a[i]) << "\n";
-      return 1;
+  std::vector<PileRow> chosen;
+  if (a.size() == 1) {
+    chosen = *rows;
+  } else {
+    std::unordered_map<std::string, std::vector<const PileRow*>> named;
+    for (const PileRow& r : *rows) named[r.桩号].push_back(&r);
+    for (std::size_t i = 1; i < a.size(); ++i) {
+      auto it = named.find(a[i]);
+      if (it == named.end()) {
+        err << "corvane: " << strength_text::notFound(a[i]) << "\n";
+        return 1;
+      }
+      for (const PileRow* r : it->second) chosen.push_back(*r);
     }
   }
-  if (a.size() == 1)
-    for (const PileRow& r : *rows) chosen.push_back(&r);
   const StrengthSettings settings = strengthSettings(project);
   out << strength_text::kTableHeader << "\n";
-  for (const PileRow* r : chosen) {
-    const auto statistics = loadPileStatistics(project, *r, settings);
-    if (!statistics) return 1;  // told on the error stream
-    for (const std::string& line : strengthTableLines(tsvCell(r->桩号), *statistics))
-      out << line << "\n";
-  }
+  const bool read = forEachPileStatistics(
+      project, chosen, settings, [&](std::size_t i, const PileStatistics& statistics) {
+        for (const std::string& line : strengthTableLines(tsvCell(chosen[i].桩号), statistics))
+          out << line << "\n";
+      });
+  if (!read) return 1;  // told on the error stream
   project.closeProject();
   return out.good() ? 0 : 1;
 }

@@ -63,16 +63,94 @@ int ProjectPages::before(int SX) const {
   return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
-ChartDataReader::ChartDataReader(SqlDatabase& db) : pages_(ProjectPages::read(db)) {
+namespace {
+
+// True when the statement would read a whole table (or a whole index) to find its rows.
+bool scansWholeTable(SqlDatabase& db, const std::string& sql) {
+  SqlRecordset plan = db.prepare("EXPLAIN QUERY PLAN " + sql);
+  if (!plan.isValid()) return false;
+  // The last column tells what each step does ("SCAN TABLE 分层表", "SEARCH TABLE …").
+  const int detail = plan.columnCount() - 1;
+  bool scans = false;
+  while (plan.next()) scans = scans || plan.text(detail).rfind("SCAN", 0) == 0;
+  return scans && !plan.failed();
+}
+
+}  // namespace
+
+ChartDataReader::ChartDataReader(SqlDatabase& db, std::size_t holes)
+    : db_(db), pages_(ProjectPages::read(db)) {
   const std::string in = " in (" + schema::placeholders(kBatch) + ")";
   holes_ = db.prepare(schema::selectRows(schema::kHoles) + " where id" + in);
   // Within a hole the rows stand by depth as one hole's own read gives them; the row id
   // keeps equal depths in the order they were entered.
-  layers_ = db.prepare(schema::selectRows(schema::kLayers) + " where 孔号" + in +
-                       " order by 孔号, 层底深度, id");
-  samples_ = db.prepare(schema::selectRows(schema::kSamples) + " where 孔号" + in +
-                        " order by 孔号, 顶深度, id");
-  ok_ = pages_ && holes_.isValid() && layers_.isValid() && samples_.isValid();
+  rows_[0].table = schema::kLayers;
+  rows_[0].order = " order by 孔号, 层底深度, id";
+  rows_[1].table = schema::kSamples;
+  rows_[1].order = " order by 孔号, 顶深度, id";
+  ok_ = pages_ && holes_.isValid();
+  for (std::size_t t = 0; t < 2; ++t) {
+    HoleRows& rows = rows_[t];
+    const std::string sql = schema::selectRows(rows.table) + " where 孔号" + in + rows.order;
+    rows.direct = db.prepare(sql);
+    ok_ = ok_ && rows.direct.isValid();
+    // Each batch would read the whole table. A lookup that cannot be made leaves that.
+    if (ok_ && holes > kBatch && scansWholeTable(db, sql)) makeLookup(rows, t);
+  }
+}
+
+ChartDataReader::~ChartDataReader() {
+  for (HoleRows& rows : rows_) dropLookup(rows);
+}
+
+bool ChartDataReader::makeLookup(HoleRows& rows, std::size_t serial) {
+  // In the connection's temporary database, under a name of this reader's own.
+  rows.lookupName = "temp.corvane_hole_rows_" +
+                    std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "_" +
+                    std::to_string(serial);
+  // Ordered by hole number, so that a batch finds its holes' row ids without a scan. The
+  // hole numbers keep their stored values and types: the batch's numbers match exactly
+  // the rows a read of the table itself would match (a row without a number matches none).
+  bool ok = false;
+  const std::int64_t version = db_.scalarInteger("PRAGMA data_version", {}, &ok);
+  ok = ok &&
+       db_.execute("CREATE TABLE " + rows.lookupName +
+                   " (孔号, r, PRIMARY KEY (孔号, r)) WITHOUT ROWID") &&
+       db_.execute("INSERT INTO " + rows.lookupName + " SELECT 孔号, rowid FROM main." +
+                   rows.table + " WHERE 孔号 IS NOT NULL");
+  if (ok) {
+    rows.lookup = db_.prepare(schema::selectRows(rows.table) + " where rowid in (select r from " +
+                              rows.lookupName + " where 孔号 in (" +
+                              schema::placeholders(kBatch) + "))" + rows.order);
+    rows.lookupVersion = version;
+    ok = rows.lookup.isValid();
+  }
+  if (!ok) dropLookup(rows);
+  return ok;
+}
+
+bool ChartDataReader::lookupCurrent(HoleRows& rows) {
+  if (!rows.lookup.isValid()) return true;
+  bool ok = false;
+  const std::int64_t version = db_.scalarInteger("PRAGMA data_version", {}, &ok);
+  if (!ok) return false;
+  if (version == rows.lookupVersion) return true;
+  // Another program saved the file since the lookup was made: made again from what the
+  // file holds now.
+  rows.lookup.reset();
+  if (!db_.execute("DELETE FROM " + rows.lookupName) ||
+      !db_.execute("INSERT INTO " + rows.lookupName + " SELECT 孔号, rowid FROM main." +
+                   rows.table + " WHERE 孔号 IS NOT NULL"))
+    return false;
+  rows.lookupVersion = version;
+  return true;
+}
+
+void ChartDataReader::dropLookup(HoleRows& rows) {
+  if (rows.lookupName.empty()) return;
+  rows.lookup.finalize();
+  db_.execute("DROP TABLE IF EXISTS " + rows.lookupName);
+  rows.lookupName.clear();
 }
 
 bool ChartDataReader::read(const std::vector<std::int64_t>& ids, std::vector<ChartPageData>& data,
@@ -119,7 +197,9 @@ bool ChartDataReader::readBatch(const std::int64_t* ids, std::size_t n,
   }
 
   // Each row goes to every place of its hole (a hole named twice is drawn twice).
-  const auto spread = [&](SqlRecordset& rows, auto fromRow, auto member) {
+  const auto spread = [&](HoleRows& table, auto fromRow, auto member) {
+    if (!lookupCurrent(table)) return false;
+    SqlRecordset& rows = table.statement();
     if (!bindBatch(rows, numbers)) return false;
     while (rows.next()) {
       auto record = fromRow(rows);
@@ -131,8 +211,8 @@ bool ChartDataReader::readBatch(const std::int64_t* ids, std::size_t n,
     }
     return !rows.failed();
   };
-  return spread(layers_, LayerRecord::fromRow, &ChartPageData::layers) &&
-         spread(samples_, SampleRecord::fromRow, &ChartPageData::samples);
+  return spread(rows_[0], LayerRecord::fromRow, &ChartPageData::layers) &&
+         spread(rows_[1], SampleRecord::fromRow, &ChartPageData::samples);
 }
 
 }  // namespace corvane

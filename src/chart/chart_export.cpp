@@ -119,7 +119,7 @@ bool exportPages(ProjectDatabase& project, const std::vector<ExportHole>& holes,
   std::set<std::string> stems;
   // The pictures are decoded once for the whole export.
   ChartImages images(patterns, codec);
-  ChartDataReader reader(project.db());
+  ChartDataReader reader(project.db(), holes.size());
   if (!reader.ok()) {
     error = kHolesUnreadable;
     return false;

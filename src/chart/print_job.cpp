@@ -143,7 +143,7 @@ PrintPreparation preparePrint(ProjectDatabase& project, const std::vector<std::s
     }
     ids.push_back(it->second.id);
   }
-  ChartDataReader reader(project.db());
+  ChartDataReader reader(project.db(), ids.size());
   prepared.reserve(ids.size());
   std::vector<ChartPageData> data;
   for (std::size_t start = 0; start < ids.size(); start += ChartDataReader::kBatch) {
@@ -175,7 +175,7 @@ namespace {
 class PrintBatches {
  public:
   PrintBatches(SqlDatabase& db, const std::vector<PrintedHole>& holes)
-      : reader_(db), holes_(holes) {}
+      : reader_(db, holes.size()), holes_(holes) {}
   const ChartPageData* data(std::size_t i) {
     if (i < first_ || i >= first_ + data_.size()) {
       first_ = i;

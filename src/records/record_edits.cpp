@@ -180,7 +180,8 @@ bool afterLayerChange(ProjectDatabase& project, const std::string& holeNumber) {
 std::optional<std::vector<SampleRecord>> readSamples(ProjectDatabase& project,
                                                      const std::string& holeNumber) {
   return readRows<SampleRecord>(project.query(
-      schema::selectRows(schema::kSamples) + " where 孔号=? and 类型<>'标贯' order by 顶深度",
+      schema::selectRows(schema::kSamples) + " where 孔号=? and " + kSampleRowsWhere +
+          " order by " + kSampleRowsOrder,
       {holeNumber}));
 }
 

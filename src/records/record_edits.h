@@ -59,6 +59,11 @@ bool afterLayerChange(ProjectDatabase& project, const std::string& holeNumber);
 // The loaders below serve the windows' lists: a read that breaks off is told to the user
 // (kReadFailed) and gives no rows, never part of them.
 
+// Which rows of 取样标贯表 are a hole's samples and in which order (rows of one depth as
+// they were entered): one definition for the read of one hole and of many at once.
+inline constexpr const char* kSampleRowsWhere = "类型<>'标贯'";
+inline constexpr const char* kSampleRowsOrder = "顶深度, id";
+
 // A hole's samples (every type but 标贯) in order of 顶深度.
 std::vector<SampleRecord> loadSamples(ProjectDatabase& project, const std::string& holeNumber);
 // The same for computations: nothing (and nothing told) when the read broke off.

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "common/numbers.h"
 #include "common/prompt.h"
 #include "records/current_hole.h"
-#include "records/records.h"
 #include "report/tested_piles.h"
 #include "store/project_database.h"
 #include "store/schema.h"
@@ -47,20 +48,33 @@ std::vector<std::string> readNumbers(ProjectDatabase& project, const char* table
   return out;
 }
 
-// Matches each tested pile with an unused number of the other list; what is left over on
-// either side is missing or extra.
+// Matches each tested pile with the first unused equal number of the other list; what is
+// left over on either side is missing or extra. Counted per number, so that long lists
+// cost one pass each.
 std::string pileListPart(const std::string& kind, const std::vector<std::string>& tested,
-                         std::vector<std::string> others) {
+                         const std::vector<std::string>& others) {
+  std::unordered_map<std::string, std::size_t> unused;
+  for (const std::string& pile : others) ++unused[pile];
   std::string missing;
   for (const std::string& pile : tested) {
-    auto it = std::find(others.begin(), others.end(), pile);
-    if (it != others.end())
-      others.erase(it);
+    auto it = unused.find(pile);
+    if (it != unused.end() && it->second > 0)
+      --it->second;
     else
       missing += pile + "，";
   }
+  // The numbers used up are the first ones of each kind, in list order.
+  std::unordered_map<std::string, std::size_t> used;
+  for (const std::string& pile : others) ++used[pile];
+  for (auto& [pile, n] : used) n -= unused[pile];
   std::string extra;
-  for (const std::string& pile : others) extra += pile + "，";
+  for (const std::string& pile : others) {
+    std::size_t& n = used[pile];
+    if (n > 0)
+      --n;
+    else
+      extra += pile + "，";
+  }
   if (!missing.empty() && !extra.empty())
     return kind + "：缺" + missing + "多" + extra + "有误，请校对。";
   if (!missing.empty()) return kind + "：缺" + missing + "请校对。";
@@ -77,22 +91,62 @@ std::string bothValues(const std::string& construction, const std::string& hole)
   return "（施工资料为“" + construction + "”，柱状图为“" + hole + "”）";
 }
 
-void checkHole(ProjectDatabase& project, const ConstructionRow& c, const std::string& h,
+// What the checks compare of one hole: the header values of its first row (by id) and the
+// deepest sample and test.
+struct HoleFacts {
+  bool found = false;
+  std::string 设计桩径, 设计强度;
+  float 施工桩长 = 0, 桩顶标高 = 0, 终孔深度 = 0;
+  bool anySample = false;
+  float top = 0, bottom = 0;
+};
+
+// The facts of the named holes, read with one pass over the holes and one over the samples
+// whatever the size of the project (a read per hole would scan the holes table each time:
+// it has no index on the hole number, and files from elsewhere lack the samples' index).
+// A hole is named by text, so it matches the rows whose 孔号 is that very text, as a
+// lookup bound to the text would. Nothing when a read failed (the report says why).
+std::optional<std::unordered_map<std::string, HoleFacts>> readHoleFacts(
+    ProjectDatabase& project, std::unordered_map<std::string, HoleFacts> holes,
+    ProofreadingReport& report) {
+  if (!readRows(project,
+                std::string("select 孔号, 设计桩径, 施工桩长, 桩顶标高, 设计强度, 终孔深度 from ") +
+                    schema::kHoles + " where typeof(孔号)='text' order by id",
+                report, [&](const SqlRecordset& rs) {
+                  auto it = holes.find(rs.text(0));
+                  if (it == holes.end() || it->second.found) return;
+                  HoleFacts& f = it->second;
+                  f.found = true;
+                  f.设计桩径 = rs.text(1);
+                  f.施工桩长 = rs.real(2);
+                  f.桩顶标高 = rs.real(3);
+                  f.设计强度 = rs.text(4);
+                  f.终孔深度 = rs.real(5);
+                }))
+    return std::nullopt;
+  if (!readRows(project,
+                std::string("select 孔号, 顶深度, 底深度 from ") + schema::kSamples +
+                    " where typeof(孔号)='text' order by id",
+                report, [&](const SqlRecordset& rs) {
+                  auto it = holes.find(rs.text(0));
+                  if (it == holes.end()) return;
+                  HoleFacts& f = it->second;
+                  const float t = rs.real(1), b = rs.real(2);
+                  f.top = f.anySample ? std::max(f.top, t) : t;
+                  f.bottom = f.anySample ? std::max(f.bottom, b) : b;
+                  f.anySample = true;
+                }))
+    return std::nullopt;
+  return holes;
+}
+
+void checkHole(const ConstructionRow& c, const std::string& h, const HoleFacts& r,
                ProofreadingReport& report) {
-  std::optional<HoleRecord> found;
-  if (!readRows(project, schema::selectRows(schema::kHoles) + " where 孔号=? order by id",
-                report,
-                [&](const SqlRecordset& rs) {
-                  if (!found) found = HoleRecord::fromRow(rs);
-                },
-                {h}))
-    return;
-  if (!found) {
+  if (!r.found) {
     // A hole that was deleted or renamed: its header cannot be compared at all.
     report.holeLines.push_back(h + proofreading_text::kHoleMissing);
     return;
   }
-  const HoleRecord& r = *found;
   const auto mismatch = [&](const char* what, const std::string& construction,
                             const std::string& hole) {
     report.holeLines.push_back(h + what + "有误" + bothValues(construction, hole) + "，请校对！");
@@ -101,24 +155,10 @@ void checkHole(ProjectDatabase& project, const ConstructionRow& c, const std::st
   if (numberOf(c.施工桩长) != r.施工桩长) mismatch("施工桩长", c.施工桩长, fixed(r.施工桩长, 2));
   if (numberOf(c.检测顶标高) != r.桩顶标高) mismatch("检测标高", c.检测顶标高, fixed(r.桩顶标高, 2));
   if (c.设计强度 != r.设计强度) mismatch("设计强度", c.设计强度, r.设计强度);
-
-  bool any = false;
-  float top = 0, bottom = 0;
-  if (!readRows(project,
-                std::string("select 顶深度, 底深度 from ") + schema::kSamples + " where 孔号=?",
-                report,
-                [&](const SqlRecordset& rs) {
-                  const float t = rs.real(0), b = rs.real(1);
-                  top = any ? std::max(top, t) : t;
-                  bottom = any ? std::max(bottom, b) : b;
-                  any = true;
-                },
-                {h}))
-    return;
   // Strictly above: a sample ending at the final depth lies outside the drilled core.
-  if (!(top < r.终孔深度 && bottom < r.终孔深度))
-    report.holeLines.push_back(h + "取样或标贯深度有误(" + fixed(top, 2) + "～" + fixed(bottom, 2) +
-                               ")，请校对！");
+  if (!(r.top < r.终孔深度 && r.bottom < r.终孔深度))
+    report.holeLines.push_back(h + "取样或标贯深度有误(" + fixed(r.top, 2) + "～" +
+                               fixed(r.bottom, 2) + ")，请校对！");
 }
 
 std::string joinLines(const std::vector<std::string>& lines) {
@@ -189,13 +229,24 @@ ProofreadingReport proofreadReportData(ProjectDatabase& project) {
                          std::to_string(piles->size()) + "；请完善检测桩或施工资料！";
     return report;
   }
-  for (const ConstructionRow& c : rows)
-    for (const PileRow& p : *piles)
-      if (p.桩号 == c.桩号)
-        for (const std::string& h : p.leadingHoles()) {
-          checkHole(project, c, h, report);
-          if (report.readFailed) return report;
-        }
+  // Each construction row against the tested piles of its number, in table order.
+  std::unordered_map<std::string, std::vector<const PileRow*>> pilesNamed;
+  for (const PileRow& p : *piles) pilesNamed[p.桩号].push_back(&p);
+  std::vector<std::pair<const ConstructionRow*, std::string>> checks;
+  std::unordered_map<std::string, HoleFacts> wanted;
+  for (const ConstructionRow& c : rows) {
+    auto it = pilesNamed.find(c.桩号);
+    if (it == pilesNamed.end()) continue;
+    for (const PileRow* p : it->second)
+      for (std::string& h : p->leadingHoles()) {
+        wanted.emplace(h, HoleFacts{});
+        checks.emplace_back(&c, std::move(h));
+      }
+  }
+  if (checks.empty()) return report;
+  const auto facts = readHoleFacts(project, std::move(wanted), report);
+  if (!facts) return report;
+  for (const auto& [c, h] : checks) checkHole(*c, h, facts->at(h), report);
   return report;
 }
 

@@ -1,6 +1,7 @@
 #include "report/strength_statistics.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "chart/drawing_surface.h"
 #include "common/gbk.h"
@@ -8,6 +9,7 @@
 #include "records/record_edits.h"
 #include "report/tested_piles.h"
 #include "store/project_database.h"
+#include "store/schema.h"
 
 namespace corvane {
 
@@ -178,6 +180,46 @@ std::optional<PileStatistics> loadPileStatistics(ProjectDatabase& project, const
     holes.push_back({h, std::move(*samples)});
   }
   return computePileStatistics(std::move(holes), settings);
+}
+
+bool forEachPileStatistics(ProjectDatabase& project, const std::vector<PileRow>& piles,
+                           const StrengthSettings& settings,
+                           const std::function<void(std::size_t, const PileStatistics&)>& each) {
+  // How many piles take each hole: its samples are moved into the last of them.
+  std::unordered_map<std::string, int> uses;
+  for (const PileRow& p : piles)
+    for (const std::string& h : p.leadingHoles()) ++uses[h];
+  // The samples readSamples() gives each hole, in the same order: a hole is named by text,
+  // so it takes the rows whose 孔号 is that very text, as the lookup bound to it does.
+  std::unordered_map<std::string, std::vector<SampleRecord>> samples;
+  SqlRecordset rs = project.query(schema::selectRows(schema::kSamples) + " where " +
+                                  kSampleRowsWhere + " and typeof(孔号)='text' order by " +
+                                  kSampleRowsOrder);
+  while (rs.next()) {
+    std::string hole = rs.text(schema::sample::孔号);
+    if (uses.count(hole)) samples[std::move(hole)].push_back(SampleRecord::fromRow(rs));
+  }
+  if (!rs.isValid() || rs.failed()) {
+    project.prompt().error(editor_text::kReadFailed);
+    return false;
+  }
+  rs.finalize();
+  for (std::size_t i = 0; i < piles.size(); ++i) {
+    std::vector<HoleSamples> holes;
+    for (const std::string& h : piles[i].leadingHoles()) {
+      auto own = samples.find(h);
+      if (own == samples.end()) {
+        holes.push_back({h, {}});
+      } else if (--uses[h] == 0) {
+        holes.push_back({h, std::move(own->second)});
+        samples.erase(own);
+      } else {
+        holes.push_back({h, own->second});
+      }
+    }
+    each(i, computePileStatistics(std::move(holes), settings));
+  }
+  return true;
 }
 
 std::string strength_text::notFound(const std::string& pile) { return "未找到" + pile + "钻孔。"; }

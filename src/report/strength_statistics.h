@@ -4,6 +4,7 @@
 // project's 取舍, and the pile's representative strength. Depths are compared and
 // strengths summed in exact decimals; nothing is written to the project.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,7 +78,15 @@ PileStatistics computePileStatistics(std::vector<HoleSamples> holes,
 // The pile's holes (孔1 … up to the first empty one) with their samples, grouped; nothing
 // when a hole's samples could not be read (the user has been told).
 std::optional<PileStatistics> loadPileStatistics(ProjectDatabase& project, const PileRow& pile,
-                                  const StrengthSettings& settings);
+                                                 const StrengthSettings& settings);
+// The same for many piles, handed to `each` one after the other (with the pile's position
+// in `piles`), with the samples of all their holes read in one pass: the cost grows with
+// the project, where one read per hole grows with the piles times the project in a file
+// without the hole-number index. Only one pile's statistics are held at a time. False, and
+// `each` never called, when the samples could not be read (the user has been told).
+bool forEachPileStatistics(ProjectDatabase& project, const std::vector<PileRow>& piles,
+                           const StrengthSettings& settings,
+                           const std::function<void(std::size_t, const PileStatistics&)>& each);
 
 namespace strength_text {
 inline constexpr const char* kTitle = "芯样抗压强度";

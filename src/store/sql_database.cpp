@@ -347,10 +347,11 @@ bool SqlDatabase::openReadOnly(const std::string& path, const std::string& key) 
   }
   openFailure_ = 0;
   readOnly_ = true;
-  // Lists and exports read whole tables, and a file from elsewhere may lack the indexes
-  // that make a hole's rows a short read: pages read once stay decrypted in memory (the
-  // cache only grows as far as the file is read).
-  sqlite3_exec(db_, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+  // The check on opening reads every page, and lists and exports read whole tables: pages
+  // read once stay decrypted in memory, so that no page of a file of up to some 200 MB
+  // (30,000 holes) is read and decrypted twice. The cache only grows as far as the file
+  // is read.
+  sqlite3_exec(db_, "PRAGMA cache_size = -262144", nullptr, nullptr, nullptr);
   return true;
 }
 

@@ -30,21 +30,25 @@ QImage renderChartImage(const ChartContext& context, int k, ChartPage* page,
   return image;
 }
 
-bool writePageImage(const QImage& image, const std::string& path, std::string& error) {
+namespace {
+
+// writePageImage with the encoder of the thread that packs the page.
+bool writePage(const QImage& image, const std::string& path, std::string& error,
+               PngEncoder& encoder) {
   const QImage rgb = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
                          ? image
                          : image.convertToFormat(QImage::Format_RGB32);
-  IndexedPixels indexed;
-  const bool reduced =
-      reduceToIndexed(reinterpret_cast<const std::uint32_t*>(rgb.constBits()), rgb.width(),
-                      rgb.height(), static_cast<std::size_t>(rgb.bytesPerLine()) / 4, indexed);
+  bool tooManyColours = false;
+  const Bytes png = encoder.page(reinterpret_cast<const std::uint32_t*>(rgb.constBits()),
+                                 rgb.width(), rgb.height(),
+                                 static_cast<std::size_t>(rgb.bytesPerLine()) / 4, &tooManyColours);
   WholeFileStatus status = WholeFileStatus::WriteFailed;
-  if (!reduced) {
+  if (tooManyColours) {
     // More colours than a palette holds (pictures of the user's own): true colour.
     status = writeWholeFile(
         path, [&](const std::string& temporary) { return rgb.save(qs(temporary), "PNG"); },
         {.durable = false});
-  } else if (const Bytes png = encodeIndexedPng(indexed); !png.empty()) {
+  } else if (!png.empty()) {
     status = writeWholeBytes(
         path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
         {.durable = false});
@@ -56,6 +60,43 @@ bool writePageImage(const QImage& image, const std::string& path, std::string& e
   return true;
 }
 
+// The page images of an export, handed back once written and drawn over again: a page
+// is four megabytes or more, and making it anew for each of thousands of pages costs more
+// than drawing it.
+class SparePages {
+ public:
+  QImage take(int width, int height) {
+    {
+      std::lock_guard lock(mutex_);
+      while (!spare_.empty()) {
+        QImage image = std::move(spare_.back());
+        spare_.pop_back();
+        if (image.width() == width && image.height() == height) return image;
+      }
+    }
+    return QImage(width, height, QImage::Format_RGB32);
+  }
+  void giveBack(QImage&& image) {
+    // Only an image no one else holds: drawing on it must not copy it.
+    if (image.format() != QImage::Format_RGB32 || !image.isDetached()) return;
+    std::lock_guard lock(mutex_);
+    if (spare_.size() < kKept) spare_.push_back(std::move(image));
+  }
+
+ private:
+  static constexpr std::size_t kKept = 8;
+  std::mutex mutex_;
+  std::vector<QImage> spare_;
+};
+
+}  // namespace
+
+bool writePageImage(const QImage& image, const std::string& path, std::string& error) {
+  PngEncoder encoder(image.width() <= ChartLayout::kPageWidth ? PngEncoder::Deflate::Fast
+                                                              : PngEncoder::Deflate::Small);
+  return writePage(image, path, error, encoder);
+}
+
 namespace {
 
 // Encodes and writes the pages drawn by the export's thread on a few threads of their
@@ -63,7 +104,9 @@ namespace {
 // waiting is bounded, which bounds the memory.
 class PageEncoders {
  public:
-  PageEncoders(int threads, std::size_t maxWaiting) : maxWaiting_(maxWaiting) {
+  PageEncoders(int threads, std::size_t maxWaiting, std::shared_ptr<SparePages> spare,
+               PngEncoder::Deflate deflate)
+      : maxWaiting_(maxWaiting), spare_(std::move(spare)), deflate_(deflate) {
     for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { run(); });
   }
   ~PageEncoders() {
@@ -103,6 +146,7 @@ class PageEncoders {
   };
 
   void run() {
+    PngEncoder encoder(deflate_);
     for (;;) {
       Job job;
       bool skip = false;
@@ -116,7 +160,8 @@ class PageEncoders {
         skip = failedAt_ != kNone;
       }
       std::string error;
-      const bool ok = !skip && writePageImage(job.image, job.path, error);
+      const bool ok = !skip && writePage(job.image, job.path, error, encoder);
+      spare_->giveBack(std::move(job.image));
       {
         std::lock_guard lock(mutex_);
         --busy_;
@@ -139,6 +184,8 @@ class PageEncoders {
   std::size_t failedAt_ = kNone;
   std::string error_;
   bool stopping_ = false;
+  std::shared_ptr<SparePages> spare_;
+  PngEncoder::Deflate deflate_;
 };
 
 }  // namespace
@@ -147,9 +194,13 @@ PageWriter pngPageWriter(int k) {
   k = std::max(1, k);
   // One set of glyph masks for every page of the export.
   auto glyphs = std::make_shared<GlyphMaskCache>();
-  auto drawPage = [k, glyphs](const PageDrawer& draw) {
-    QImage image(ChartLayout::kPageWidth * k, ChartLayout::kPageHeight * k, QImage::Format_RGB32);
-    image.fill(Qt::white);
+  auto spare = std::make_shared<SparePages>();
+  // Pages at their own size are packed fast; enlarged pages, where the fast deflate packs
+  // up to a sixth larger, by zlib (see PngEncoder).
+  const PngEncoder::Deflate deflate = k == 1 ? PngEncoder::Deflate::Fast : PngEncoder::Deflate::Small;
+  auto drawPage = [k, glyphs, spare](const PageDrawer& draw) {
+    // Not filled here: the drawer clears the whole page first.
+    QImage image = spare->take(ChartLayout::kPageWidth * k, ChartLayout::kPageHeight * k);
     QPainter painter(&image);
     QtPainterSurface::fitPage(painter, image.width(), image.height());
     QtPainterSurface surface(painter, glyphs.get());
@@ -162,12 +213,18 @@ PageWriter pngPageWriter(int k) {
   const std::size_t pageBytes = std::size_t{ChartLayout::kPageWidth} * ChartLayout::kPageHeight * 4 * static_cast<std::size_t>(k) * k;
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   if (cores < 2 || pageBytes > (std::size_t{16} << 20)) {
-    return [drawPage](const PageDrawer& draw, const std::string& path, std::string& error) {
-      return writePageImage(drawPage(draw), path, error);
+    auto encoder = std::make_shared<PngEncoder>(deflate);
+    return [drawPage, spare, encoder](const PageDrawer& draw, const std::string& path,
+                                      std::string& error) {
+      QImage page = drawPage(draw);
+      const bool ok = writePage(page, path, error, *encoder);
+      spare->giveBack(std::move(page));
+      return ok;
     };
   }
   const int threads = std::min(cores - 1, 3);
-  auto encoders = std::make_shared<PageEncoders>(threads, static_cast<std::size_t>(threads) + 1);
+  auto encoders =
+      std::make_shared<PageEncoders>(threads, static_cast<std::size_t>(threads) + 1, spare, deflate);
   return PageWriter(
       [drawPage, encoders](const PageDrawer& draw, const std::string& path, std::string& error) {
         if (encoders->submit(drawPage(draw), path)) return true;

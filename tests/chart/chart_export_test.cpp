@@ -56,6 +56,8 @@ TEST(ChartExport, HolesInHoleOrderOrAsNamed) {
 // writes the same names, and no hole's file can overwrite another's.
 TEST(ChartExport, FileNamesDependOnTheProjectNotOnTheHolesExported) {
   ChartFixture f;
+  TempDir out;  // the export flushes its folder at the end
+  const std::string dir = out.dir().string();
   for (const char* number : {"a/b", "a_b", "a\\b", "a_b~2", "ZK1"}) f.addHole({.number = number});
   const auto names = [&](const std::vector<std::string>& chosen) {
     std::vector<ExportHole> holes;
@@ -63,12 +65,12 @@ TEST(ChartExport, FileNamesDependOnTheProjectNotOnTheHolesExported) {
     std::string error;
     EXPECT_TRUE(exportHoleList(*f.project, chosen, holes, error)) << error;
     const PageWriter writer = [](const PageDrawer&, const std::string&, std::string&) { return true; };
-    EXPECT_TRUE(exportPages(*f.project, holes, "/out", ".svg", nullptr, nullptr, writer, written, error));
+    EXPECT_TRUE(exportPages(*f.project, holes, dir, ".svg", nullptr, nullptr, writer, written, error));
     return written;
   };
   const std::map<std::string, std::string> expected = {
-      {"a/b", "/out/a_b~3-1.svg"}, {"a_b", "/out/a_b-1.svg"}, {"a\\b", "/out/a_b~4-1.svg"},
-      {"a_b~2", "/out/a_b~2-1.svg"}, {"ZK1", "/out/ZK1-1.svg"}};
+      {"a/b", dir + "/a_b~3-1.svg"}, {"a_b", dir + "/a_b-1.svg"}, {"a\\b", dir + "/a_b~4-1.svg"},
+      {"a_b~2", dir + "/a_b~2-1.svg"}, {"ZK1", dir + "/ZK1-1.svg"}};
   std::set<std::string> all;
   for (const auto& [number, file] : expected) {
     EXPECT_EQ(names({number}), std::vector<std::string>{file}) << number;

@@ -3,6 +3,10 @@
 #include "common/png_writer.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <random>
 
 namespace corvane {
 namespace {
@@ -48,6 +52,62 @@ TEST(PngWriter, FileHasTheChunksOfItsKind) {
   png = encodeIndexedPng(img);
   EXPECT_EQ(png[25], 3);  // palette
   EXPECT_EQ(std::string(png.begin() + 37, png.begin() + 41), "PLTE");
+}
+
+// The pixel bytes of one of our files: the IDAT data inflated and the rows unfiltered
+// (filters None and Up, the only ones written).
+std::vector<std::uint8_t> pixelsOf(const Bytes& png, int w, int h) {
+  std::vector<std::uint8_t> idat;
+  for (std::size_t p = 8; p + 12 <= png.size();) {
+    const std::size_t n = (std::size_t{png[p]} << 24) | (png[p + 1] << 16) | (png[p + 2] << 8) | png[p + 3];
+    if (std::memcmp(&png[p + 4], "IDAT", 4) == 0) idat.insert(idat.end(), &png[p + 8], &png[p + 8] + n);
+    p += 12 + n;
+  }
+  std::vector<std::uint8_t> raw(static_cast<std::size_t>(w + 1) * h);
+  uLongf size = raw.size();
+  if (uncompress(raw.data(), &size, idat.data(), idat.size()) != Z_OK || size != raw.size()) return {};
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::uint8_t v = raw[static_cast<std::size_t>(y) * (w + 1) + 1 + x];
+      const bool up = raw[static_cast<std::size_t>(y) * (w + 1)] == 2 && y > 0;
+      out[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(v + (up ? out[(y - 1) * w + x] : 0));
+    }
+  return out;
+}
+
+// A page packed by the encoder is the file the reduction and encodeIndexedPng make of it,
+// grey or palette, in every deflate; beyond 256 colours it is refused.
+TEST(PngWriter, PagesPackAsReducedImages) {
+  std::mt19937 rng(5);
+  const int w = 301, h = 77, stride = 304;
+  std::vector<std::uint32_t> grey(static_cast<std::size_t>(stride) * h, 0x12345678);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t v = (y / 9 + x / 5) % 3 ? 255 : rng() % 200;
+      grey[static_cast<std::size_t>(y) * stride + x] = 0xFF000000u | v * 0x010101u;
+    }
+  std::vector<std::uint32_t> colour = grey;
+  colour[static_cast<std::size_t>(h - 1) * stride + 3] = 0xFF0000FFu;  // only the last row
+  std::vector<std::uint32_t> many = grey;
+  for (int x = 0; x < w; ++x) many[static_cast<std::size_t>(x % h) * stride + x] = 0xFF000000u | (x << 8) | 7u;
+  for (const auto deflate : {PngEncoder::Deflate::Small, PngEncoder::Deflate::Fast}) {
+    PngEncoder encoder(deflate);
+    for (const auto* pixels : {&grey, &colour, &grey}) {
+      IndexedPixels reduced;
+      ASSERT_TRUE(reduceToIndexed(pixels->data(), w, h, stride, reduced));
+      bool tooMany = true;
+      const Bytes png = encoder.page(pixels->data(), w, h, stride, &tooMany);
+      EXPECT_FALSE(tooMany);
+      if (deflate == PngEncoder::Deflate::Small) EXPECT_EQ(png, encodeIndexedPng(reduced));
+      ASSERT_GT(png.size(), 33u);
+      EXPECT_EQ(png[25], reduced.palette.empty() ? 0 : 3);
+      EXPECT_EQ(pixelsOf(png, w, h), reduced.pixels);
+    }
+    bool tooMany = false;
+    EXPECT_TRUE(encoder.page(many.data(), w, h, stride, &tooMany).empty());
+    EXPECT_TRUE(tooMany);
+  }
 }
 
 }  // namespace

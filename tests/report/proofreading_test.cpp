@@ -80,6 +80,9 @@ TEST_F(Proofreading, PileListsNameWhatIsMissingAndWhatIsExtra) {
       {{"1", "1", "A"}, {"1", "a"}, {"1", "1", "A"}, {"施工资料：缺1，A，多a，有误，请校对。"}},
       {{}, {"3"}, {"3"}, {"施工资料：多3，有误，请校对。", "结论：多3，有误，请校对。"}},
       {{"1", "2"}, {"2", "1"}, {"1", "2"}, {}},
+      // Each tested pile uses up one equal number; the numbers left over are listed in order.
+      {{"2", "1", "2"}, {"2", "3", "2", "2", "1"}, {"2", "1", "2"}, {"施工资料：多2，3，有误，请校对。"}},
+      {{"1", "1", "1"}, {"1"}, {"1", "1", "1"}, {"施工资料：缺1，1，请校对。"}},
   };
   for (const Case& c : cases) {
     project.db().execute("DELETE FROM 检测桩表");
@@ -243,6 +246,39 @@ TEST_F(Proofreading, AHoleThatNoLongerExistsGivesOneLine) {
   const ProofreadingReport r = proofreadReportData(project);
   // Only the missing holes: their other checks would compare against an empty header.
   EXPECT_EQ(r.holeLines, (Lines{"ZK8钻孔不存在，请校对！", "ZK9钻孔不存在，请校对！"}));
+}
+
+// Holes are found as a lookup of their number as text finds them: a row whose number is
+// stored as a number or as bytes, or written in another case, is another hole; of two rows
+// of one hole the first decides; a hole of two piles is checked for each.
+TEST_F(Proofreading, HolesAreTheRowsWhoseNumberIsThatText) {
+  pile("1", {"12", "ZK2", "ZK3"});
+  pile("2", {"ZK2", "ZK4"});
+  construction("1");
+  construction("2");
+  conclusion("1");
+  conclusion("2");
+  ASSERT_TRUE(project.db().execute(
+      "INSERT INTO 桩号孔号表 (孔号, 设计桩径, 施工桩长, 桩顶标高, 设计强度, 终孔深度) "
+      "VALUES (12, '1.2', 25.5, -1.5, 'C30', 27)"));
+  hole("ZK2", 27.0f, "1.20", 25.5f, -1.5f, "C35");
+  hole("ZK2");
+  hole("ZK3");
+  hole("zk4");
+  hole("ZK4");
+  sample("ZK3", 3.0f, 3.3f);
+  sample("zk3", 30.0f, 30.3f);
+  ASSERT_TRUE(project.db().execute(
+      "INSERT INTO 取样标贯表 (孔号, 类型, 顶深度, 底深度) VALUES (cast('ZK3' as blob), '砼样', 40, 40.3)"));
+  sample("ZK4", 26.7f, 27.0f, "标贯");
+  const Lines expected{"12钻孔不存在，请校对！",
+                       "ZK2设计强度有误（施工资料为“C30”，柱状图为“C35”），请校对！",
+                       "ZK2设计强度有误（施工资料为“C30”，柱状图为“C35”），请校对！",
+                       "ZK4取样或标贯深度有误(26.70～27.00)，请校对！"};
+  EXPECT_EQ(proofreadReportData(project).holeLines, expected);
+  // Without the samples' index (as files from elsewhere come) the same.
+  ASSERT_TRUE(project.db().dropIndex("取样标贯表_孔号"));
+  EXPECT_EQ(proofreadReportData(project).holeLines, expected);
 }
 
 TEST_F(Proofreading, AFailedReadIsReportedNotPassed) {

@@ -12,6 +12,7 @@
 #include "records/hole_list.h"
 #include "records/hole_order.h"
 #include "records/record_edits.h"
+#include "report/proofreading.h"
 #include "report/report_export.h"
 #include "report/strength_statistics.h"
 #include "report/tested_piles.h"
@@ -40,6 +41,17 @@ class ReadFailure : public test::ProjectFixture {
     ASSERT_TRUE(project.db().execute(
         std::string("CREATE TEMP VIEW ") + table + " AS SELECT * FROM main." + table +
         " WHERE CASE WHEN 孔号='B' THEN abs(-9223372036854775807 - 1) ELSE 1 END"));
+  }
+  // Piles of every hole with their construction data: the proofreading reads each hole.
+  bool proofreadsIncompletely() {
+    project.db().execute("DELETE FROM 检测桩表");
+    project.db().execute("DELETE FROM 施工资料表");
+    for (const char* h : {"A", "B", "C"}) {
+      project.db().execute("INSERT INTO 检测桩表 (桩号, 孔1) VALUES (?, ?)", {h, h});
+      project.db().execute("INSERT INTO 施工资料表 (资料_桩号) VALUES (?)", {h});
+    }
+    const ProofreadingReport r = proofreadReportData(project);
+    return r.readFailed && !r.passed() && r.holeLines.empty();
   }
 };
 
@@ -87,6 +99,16 @@ TEST_F(ReadFailure, ListsAndExportsReportABrokenReadInsteadOfAShorterList) {
          PileRow pile{"1", {"A", "B"}};
          return !loadPileStatistics(project, pile, StrengthSettings{});
        }},
+      {"statistics of every pile", "取样标贯表",
+       [this] {
+         bool handed = false;
+         return !forEachPileStatistics(project, {PileRow{"1", {"A"}}, PileRow{"2", {"C", "B"}}},
+                                       StrengthSettings{},
+                                       [&](std::size_t, const PileStatistics&) { handed = true; }) &&
+                !handed;
+       }},
+      {"proofreading of the holes", "桩号孔号表", [this] { return proofreadsIncompletely(); }},
+      {"proofreading of the samples", "取样标贯表", [this] { return proofreadsIncompletely(); }},
       {"hole lookup", "桩号孔号表",
        [this] { return findHole(project, "B") == HoleLookup::Unreadable; }},
   };

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
+#include <random>
 
 #include "chart/recording_surface.h"
 #include "report/tested_piles.h"
@@ -239,6 +241,79 @@ TEST_F(StrengthFromProject, SettingsAndThePilesHolesUpToTheFirstEmptyOne) {
       {corvane::hole("A", {{1.00f, 1.10f, 30.0f}}), corvane::hole("B", {{40.00f, 40.10f, 32.0f}})},
       strengthSettings(project));
   EXPECT_EQ(groupsOf(wide), std::vector<std::string>{"1.05:2:31.0"});
+}
+
+
+// Every pile read at once gives what each pile read alone gives, however oddly the file
+// names its holes: hole numbers stored as numbers or bytes, in another case or missing,
+// samples of one depth, depths and strengths stored as text or left out, holes shared by
+// piles or named twice in one, and empty cells before later holes.
+TEST_F(StrengthFromProject, EveryPileAtOnceMatchesOnePileAtATime) {
+  std::mt19937 random(32);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const std::vector<std::string> names = {"A", "B", "C", "D", "E", "F", "G", "3", "a", "H-1"};
+  for (const std::string& h : names) hole(h);
+  for (int i = 0; i < 400; ++i) {
+    const std::string name = names[static_cast<std::size_t>(pick(static_cast<int>(names.size())))];
+    // How the row names its hole: mostly as the text, now and then in another form.
+    const char* holeForms[] = {"?1", "?1", "?1", "?1", "cast(?1 as blob)", "lower(?1)",
+                               "cast(?1 as integer)", "NULL"};
+    const char* types[] = {"'砼样'", "'砼样'", "'岩样'", "'标贯'", "NULL", "''"};
+    const char* tops[] = {"?2", "?2", "?2", "cast(?2 as text)", "NULL"};
+    const char* strengths[] = {"?3", "?3", "?3", "NULL * ?3", "substr(?3, 1, 0)", "0 * ?3",
+                               "cast(?3 as text)"};
+    const std::string sql = std::string("INSERT INTO 取样标贯表 (孔号, 类型, 顶深度, 底深度, 样号, 抗压强度) "
+                                        "VALUES (") +
+                            holeForms[pick(8)] + ", " + types[pick(6)] + ", " + tops[pick(5)] +
+                            ", ?2 + 0.2, 'n" + std::to_string(i) + "', " + strengths[pick(7)] + ")";
+    // Few depths, so that many samples share one.
+    const float top = static_cast<float>(pick(40)) * 0.25f;
+    const float strength = 20.0f + static_cast<float>(pick(200)) * 0.05f;
+    ASSERT_TRUE(project.db().execute(sql, {name, top, strength})) << sql;
+  }
+  std::vector<PileRow> piles;
+  for (int p = 0; p < 60; ++p) {
+    PileRow r;
+    r.桩号 = std::to_string(p % 50) + "#";
+    for (std::string& cell : r.holes) {
+      const int k = pick(14);
+      cell = k < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(k)]
+             : k == 13                          ? "NONE"
+                                                : "";
+    }
+    if (p % 7 == 0) r.holes[0] = "";
+    piles.push_back(r);
+  }
+  // Each pile as lines: its table and, per hole, the ids of its samples in drawing order.
+  auto linesOf = [](const PileRow& pile, const PileStatistics& p) {
+    std::vector<std::string> lines = strengthTableLines(pile.桩号, p);
+    for (const HoleSamples& h : p.holes) {
+      std::string ids = h.hole + ":";
+      for (const SampleRecord& s : h.samples) ids += " " + std::to_string(s.id);
+      lines.push_back(ids);
+    }
+    return lines;
+  };
+  int shared = 0;
+  for (const char* tolerance : {"0.3", "0", "1.5"})
+    for (const char* rounding : {"0", "1", "2"}) {
+      ASSERT_TRUE(project.writeSetting("取样差距", tolerance));
+      ASSERT_TRUE(project.writeSetting("取舍", rounding));
+      const StrengthSettings settings = strengthSettings(project);
+      std::vector<std::size_t> seen;
+      ASSERT_TRUE(forEachPileStatistics(
+          project, piles, settings, [&](std::size_t i, const PileStatistics& together) {
+            seen.push_back(i);
+            const PileStatistics alone = loadPileStatistics(project, piles[i], settings).value();
+            EXPECT_EQ(linesOf(piles[i], together), linesOf(piles[i], alone)) << "pile " << i;
+            shared += alone.groups.size() > 1 && alone.holes.size() > 1;
+          }));
+      std::vector<std::size_t> all(piles.size());
+      std::iota(all.begin(), all.end(), 0);
+      EXPECT_EQ(seen, all);
+    }
+  // The data reached the grouping: piles with several holes and groups were compared.
+  EXPECT_GT(shared, 100);
 }
 
 }  // namespace

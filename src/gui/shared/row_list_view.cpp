@@ -89,7 +89,7 @@ void RowListView::setRows(std::vector<TableRow> rows) {
   const int kept = keep != 0 ? model_->rowOfId(keep) : -1;
   const int shown = shownRow(kept);
   if (shown >= 0) {
-    const QModelIndex index = filter_->index(shown, 0);
+    const QModelIndex index = rowIndex(shown);
     view_->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view_->scrollTo(index);
@@ -100,7 +100,15 @@ void RowListView::setRows(std::vector<TableRow> rows) {
 
 void RowListView::firstRowCurrent() {
   if (filter_->rowCount() == 0) return;
-  view_->selectionModel()->setCurrentIndex(filter_->index(0, 0), QItemSelectionModel::NoUpdate);
+  view_->selectionModel()->setCurrentIndex(rowIndex(0), QItemSelectionModel::NoUpdate);
+}
+
+QModelIndex RowListView::rowIndex(int shownRow) const {
+  // In a shown column: the arrow keys select the row they move to only from a cell the
+  // view draws, and the id column is hidden.
+  int column = 0;
+  while (column + 1 < filter_->columnCount() && view_->isColumnHidden(column)) ++column;
+  return filter_->index(shownRow, column);
 }
 
 int RowListView::shownRowCount() const { return filter_->rowCount(); }
@@ -137,7 +145,7 @@ void RowListView::selectRow(int modelRow) {
     filterBox_->clear();
   const int shown = shownRow(modelRow);
   if (shown < 0) return;
-  const QModelIndex index = filter_->index(shown, 0);
+  const QModelIndex index = rowIndex(shown);
   view_->selectionModel()->setCurrentIndex(
       index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   view_->scrollTo(index);

@@ -71,6 +71,7 @@ class RowListView : public QWidget {
 
  private:
   void firstRowCurrent();
+  QModelIndex rowIndex(int shownRow) const;
   bool isFreeText(int column) const;
   void fitFreeText();
 

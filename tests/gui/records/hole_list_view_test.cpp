@@ -155,6 +155,19 @@ class HoleListViewTest : public QObject {
     QCOMPARE(current.position, 3);
   }
 
+  // From the first row, as the list comes up, the arrow keys select what they move to, so
+  // Enter opens the highlighted hole.
+  void arrowKeysSelectTheHoleTheyMoveTo() {
+    test::showActive(*view);
+    QTreeView* list = view->list();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(view->rowList()->selectedIndex(), 2);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(current.孔号, std::string("3"));
+  }
+
   void deleteAsksAndRefills() {
     prompt.standing = Answer::No;
     activate(1, Qt::Key_Delete);
