@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
-#include <QProgressDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -52,6 +51,8 @@
 #include "ui/chart_canvas.h"
 #include "ui/chart_render.h"
 #include "ui/desktop_browser.h"
+#include "ui/job_progress.h"
+#include "ui/window_placement.h"
 #include "ui/qt_painter_surface.h"
 #include "ui/message_box_prompt.h"
 #include "ui/qt_text.h"
@@ -300,6 +301,9 @@ void MainWindow::startUp(const std::vector<std::string>& arguments) {
       setGeometry(usable.left() + r.x + frame.left(), r.y + frame.top(),
                   r.width - frame.left() - frame.right(),
                   r.height - frame.top() - frame.bottom());
+      // A window manager adds its frame once the window is on the screen; the window is
+      // fitted again when the frame is known.
+      fitFramePending_ = frame.isNull();
     }
   }
   installSongFontSubstitution();
@@ -519,26 +523,26 @@ void MainWindow::runImportHoles() {
   SqlDatabase source;
   if (!chooseImportSource(project_, source)) return;
   ImportResult result;
-  navigator_->chooseHolesToImport(source, [this, &source, &result](
+  std::vector<std::string> numbers;
+  bool ran = false;
+  navigator_->chooseHolesToImport(source, [this, &source, &result, &numbers, &ran](
                                               const std::vector<SelectionRow>& rows) {
-    std::vector<std::string> numbers;
     for (const SelectionRow& row : rows) numbers.push_back(row.孔号);
-    // Shown once an import takes long enough to notice; cancelling stops between holes.
-    QProgressDialog progress(qs("正在导入钻孔…"), qs("停止"), 0, static_cast<int>(numbers.size()),
-                             QApplication::activeModalWidget());
-    progress.setWindowTitle(qs(import_text::kDialogTitle));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    result = importHoles(project_, source, numbers, [&progress](int done, int) {
-      progress.setValue(done);
-      return !progress.wasCanceled();
-    });
+    // Over the selection dialog; its questions ("…已存在。") stand above it, and stopping
+    // takes a click, never an Enter meant for one of them.
+    JobProgress progress(QApplication::activeModalWidget(), qs(import_text::kDialogTitle),
+                         qs("正在导入钻孔…"));
+    result = importHoles(project_, source, numbers,
+                         [&progress](int done, int total) { return progress.step(done, total); });
+    ran = true;
   });
   source.close();
   showLastImported(project_, order_, current_, result);
   if (HoleListView* list = navigator_->holeList()) list->fill();
   if (dataView_->treesShown()) dataView_->showView();
   redrawChart();
+  // Told once everything shows the holes that arrived.
+  if (ran) prompt_.inform(importSummary(result, numbers), import_text::kNoticeTitle);
 }
 
 void MainWindow::applyScaleBox() {
@@ -553,8 +557,7 @@ void MainWindow::applyScaleBox() {
 PileGroupingWindow* MainWindow::openPileGrouping() {
   if (!pileGrouping_) {
     pileGrouping_ = new PileGroupingWindow(project_, order_, prompt_, this);
-    // Over the main window, at its centre.
-    pileGrouping_->move(geometry().center() - QPoint(pileGrouping_->width() / 2, pileGrouping_->height() / 2));
+    centreOver(pileGrouping_, this);
   }
   pileGrouping_->show();
   pileGrouping_->raise();
@@ -593,11 +596,13 @@ void MainWindow::showDataListView() {
 void MainWindow::dataRetrieval() {
   if (!project_.isOpen()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  runDataRetrieval(project_, order_);
+  const bool done = runDataRetrieval(project_, order_);
   QApplication::restoreOverrideCursor();
   dataView_->refreshOpenLists();
   // The page label shows the page count just computed.
   if (!current_.empty()) redrawChart();
+  // A failure has been told by the edit.
+  if (done) prompt_.inform(dataRetrievalDone(order_.size()));
 }
 
 QString MainWindow::helpPagePath() { return qs(findShippedFile("HELP.html")); }
@@ -697,6 +702,35 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 void MainWindow::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
   layoutStatusBar();
+  fitFrameToWorkArea();
+}
+
+void MainWindow::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  // The frame's size may reach the program only after the first moves and resizes.
+  if (e->type() == QEvent::ActivationChange) fitFrameToWorkArea();
+  // A maximized child window hands its own (never set) modified state up to the main
+  // window when it opens or closes; the mark follows the project's changed flag alone.
+  if ((e->type() == QEvent::ModifiedChange || e->type() == QEvent::WindowTitleChange) &&
+      isWindowModified() != project_.isChanged())
+    setWindowModified(project_.isChanged());
+}
+
+void MainWindow::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
+  fitFrameToWorkArea();
+}
+
+void MainWindow::fitFrameToWorkArea() {
+  if (!fitFramePending_ || isMaximized() || !screen()) return;
+  const QRect frame = frameGeometry();
+  const QRect client = geometry();
+  if (frame == client) return;  // no frame yet
+  fitFramePending_ = false;
+  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom());
+  const QRect fitted = fitFrameInside(client, margins, screen()->availableGeometry());
+  if (fitted != client) setGeometry(fitted);
 }
 
 void MainWindow::layoutStatusBar() {

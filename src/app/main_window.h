@@ -102,6 +102,8 @@ class MainWindow : public QMainWindow, public LifecycleView {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   // What the record editors are opened with: the hole on show and the last pick on it.
@@ -143,6 +145,8 @@ class MainWindow : public QMainWindow, public LifecycleView {
   void onHeaderBoxLeft(HeaderBox* box);
   void zoomBy(int steps);
   void layoutStatusBar();
+  // Once the window manager's frame is known: the whole frame inside the work area.
+  void fitFrameToWorkArea();
   void fillHeaderBoxes(const ChartPage& page);
 
   std::unique_ptr<MessageBoxPrompt> ownPrompt_;
@@ -160,6 +164,7 @@ class MainWindow : public QMainWindow, public LifecycleView {
   QPointer<PileGroupingWindow> pileGrouping_;
   QLabel* statusParts_[3] = {};
   bool chartViewShown_ = true;
+  bool fitFramePending_ = false;
   double clickY_ = 0;
   // Held apart so that this header stays readable to the meta-object compiler.
   std::unique_ptr<CurrentHole> currentHole_;

@@ -379,6 +379,30 @@ std::string importStepName(std::size_t holes) {
   return std::string(import_text::kStepName) + " (" + std::to_string(holes) + "个)";
 }
 
+namespace {
+// Numbers listed in a summary; more would make a box taller than the screen.
+constexpr std::size_t kSummaryNumbers = 20;
+
+std::string numberList(const std::vector<std::string>& numbers) {
+  std::string list;
+  for (std::size_t i = 0; i < numbers.size() && i < kSummaryNumbers; ++i)
+    list += (i ? "、" : "") + shownName(numbers[i]);
+  if (numbers.size() > kSummaryNumbers) list += "等";
+  return list;
+}
+}  // namespace
+
+std::string importSummary(const ImportResult& result, const std::vector<std::string>& chosen) {
+  const std::string done = "已导入" + std::to_string(result.imported.size()) + "个钻孔";
+  std::vector<std::string> missing(chosen.begin() + std::min(result.imported.size(), chosen.size()),
+                                   chosen.end());
+  if (!result.complete() || !missing.empty())
+    return done + "，未导入" + std::to_string(missing.size()) + "个：" + numberList(missing) + "。";
+  std::vector<std::string> arrived;
+  for (const ImportedHole& h : result.imported) arrived.push_back(h.number);
+  return done + (arrived.empty() ? "" : "：" + numberList(arrived)) + "。";
+}
+
 void showLastImported(ProjectDatabase& target, HoleOrder& order, CurrentHole& current,
                       const ImportResult& result) {
   order.refresh(target);

@@ -99,6 +99,12 @@ ImportResult importHoles(ProjectDatabase& target, SqlDatabase& source,
 // "导入钻孔 (12个)"
 std::string importStepName(std::size_t holes);
 
+// What the user is told when an import has ended: how many holes arrived and under which
+// numbers ("已导入2个钻孔：ZK1重复1、ZK2。"), or, when it stopped before the end, how many
+// did and which of the chosen holes did not ("已导入1个钻孔，未导入1个：ZK2。"). A long
+// list of numbers ends with "等".
+std::string importSummary(const ImportResult& result, const std::vector<std::string>& chosen);
+
 // After an import: the hole order is refreshed and the last imported hole becomes current
 // at its place, from its first page. Nothing changes when no hole arrived.
 void showLastImported(ProjectDatabase& target, HoleOrder& order, CurrentHole& current,

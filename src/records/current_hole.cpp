@@ -197,7 +197,7 @@ HeaderBoxResult applyHeaderBox(ProjectDatabase& project, CurrentHole& current,
       if (!trimmed(boxText).empty()) {
         auto date = normaliseDate(boxText);
         if (!date) {
-          project.prompt().warn(kDateRefused);
+          project.prompt().warn(dateRefusedMessage(headerColumn(field), boxText));
           r.text = cached;
           r.refused = true;
           return r;
@@ -214,6 +214,11 @@ HeaderBoxResult applyHeaderBox(ProjectDatabase& project, CurrentHole& current,
       return r;
     }
   }
+}
+
+std::string dateRefusedMessage(const std::string& field, std::string_view text) {
+  return "“" + field + "”格式有误：“" + std::string(text) +
+         "”不是日期，请按2008年3月5日、2008-03-05、2008/3/5、2008.3.5或20080305的格式输入。";
 }
 
 double leadingNumber(std::string_view text) {

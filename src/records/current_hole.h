@@ -60,7 +60,7 @@ struct HeaderBoxResult {
 // A header box on the log page loses the focus: checks and normalises its text, writes it
 // when it differs from the cached field (two-decimal numbers with "m", dates as
 // 2008年03月05日, other texts as typed). An unreadable date is refused with
-// "日期格式有误"; an empty date box clears the date. A length box whose text is no number
+// a message naming the field and the forms accepted; an empty date box clears the date. A length box whose text is no number
 // is refused with a message naming the field; an empty one stores 0 (设计桩径: no value). 比例 is not a box of this kind.
 HeaderBoxResult applyHeaderBox(ProjectDatabase& project, CurrentHole& current,
                                HeaderField field, const std::string& boxText);
@@ -73,7 +73,8 @@ double leadingNumber(std::string_view text);
 // (blanks around allowed), written as 2008年03月05日; nullopt when it is not a date.
 std::optional<std::string> normaliseDate(std::string_view text);
 
-// The box and messages text of the rule "日期格式有误".
-inline constexpr const char* kDateRefused = "日期格式有误";
+// The message of a refused date ("日期格式有误"): the field, the text found and the forms
+// accepted.
+std::string dateRefusedMessage(const std::string& field, std::string_view text);
 
 }  // namespace corvane

@@ -73,7 +73,8 @@ const ListDefinition& listDefinition(ListType type) {
                                 {"岩土描述", A::Left, 288},
                                 {"采取率", A::Centre, 60},
                                 {"岩性花纹", A::Centre, 70},
-                                {"属性", A::Centre, 70}}};
+                                {"属性", A::Centre, 70}},
+                               {1, 4}};
   static const ListDefinition samples{"取样", " 取样列表", "QYLBK",
                                 {{"id", A::Left, 0},
                                  {"孔号", A::Left, 90},
@@ -82,7 +83,8 @@ const ListDefinition& listDefinition(ListType type) {
                                  {"取样顶深度", A::Centre, 90},
                                  {"取样底深度", A::Centre, 90},
                                  {"抗压强度", A::Centre, 70},
-                                 {"取样类型", A::Centre, 70}}};
+                                 {"取样类型", A::Centre, 70}},
+                                {1}};
   static const ListDefinition tests{"标贯", " 标贯列表", "BGLBK",
                               {{"id", A::Left, 0},
                                {"孔号", A::Left, 90},
@@ -90,7 +92,8 @@ const ListDefinition& listDefinition(ListType type) {
                                {"标贯顶深度", A::Centre, 80},
                                {"标贯底深度", A::Centre, 80},
                                {"实测击数", A::Centre, 70},
-                               {"校正击数", A::Centre, 70}}};
+                               {"校正击数", A::Centre, 70}},
+                              {1}};
   switch (type) {
     case ListType::Samples: return samples;
     case ListType::Tests: return tests;
@@ -189,14 +192,22 @@ bool deleteFromList(ProjectDatabase& project, Prompt& prompt, ListType type, std
 
 bool runDataRetrieval(ProjectDatabase& project, HoleOrder& order) {
   UndoStep step(project, kDataRetrievalStep);
-  order.refresh(project);
   EditScope edit(project);
+  // Without the holes nothing is retrieved, and 校对 must not say it was.
+  if (!order.refresh(project)) {
+    edit.fail(project.db().errorMessage());
+    return edit.commit();
+  }
   for (const std::string& hole : order.numbers()) {
     assignSampleLayers(project, hole);
     recomputePageCount(project, hole);
   }
   project.writeSetting(kProofreadSetting, kProofread);
   return edit.commit();
+}
+
+std::string dataRetrievalDone(int holes) {
+  return "数据检索完成：" + std::to_string(holes) + "个钻孔。";
 }
 
 }  // namespace corvane

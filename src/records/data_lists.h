@@ -48,6 +48,8 @@ struct ListDefinition {
   const char* titleSuffix;  // after the key in the window's title
   const char* listName;     // name of the list control
   std::vector<ListColumn> columns;
+  // The columns a filter of the list looks in: the hole number, and a layer's description.
+  std::vector<int> filterColumns;
 };
 
 // Column 0 of every list is the hidden record id.
@@ -127,5 +129,7 @@ inline constexpr const char* kDataRetrievalStep = "数据检索";
 // tests and its page count; then 校对 := "已校对". One edit: all of it or nothing, a
 // failure told once. True when kept.
 bool runDataRetrieval(ProjectDatabase& project, HoleOrder& order);
+// What the user is told when it is done: "数据检索完成：N个钻孔。"
+std::string dataRetrievalDone(int holes);
 
 }  // namespace corvane

@@ -159,6 +159,14 @@ std::optional<std::string> notANumberError(std::string_view text, const std::str
   return "“" + field + "”必须是数字，“" + std::string(text) + "”不是数字，请重新输入。";
 }
 
+std::optional<std::string> farBelowPileQuestion(const std::string& field, float depth,
+                                                float pileLength) {
+  if (!(pileLength > 0)) return std::nullopt;
+  const double limit = 2.0 * pileLength + 20.0;
+  if (!(depth > limit + kDepthEpsilon)) return std::nullopt;
+  return field + fixed(depth, 2) + "m远大于施工桩长" + fixed(pileLength, 2) + "m，确定吗？";
+}
+
 std::string numberBoxText(std::string_view text, int decimals) {
   const auto v = numberBoxValue(text);
   return v ? fixed(*v, decimals) : std::string(text);

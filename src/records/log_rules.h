@@ -86,6 +86,13 @@ std::optional<std::string> intervalError(float top, float bottom);
 // The refusal of a negative value ("击数", "强度"), or nullopt.
 std::optional<std::string> negativeValueError(float value, const std::string& what);
 
+// A depth far below what the pile makes likely (500 typed for 50.0): deeper than twice the
+// constructed pile length plus 20 m. Such a depth may be real, so it is asked about, never
+// refused: "层底深度500.00m远大于施工桩长20.50m，确定吗？". A hole without a constructed
+// length (0) asks nothing.
+std::optional<std::string> farBelowPileQuestion(const std::string& field, float depth,
+                                                float pileLength);
+
 namespace editor_text {
 inline constexpr const char* kEnterLayerDepth = "请输入层底深度!";
 inline constexpr const char* kLayerExists = "您输入的层(深度)已存在，请校对！";

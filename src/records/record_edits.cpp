@@ -78,6 +78,22 @@ bool deleteAsked(ProjectDatabase& project, Prompt& prompt, std::int64_t id,
   return edit.commit();
 }
 
+// The hole's constructed pile length; 0 when it is not known (or cannot be read, in which
+// case the save that follows tells the failure).
+float constructedLength(ProjectDatabase& project, const std::string& holeNumber) {
+  SqlRecordset rs = project.query(std::string("select 施工桩长 from ") + schema::kHoles +
+                                      " where 孔号=? order by id",
+                                  {holeNumber});
+  return rs.next() ? rs.real(0) : 0.0f;
+}
+
+// A depth far below the pile is kept only when the user confirms it.
+bool depthConfirmed(ProjectDatabase& project, Prompt& prompt, const std::string& holeNumber,
+                    const char* field, float depth) {
+  const auto question = farBelowPileQuestion(field, depth, constructedLength(project, holeNumber));
+  return !question || prompt.ask(*question, Buttons::YesNo, Icon::Question) == Answer::Yes;
+}
+
 }  // namespace
 
 // ---- Layers ----
@@ -120,6 +136,7 @@ bool saveLayer(ProjectDatabase& project, Prompt& prompt,
     prompt.error(editor_text::kLayerExists);
     return false;
   }
+  if (!depthConfirmed(project, prompt, holeNumber, "层底深度", depth)) return false;
   const std::string description = storedDescription(input.描述);
   EditScope edit(project, (id <= 0 ? "增加分层 " : "修改分层 ") + layerLabel(input.层号, depth) +
                               ofHole(holeNumber));
@@ -283,6 +300,7 @@ bool saveSample(ProjectDatabase& project, Prompt& prompt,
   const float strength = depthValue(input.strengthText);
   if (!refusal) refusal = intervalError(top, bottom);
   if (!refusal) refusal = negativeValueError(strength, "强度");
+  if (!refusal && !depthConfirmed(project, prompt, holeNumber, "取样底深度", bottom)) return false;
   return writeSampleRow(project, prompt, refusal, holeNumber, id,
                         {"样号", "顶深度", "底深度", "抗压强度", "类型"},
                         {input.样号, top, bottom, strength, input.类型}, sampleCounts,
@@ -293,7 +311,11 @@ bool saveSample(ProjectDatabase& project, Prompt& prompt,
 bool deleteSample(ProjectDatabase& project, Prompt& prompt, std::int64_t id) {
   return deleteAsked(
       project, prompt, id,
-      [](const SampleRecord& r) { return "是否删除取样：" + r.样号 + "？"; }, "取样",
+      // Named with its hole: a list of one layer number holds the samples of every hole.
+      [](const SampleRecord& r) {
+        return "是否删除钻孔" + shownName(r.孔号) + "的取样：" + r.样号 + "？";
+      },
+      "取样",
       sampleCounts);
 }
 
@@ -314,6 +336,7 @@ bool saveTest(ProjectDatabase& project, Prompt& prompt,
   if (!refusal) refusal = intervalError(top, bottom);
   if (!refusal) refusal = negativeValueError(static_cast<float>(blows), "击数");
   if (!refusal) refusal = negativeValueError(corrected, "击数");
+  if (!refusal && !depthConfirmed(project, prompt, holeNumber, "标贯底深度", bottom)) return false;
   return writeSampleRow(project, prompt, refusal, holeNumber, id,
                         {"类型", "顶深度", "底深度", "实测击数", "校正击数"},
                         {std::string("标贯"), top, bottom, blows, corrected}, testCount,
@@ -326,7 +349,8 @@ bool deletePenetrationTest(ProjectDatabase& project, Prompt& prompt,
   return deleteAsked(
       project, prompt, id,
       [](const SampleRecord& r) {
-        return "是否删除标贯：" + fixed(r.顶深度, 2) + "～" + fixed(r.底深度, 2) + "？";
+        return "是否删除钻孔" + shownName(r.孔号) + "的标贯：" + fixed(r.顶深度, 2) + "～" +
+               fixed(r.底深度, 2) + "？";
       },
       "标贯", testCount);
 }

@@ -85,6 +85,12 @@ std::string pileListPart(const std::string& kind, const std::vector<std::string>
 // Numbers are compared as the single-precision values of their texts; an empty text is 0.
 float numberOf(const std::string& text) { return static_cast<float>(leadingNumber(text)); }
 
+// Both values of a mismatch, quoted so that a stray blank shows, so the user sees what
+// disagrees without looking it up.
+std::string bothValues(const std::string& construction, const std::string& hole) {
+  return "（施工资料为“" + construction + "”，柱状图为“" + hole + "”）";
+}
+
 // What the checks compare of one hole: the header values of its first row (by id) and the
 // deepest sample and test.
 struct HoleFacts {
@@ -141,11 +147,14 @@ void checkHole(const ConstructionRow& c, const std::string& h, const HoleFacts& 
     report.holeLines.push_back(h + proofreading_text::kHoleMissing);
     return;
   }
-  if (numberOf(c.桩径) != numberOf(r.设计桩径))
-    report.holeLines.push_back(h + "(" + c.桩径 + r.设计桩径 + ")桩径有误，请校对！");
-  if (numberOf(c.施工桩长) != r.施工桩长) report.holeLines.push_back(h + "施工桩长有误，请校对！");
-  if (numberOf(c.检测顶标高) != r.桩顶标高) report.holeLines.push_back(h + "检测标高有误，请校对！");
-  if (c.设计强度 != r.设计强度) report.holeLines.push_back(h + "设计强度有误，请校对！");
+  const auto mismatch = [&](const char* what, const std::string& construction,
+                            const std::string& hole) {
+    report.holeLines.push_back(h + what + "有误" + bothValues(construction, hole) + "，请校对！");
+  };
+  if (numberOf(c.桩径) != numberOf(r.设计桩径)) mismatch("桩径", c.桩径, r.设计桩径);
+  if (numberOf(c.施工桩长) != r.施工桩长) mismatch("施工桩长", c.施工桩长, fixed(r.施工桩长, 2));
+  if (numberOf(c.检测顶标高) != r.桩顶标高) mismatch("检测标高", c.检测顶标高, fixed(r.桩顶标高, 2));
+  if (c.设计强度 != r.设计强度) mismatch("设计强度", c.设计强度, r.设计强度);
   // Strictly above: a sample ending at the final depth lies outside the drilled core.
   if (!(r.top < r.终孔深度 && r.bottom < r.终孔深度))
     report.holeLines.push_back(h + "取样或标贯深度有误(" + fixed(r.top, 2) + "～" +

@@ -79,8 +79,8 @@ bool saveTestedPiles(ProjectDatabase& project, const std::vector<PileRow>& rows)
   return edit.commit();
 }
 
-std::vector<PileRow> plainHoleRows(ProjectDatabase& project, HoleOrder& order) {
-  order.refresh(project);
+std::optional<std::vector<PileRow>> plainHoleRows(ProjectDatabase& project, HoleOrder& order) {
+  if (!order.refresh(project)) return std::nullopt;
   std::vector<PileRow> rows;
   for (const std::string& h : order.numbers()) rows.push_back(PileRow::singleHole(h));
   return rows;

@@ -34,8 +34,9 @@ bool everyRowHasPile(const std::vector<PileRow>& rows);
 // Replaces the table by the rows in one edit: all rows or none. False (the user told)
 // when it did not happen.
 bool saveTestedPiles(ProjectDatabase& project, const std::vector<PileRow>& rows);
-// One row per hole of the project in hole order (refreshed first), under 孔号1.
-std::vector<PileRow> plainHoleRows(ProjectDatabase& project, HoleOrder& order);
+// One row per hole of the project in hole order (refreshed first), under 孔号1; nothing
+// when the holes could not be read (an empty list saved from it would wipe 检测桩表).
+std::optional<std::vector<PileRow>> plainHoleRows(ProjectDatabase& project, HoleOrder& order);
 
 namespace pile_text {
 inline constexpr const char* kCaption = "钻孔整合";
@@ -44,6 +45,9 @@ inline constexpr const char* kSelectOne = "请选择一根桩。";
 inline constexpr const char* kSelectHoles = "请选择要合并的钻孔。";
 inline constexpr const char* kTooManyHoles = "一根桩最多只能有6个钻孔。";
 inline constexpr const char* kAskSave = "钻孔整合已修改，是否保存？";
+inline constexpr const char* kPilesUnreadable = "无法读取检测桩表，钻孔整合不能保存。";
+inline constexpr const char* kHolesUnreadable = "无法读取钻孔，钻孔整合不能保存。";
+inline constexpr const char* kHolesUnreadableKept = "无法读取钻孔，列表未改变。";
 }  // namespace pile_text
 
 // The pile number offered when merging holes: one hole gives itself; several give the

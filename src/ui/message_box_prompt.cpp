@@ -1,12 +1,16 @@
 #include "ui/message_box_prompt.h"
 
-#include <QFileDialog>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include "ui/qt_text.h"
@@ -20,6 +24,19 @@ namespace {
 constexpr int kLongMessageLines = 15;
 
 bool isLong(const QString& text) { return text.count(QLatin1Char('\n')) >= kLongMessageLines; }
+
+// Room beside a window's title for the frame's buttons and margins.
+constexpr int kTitleBarRoom = 160;
+
+// Keeps the box at least as wide as its title needs: the toolkit sizes a message box by
+// its text only, and a short text under a long title cut the title to "Co…e".
+void fitTitle(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 void showLongMessage(QWidget* parent, const QString& title, const QString& text) {
   QDialog dialog(parent);
@@ -43,13 +60,25 @@ void showLongMessage(QWidget* parent, const QString& title, const QString& text)
 
 }  // namespace
 
+QWidget* messageParent(QWidget* fallback) {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  QWidget* active = QApplication::activeWindow();
+  if (active && active->isVisible() && active->windowType() != Qt::Popup &&
+      active->windowType() != Qt::ToolTip)
+    return active;
+  return fallback;
+}
+
 Answer MessageBoxPrompt::ask(const std::string& text, Buttons buttons, Icon icon,
                              const std::string& title) {
+  QWidget* parent = messageParent(parent_);
   if (buttons == Buttons::Ok && isLong(qs(text))) {
-    showLongMessage(parent_, qs(title.empty() ? title_ : title), qs(text));
+    showLongMessage(parent, qs(title.empty() ? title_ : title), qs(text));
     return Answer::Ok;
   }
-  QMessageBox box(parent_);
+  // On the heap: the parent may go while the box is open, and takes the box with it.
+  QPointer<QMessageBox> guard = new QMessageBox(parent);
+  QMessageBox& box = *guard;
   box.setWindowTitle(qs(title.empty() ? title_ : title));
   box.setText(qs(text));
   box.setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -73,7 +102,10 @@ Answer MessageBoxPrompt::ask(const std::string& text, Buttons buttons, Icon icon
       {QMessageBox::Yes, "是(&Y)"}, {QMessageBox::No, "否(&N)"}};
   for (const auto& [id, caption] : captions)
     if (QAbstractButton* b = box.button(id)) b->setText(QString::fromUtf8(caption));
-  switch (box.exec()) {
+  fitTitle(box);
+  const int result = box.exec();
+  delete guard.data();
+  switch (result) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Ok: return Answer::Ok;
@@ -82,7 +114,7 @@ Answer MessageBoxPrompt::ask(const std::string& text, Buttons buttons, Icon icon
 }
 
 std::optional<std::string> MessageBoxPrompt::chooseFile(const FileRequest& r) {
-  QFileDialog dialog(parent_, qs(r.title));
+  QFileDialog dialog(messageParent(parent_), qs(r.title));
   dialog.setObjectName(qs(r.name));
   dialog.setNameFilters(qs(r.filter).split(QStringLiteral(";;")));
   dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

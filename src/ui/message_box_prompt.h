@@ -8,6 +8,12 @@
 
 namespace corvane {
 
+// The window a message or a file dialog speaks for: the topmost modal window (a job's
+// progress window, an editor), else the active window, else fallback. A box parented there
+// stays over that window, and closing it gives that window back its place rather than
+// raising the main window over it.
+QWidget* messageParent(QWidget* fallback);
+
 class MessageBoxPrompt : public Prompt {
  public:
   explicit MessageBoxPrompt(QWidget* parent = nullptr, std::string title = kProgramTitle)

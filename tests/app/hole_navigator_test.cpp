@@ -126,7 +126,7 @@ class HoleNavigatorTest : public QObject {
     QCOMPARE(area->subWindowList().size(), 1);
     QCOMPARE(area->subWindowList().front()->windowTitle(), QStringLiteral("钻孔列表"));
     QVERIFY(area->subWindowList().front()->isMaximized());
-    QCOMPARE(list->list()->topLevelItemCount(), 5);
+    QCOMPARE(test::rowCount(list->list()), 5);
     doubleClickRow(list->list(), 3);
     QCOMPARE(current.孔号, std::string("4"));
     QCOMPARE(current.position, 4);
@@ -139,11 +139,11 @@ class HoleNavigatorTest : public QObject {
   void deletingInTheListRefillsIt() {
     navigator->openHoleList();
     HoleListView* list = navigator->holeList();
-    list->list()->setCurrentItem(list->list()->topLevelItem(0));
+    test::pickRow(list->list(), 0);
     QTest::keyClick(list->list(), Qt::Key_Delete);
-    QCOMPARE(list->list()->topLevelItemCount(), 4);
-    QCOMPARE(list->list()->topLevelItem(0)->text(4), QStringLiteral("2"));
-    QCOMPARE(list->list()->topLevelItem(0)->text(1), QStringLiteral("1"));
+    QCOMPARE(test::rowCount(list->list()), 4);
+    QCOMPARE(test::cellText(list->list(), 0, 4), QStringLiteral("2"));
+    QCOMPARE(test::cellText(list->list(), 0, 1), QStringLiteral("1"));
     QVERIFY(!chartView);
   }
 };

@@ -16,6 +16,7 @@
 #include "app/main_window.h"
 #include "gui/shared/hole_selection_dialog.h"
 #include "main_window_test_support.h"
+#include "message_box_test_support.h"
 #include "ui/chart_canvas.h"
 #include "ui/qt_text.h"
 // moc cannot read the Chinese identifiers of the records headers.
@@ -107,7 +108,8 @@ class ImportHolesTest : public QObject {
     QCOMPARE(rows, (std::vector<std::string>{"ZK1", "ZK2", "ZK3"}));
     QCOMPARE(prompt.texts(),
              (std::vector<std::string>{"ZK1已存在。",
-                                       "已将导入孔“ZK1”孔号改为 “ZK1重复1” 导入数据库，请校对这两个钻孔。"}));
+                                       "已将导入孔“ZK1”孔号改为 “ZK1重复1” 导入数据库，请校对这两个钻孔。",
+                                       "已导入2个钻孔：ZK1重复1、ZK3。"}));
     QCOMPARE(w.holeOrder().numbers(), (std::vector<std::string>{"ZK1", "ZK1重复1", "ZK3"}));
     // The last imported hole is on show, at its place, from its first page.
     QCOMPARE(w.currentHole().孔号, std::string("ZK3"));
@@ -150,6 +152,60 @@ class ImportHolesTest : public QObject {
     w.navigator().showHoleSelection();
     QCOMPARE(w.navigator().selectionDialog()->list()->selectionMode(),
              QAbstractItemView::SingleSelection);
+  }
+
+  // Both chosen holes are taken in the open project; every message stands in front while
+  // it is read, the progress window never takes an Enter meant for one, and the import ends
+  // with every hole under a 重复 number and a summary.
+  void collidingNumbersWithRealMessages() {
+    const std::string target = ss(dir.filePath(QStringLiteral("taken.gcs")));
+    {
+      test::ScriptedAnswers quiet;
+      ProjectDatabase p(quiet);
+      QVERIFY(p.createFile(target));
+      for (const char* n : {"ZK1", "ZK2"})
+        QVERIFY(p.db().execute("INSERT INTO 桩号孔号表 (孔号, 比例, 终孔深度) VALUES (?, 100, 40)", {n}));
+      p.markHoleSetChanged();
+      HoleOrder order;
+      QVERIFY(order.refresh(p));
+      QVERIFY(p.save());
+      p.closeProject();
+    }
+    test::BoxesWithFiles prompt;
+    MainWindow w(&prompt);
+    prompt.setParent(&w);
+    w.show();
+    w.startUp({target});
+    w.navigator().closeHoleSelection();
+    QCoreApplication::processEvents();
+    prompt.files = {source};
+    bool seen = false;
+    onImportDialog(
+        [](HoleSelectionDialog* d) {
+          d->list()->topLevelItem(0)->setSelected(true);  // ZK1
+          d->list()->topLevelItem(1)->setSelected(true);  // ZK2
+          d->okButton()->click();
+        },
+        &seen);
+    test::SlowAnswerer answerer;
+    w.commands().action(Command::ImportHoles)->trigger();
+    QVERIFY(seen);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QStringList texts;
+    for (const auto& a : answerer.answered) texts << a.text;
+    QCOMPARE(texts, (QStringList{
+                        qs("ZK1已存在。"),
+                        qs("已将导入孔“ZK1”孔号改为 “ZK1重复1” 导入数据库，请校对这两个钻孔。"),
+                        qs("ZK2已存在。"),
+                        qs("已将导入孔“ZK2”孔号改为 “ZK2重复2” 导入数据库，请校对这两个钻孔。"),
+                        qs("已导入2个钻孔：ZK1重复1、ZK2重复2。")}));
+    // Every message was in front when it was answered, a progress window only ever under it.
+    for (const QString& front : answerer.inFront)
+      QVERIFY2(front == "QMessageBox" || front == "corvane::JobProgress", qPrintable(front));
+    for (const auto& a : answerer.answered)
+      if (a.progressShown) QCOMPARE(a.parentName, QStringLiteral("JobProgress"));
+    QCOMPARE(w.holeOrder().numbers(),
+             (std::vector<std::string>{"ZK1", "ZK1重复1", "ZK2", "ZK2重复2"}));
   }
 };
 

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include "app/commands.h"
@@ -113,6 +114,7 @@ class MainWindowDataListTest : public QObject {
     QVERIFY(w.project().write("UPDATE 取样标贯表 SET 层号=''"));
     w.commands().action(Command::DataRetrieval)->trigger();
     QCOMPARE(w.project().setting("校对"), std::string("已校对"));
+    QCOMPARE(prompt.last(), "数据检索完成：" + std::to_string(demoHoleNumbers().size()) + "个钻孔。");
     QCOMPARE(w.project().db().scalarInteger("select count(*) from 取样标贯表 where 层号=''"), 0);
     QCOMPARE(w.project().db().scalarInteger("select count(*) from 桩号孔号表 where YS=99"), 0);
     // The log on show was drawn again from the counts just made.
@@ -124,10 +126,10 @@ class MainWindowDataListTest : public QObject {
     holes->setCurrentItem(holes->topLevelItem(0));
     QVERIFY(w.project().write("UPDATE 取样标贯表 SET 层号=''"));
     w.dataListView()->refreshList(ListType::Samples);
-    QTreeWidget* samples = w.dataListView()->listWindow(ListType::Samples)->list();
-    QCOMPARE(samples->topLevelItem(0)->text(2), QString());
+    QTreeView* samples = w.dataListView()->listWindow(ListType::Samples)->list();
+    QCOMPARE(test::cellText(samples, 0, 2), QString());
     w.commands().action(Command::DataRetrieval)->trigger();
-    QVERIFY(!samples->topLevelItem(0)->text(2).isEmpty());
+    QVERIFY(!test::cellText(samples, 0, 2).isEmpty());
 
     // While not proofread, the layer-number tree numbers the samples first.
     QVERIFY(w.project().writeSetting("校对", "未校对"));

@@ -99,15 +99,15 @@ class MainWindowNavigationTest : public QObject {
     QVERIFY(!w.chartViewShown());
     HoleListView* list = w.navigator().holeList();
     QVERIFY(list);
-    QCOMPARE(list->list()->topLevelItemCount(), int(demoHoleNumbers().size()));
+    QCOMPARE(test::rowCount(list->list()), int(demoHoleNumbers().size()));
     QVERIFY(w.childArea()->subWindowList().front()->isMaximized());
     QCoreApplication::processEvents();
-    QVERIFY(list->list()->visualItemRect(list->list()->topLevelItem(2)).isValid());
+    QVERIFY(test::rowRect(list->list(), 2).isValid());
     // Stepping does nothing in the list view.
     w.commands().toolbarAction(9)->trigger();
     QVERIFY(w.currentHole().empty());
     // Enter on the row (the double click is driven in the list's own tests).
-    list->list()->setCurrentItem(list->list()->topLevelItem(2));
+    test::pickRow(list->list(), 2);
     QTest::keyClick(list->list(), Qt::Key_Return);
     QVERIFY(w.chartViewShown());
     QCOMPARE(w.currentHole().孔号, std::string("2#"));

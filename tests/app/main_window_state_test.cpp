@@ -387,6 +387,14 @@ class MainWindowStateTest : public QObject {
     QVERIFY(!w.isWindowModified());
     typeAndLeave(w, "JD", u("李四"));
     QVERIFY(w.isWindowModified());
+    // The lists open maximized child windows, which hand their own state up: the mark
+    // stays through every switch of view while the changes are unsaved.
+    for (Command view : {Command::HoleList, Command::DataList, Command::ChartView,
+                         Command::HoleList, Command::ChartView}) {
+      w.commands().action(view)->trigger();
+      QCoreApplication::processEvents();
+      QVERIFY2(w.isWindowModified(), qPrintable(w.windowTitle()));
+    }
     // Opening again with 否 rolls back: the mark goes with the changes.
     prompt.answers.push_back(Answer::No);
     w.commands().action(Command::OpenProject)->trigger();

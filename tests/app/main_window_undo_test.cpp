@@ -243,14 +243,14 @@ class MainWindowUndoTest : public QObject {
     view->holeTree()->setCurrentItem(view->holeTree()->topLevelItem(6));
     ListWindow* samples = view->listWindow(ListType::Samples);
     QVERIFY(samples);
-    const int rows = samples->list()->topLevelItemCount();
-    samples->list()->setCurrentItem(samples->list()->topLevelItem(0));
+    const int rows = samples->list()->model()->rowCount();
+    pickRow(samples->list(), 0);
     prompt.answers = {Answer::Yes};
     QTest::keyClick(samples->list(), Qt::Key_Delete);
-    QCOMPARE(view->listWindow(ListType::Samples)->list()->topLevelItemCount(), rows - 1);
+    QCOMPARE(view->listWindow(ListType::Samples)->list()->model()->rowCount(), rows - 1);
     samples->list()->setFocus();
     ctrl(samples->list(), Qt::Key_Z);
-    QCOMPARE(view->listWindow(ListType::Samples)->list()->topLevelItemCount(), rows);
+    QCOMPARE(view->listWindow(ListType::Samples)->list()->model()->rowCount(), rows);
     QVERIFY(!w.chartViewShown());
 
     // An overview with typing not yet saved: the user is asked to settle it first.
@@ -267,7 +267,7 @@ class MainWindowUndoTest : public QObject {
     w.commands().action(Command::Undo)->trigger();
     QCOMPARE(prompt.texts(),
              std::vector<std::string>{"“工程概况”窗口中有未保存的修改，请先确定或取消这些修改，再撤销。"});
-    QCOMPARE(view->listWindow(ListType::Samples)->list()->topLevelItemCount(), rows - 1);
+    QCOMPARE(view->listWindow(ListType::Samples)->list()->model()->rowCount(), rows - 1);
     QCOMPARE(overview->box(1)->text(), u("xyz"));
     w.project().closeProject();
   }

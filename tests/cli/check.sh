@@ -56,5 +56,5 @@ out=$("$corvane" --check demo.gcs); rc=$?
 [ $rc -eq 0 ] && [ "$out" = "所有柱状图已校对！" ] || fail "example project ($rc): $out"
 sql demo.gcs "UPDATE 施工资料表 SET 资料_设计强度='C25' WHERE 资料_桩号='8#';"
 out=$("$corvane" --check demo.gcs); rc=$?
-[ $rc -eq 1 ] && [ "$out" = "8#设计强度有误，请校对！" ] || fail "changed example ($rc): $out"
+[ $rc -eq 1 ] && [ "$out" = "8#设计强度有误（施工资料为“C25”，柱状图为“C30”），请校对！" ] || fail "changed example ($rc): $out"
 exit 0

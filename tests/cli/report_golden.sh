@@ -4,7 +4,8 @@
 # made, with other rounding and tolerance settings, and with disagreements put in) and on
 # projects shaped like those of bench/report_data.cpp, with and without the hole-number
 # indexes. The expected outputs in tests/data/report_golden were written by the program of
-# that time; `CAPTURE=1 bash report_golden.sh PROGRAM` writes them anew with PROGRAM.
+# that time, save that a --check line about a header value now names both values it
+# compared; `CAPTURE=1 bash report_golden.sh PROGRAM` writes them anew with PROGRAM.
 # Builds without the benchmarks (the checked build) compare the example project only.
 source "$(dirname "$0")/common.bash" "$1"
 golden=$here/../data/report_golden

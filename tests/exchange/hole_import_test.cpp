@@ -376,6 +376,38 @@ TEST_F(HoleImport, StoppingBetweenHolesKeepsTheHolesDone) {
   EXPECT_EQ((calls), (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}}));
   EXPECT_EQ(findHole(project, "ZK1"), HoleLookup::Present);
   EXPECT_EQ(findHole(project, "ZK2"), HoleLookup::Absent);
+  EXPECT_EQ(importSummary(r, {"ZK1", "ZK2"}), "已导入1个钻孔，未导入1个：ZK2。");
+}
+
+TEST(ImportSummary, SaysHowManyArrivedUnderWhichNumbersAndWhichDidNot) {
+  const auto result = [](std::vector<ImportedHole> imported, ImportStop stop) {
+    ImportResult r;
+    r.imported = std::move(imported);
+    r.stop = stop;
+    return r;
+  };
+  std::vector<std::string> many;
+  std::vector<ImportedHole> manyArrived;
+  for (int i = 1; i <= 25; ++i) {
+    many.push_back("K" + std::to_string(i));
+    manyArrived.push_back({many.back(), many.back()});
+  }
+  const struct {
+    ImportResult result;
+    std::vector<std::string> chosen;
+    std::string summary;
+  } cases[] = {
+      {result({{"1#-1", "1#-1重复1"}, {"1#-2", "1#-2重复2"}}, ImportStop::None),
+       {"1#-1", "1#-2"}, "已导入2个钻孔：1#-1重复1、1#-2重复2。"},
+      {result({{"A", "A"}}, ImportStop::None), {"A"}, "已导入1个钻孔：A。"},
+      {result({}, ImportStop::SourceFailed), {"A", "B"}, "已导入0个钻孔，未导入2个：A、B。"},
+      {result({{"A", "A重复1"}}, ImportStop::WriteFailed), {"A", "B", "C"},
+       "已导入1个钻孔，未导入2个：B、C。"},
+      {result(manyArrived, ImportStop::None), many,
+       "已导入25个钻孔：K1、K2、K3、K4、K5、K6、K7、K8、K9、K10、K11、K12、K13、K14、K15、K16、"
+       "K17、K18、K19、K20等。"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(importSummary(c.result, c.chosen), c.summary);
 }
 
 TEST_F(HoleImport, TheLastImportedHoleBecomesCurrentAtItsPlaceFromPageOne) {

@@ -104,7 +104,8 @@ TEST_F(Holes, DateBoxesNormaliseClearOrRefuse) {
   r = applyHeaderBox(project, h, HeaderField::开孔日期, "下周一");
   EXPECT_TRUE(r.refused);
   EXPECT_EQ(r.text, "2008年03月05日");
-  EXPECT_TRUE(prompt.saw(kDateRefused));
+  EXPECT_TRUE(prompt.saw("“开孔日期”格式有误：“下周一”不是日期，请按2008年3月5日、2008-03-05、"
+                         "2008/3/5、2008.3.5或20080305的格式输入。"));
   EXPECT_EQ(text("select 开孔日期 from 桩号孔号表 where 孔号='A'"), "2008年03月05日");
 
   r = applyHeaderBox(project, h, HeaderField::开孔日期, "  ");

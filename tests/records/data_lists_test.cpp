@@ -192,7 +192,7 @@ TEST_F(DataLists, DeletingALayerAsksByItsDepthAndBringsTheHoleUpToDate) {
   // Samples and tests ask their own questions.
   prompt.answers = {Answer::Yes};
   EXPECT_TRUE(deleteFromList(project, prompt, ListType::Samples, sample));
-  EXPECT_EQ(prompt.calls.back().text, "是否删除取样：S？");
+  EXPECT_EQ(prompt.calls.back().text, "是否删除钻孔ZK1的取样：S？");
   EXPECT_EQ(count("select count(*) from 取样标贯表"), 0);
 }
 

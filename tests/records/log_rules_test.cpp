@@ -111,5 +111,15 @@ TEST(SampleRules, IntervalAndValueChecks) {
   EXPECT_EQ(negativeValueError(0, "强度"), std::nullopt);
 }
 
+TEST(DepthRules, OnlyADepthFarBelowAKnownPileIsAskedAbout) {
+  // Twice 20.5 m plus 20 m is 61 m.
+  EXPECT_EQ(farBelowPileQuestion("层底深度", 500.0f, 20.5f), "层底深度500.00m远大于施工桩长20.50m，确定吗？");
+  EXPECT_EQ(farBelowPileQuestion("取样底深度", 61.01f, 20.5f), "取样底深度61.01m远大于施工桩长20.50m，确定吗？");
+  EXPECT_EQ(farBelowPileQuestion("层底深度", 61.0f, 20.5f), std::nullopt);
+  EXPECT_EQ(farBelowPileQuestion("层底深度", 28.0f, 20.5f), std::nullopt);
+  // No constructed length: nothing to compare with.
+  EXPECT_EQ(farBelowPileQuestion("层底深度", 500.0f, 0.0f), std::nullopt);
+}
+
 }  // namespace
 }  // namespace corvane

@@ -50,6 +50,28 @@ TEST_F(RecordEdits, LayersInsertInDepthOrderAndStampTi) {
   EXPECT_EQ(holeColumn("YS"), "2");
 }
 
+TEST_F(RecordEdits, ADepthFarBelowThePileIsKeptOnlyWhenConfirmed) {
+  ASSERT_TRUE(project.db().execute("UPDATE 桩号孔号表 SET 施工桩长=20.5 WHERE 孔号='ZK1'"));
+  ASSERT_TRUE(addLayer("25"));
+  EXPECT_TRUE(prompt.calls.empty());
+  prompt.answers = {Answer::No};
+  EXPECT_FALSE(addLayer("500"));
+  ASSERT_EQ(prompt.calls.size(), 1u);
+  EXPECT_EQ(prompt.calls.back().text, "层底深度500.00m远大于施工桩长20.50m，确定吗？");
+  EXPECT_EQ(depths(), std::vector<float>{25});
+  prompt.answers = {Answer::Yes};
+  EXPECT_TRUE(addLayer("500"));
+  EXPECT_EQ(prompt.calls.size(), 2u);
+  EXPECT_EQ(depths(), (std::vector<float>{25, 500}));
+  // Samples and tests are asked about by their bottom.
+  prompt.answers = {Answer::No, Answer::No};
+  EXPECT_FALSE(saveSample(project, prompt, "ZK1", 0, {"S", "70", "70.3", "30", "岩样"}));
+  EXPECT_EQ(prompt.calls.back().text, "取样底深度70.30m远大于施工桩长20.50m，确定吗？");
+  EXPECT_FALSE(saveTest(project, prompt, "ZK1", 0, {"70", "70.3", "20", ""}));
+  EXPECT_EQ(prompt.calls.back().text, "标贯底深度70.30m远大于施工桩长20.50m，确定吗？");
+  EXPECT_TRUE(loadSamples(project, "ZK1").empty());
+}
+
 TEST_F(RecordEdits, LayerDepthRefusals) {
   ASSERT_TRUE(addLayer("5"));
   ASSERT_TRUE(addLayer("10"));
@@ -164,7 +186,7 @@ TEST_F(RecordEdits, DeleteSampleAsksFirst) {
   EXPECT_FALSE(deleteSample(project, prompt, 0));
   prompt.answers = {Answer::No};
   EXPECT_FALSE(deleteSample(project, prompt, id));
-  EXPECT_EQ(prompt.calls.back().text, "是否删除取样：S1？");
+  EXPECT_EQ(prompt.calls.back().text, "是否删除钻孔ZK1的取样：S1？");
   EXPECT_EQ(prompt.calls.back().icon, Icon::Warning);
   EXPECT_EQ(loadSamples(project, "ZK1").size(), 1u);
   EXPECT_EQ(holeColumn("砼样数量"), "1");
@@ -196,7 +218,7 @@ TEST_F(RecordEdits, PenetrationTests) {
 
   prompt.answers = {Answer::Yes};
   EXPECT_TRUE(deletePenetrationTest(project, prompt, test.id));
-  EXPECT_EQ(prompt.calls.back().text, "是否删除标贯：4.00～4.30？");
+  EXPECT_EQ(prompt.calls.back().text, "是否删除钻孔ZK1的标贯：4.00～4.30？");
   EXPECT_TRUE(loadTests(project, "ZK1").empty());
   EXPECT_EQ(holeColumn("标贯数量"), "0");
 }

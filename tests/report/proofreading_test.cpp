@@ -165,16 +165,16 @@ TEST_F(Proofreading, EachHoleCheckGivesItsLine) {
        }, {}},
       {"diameter", [](Proofreading& t) {
          t.project.db().execute("UPDATE 桩号孔号表 SET 设计桩径='1.00'");
-       }, {"ZK1(1.21.00)桩径有误，请校对！"}},
+       }, {"ZK1桩径有误（施工资料为“1.2”，柱状图为“1.00”），请校对！"}},
       {"length", [](Proofreading& t) {
          t.project.db().execute("UPDATE 桩号孔号表 SET 施工桩长=25.51");
-       }, {"ZK1施工桩长有误，请校对！"}},
+       }, {"ZK1施工桩长有误（施工资料为“25.5”，柱状图为“25.51”），请校对！"}},
       {"elevation", [](Proofreading& t) {
          t.project.db().execute("UPDATE 施工资料表 SET 资料_检测顶标高=''");
-       }, {"ZK1检测标高有误，请校对！"}},
+       }, {"ZK1检测标高有误（施工资料为“”，柱状图为“-1.50”），请校对！"}},
       {"strength with a trailing blank", [](Proofreading& t) {
          t.project.db().execute("UPDATE 桩号孔号表 SET 设计强度='C30 '");
-       }, {"ZK1设计强度有误，请校对！"}},
+       }, {"ZK1设计强度有误（施工资料为“C30”，柱状图为“C30 ”），请校对！"}},
       {"sample ending at the final depth", [](Proofreading& t) {
          t.sample("ZK1", 26.7f, 27.0f);
        }, {"ZK1取样或标贯深度有误(26.70～27.00)，请校对！"}},
@@ -192,8 +192,11 @@ TEST_F(Proofreading, EachHoleCheckGivesItsLine) {
          t.project.db().execute("UPDATE 施工资料表 SET 资料_桩径='0.8', 资料_施工桩长='1', "
                                 "资料_检测顶标高='0', 资料_设计强度='C35'");
          t.project.db().execute("UPDATE 桩号孔号表 SET 终孔深度=3");
-       }, {"ZK1(0.81.20)桩径有误，请校对！", "ZK1施工桩长有误，请校对！", "ZK1检测标高有误，请校对！",
-           "ZK1设计强度有误，请校对！", "ZK1取样或标贯深度有误(3.00～3.30)，请校对！"}},
+       }, {"ZK1桩径有误（施工资料为“0.8”，柱状图为“1.20”），请校对！",
+           "ZK1施工桩长有误（施工资料为“1”，柱状图为“25.50”），请校对！",
+           "ZK1检测标高有误（施工资料为“0”，柱状图为“-1.50”），请校对！",
+           "ZK1设计强度有误（施工资料为“C35”，柱状图为“C30”），请校对！",
+           "ZK1取样或标贯深度有误(3.00～3.30)，请校对！"}},
   };
   for (const Case& c : cases) {
     for (const char* table : {"检测桩表", "施工资料表", "结论表", "桩号孔号表", "取样标贯表"})
@@ -221,9 +224,10 @@ TEST_F(Proofreading, AllSixHolesOfAPileAreCheckedUpToTheFirstEmptyColumn) {
   for (const auto& h : six) hole(h);
   for (const char* h : {"B1", "B2", "B4"}) hole(h);
   Lines expected;
-  for (const auto& h : six) expected.push_back(h + "设计强度有误，请校对！");
-  expected.push_back("B1设计强度有误，请校对！");
-  expected.push_back("B2设计强度有误，请校对！");
+  const std::string strengths = "设计强度有误（施工资料为“C35”，柱状图为“C30”），请校对！";
+  for (const auto& h : six) expected.push_back(h + strengths);
+  expected.push_back("B1" + strengths);
+  expected.push_back("B2" + strengths);
   const ProofreadingReport r = proofreadReportData(project);
   EXPECT_EQ(r.holeLines, expected);
 
@@ -267,7 +271,9 @@ TEST_F(Proofreading, HolesAreTheRowsWhoseNumberIsThatText) {
   ASSERT_TRUE(project.db().execute(
       "INSERT INTO 取样标贯表 (孔号, 类型, 顶深度, 底深度) VALUES (cast('ZK3' as blob), '砼样', 40, 40.3)"));
   sample("ZK4", 26.7f, 27.0f, "标贯");
-  const Lines expected{"12钻孔不存在，请校对！", "ZK2设计强度有误，请校对！", "ZK2设计强度有误，请校对！",
+  const Lines expected{"12钻孔不存在，请校对！",
+                       "ZK2设计强度有误（施工资料为“C30”，柱状图为“C35”），请校对！",
+                       "ZK2设计强度有误（施工资料为“C30”，柱状图为“C35”），请校对！",
                        "ZK4取样或标贯深度有误(26.70～27.00)，请校对！"};
   EXPECT_EQ(proofreadReportData(project).holeLines, expected);
   // Without the samples' index (as files from elsewhere come) the same.

@@ -68,6 +68,8 @@ TEST_F(ReadFailure, ListsAndExportsReportABrokenReadInsteadOfAShorterList) {
        [this] { HoleOrder o; return !holeListRowsSortedBy(project, o, 5); }},
       {"hole order", "桩号孔号表",
        [this] { HoleOrder o; return !o.refresh(project) && o.empty(); }},
+      {"holes of a new pile list", "桩号孔号表",
+       [this] { HoleOrder o; return !plainHoleRows(project, o); }},
       {"selection list", "桩号孔号表",
        [this] { HoleOrder o; return !holeSelectionRows(project, o); }},
       {"selection list of another file", "桩号孔号表",

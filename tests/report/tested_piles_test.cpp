@@ -86,7 +86,7 @@ TEST_F(PileTable, OpensFromTheHolesAddsNewOnesAndSavesAllRowsOrNone) {
   project.markHoleSetChanged();
   HoleOrder order;
   ASSERT_TRUE(loadTestedPiles(project)->empty());
-  PileGrouping g(plainHoleRows(project, order));
+  PileGrouping g(plainHoleRows(project, order).value());
   EXPECT_EQ(g.rows(), singles({"2", "12-1", "12-2"}));
   ASSERT_EQ(g.merge({1, 2}, "12"), PileGrouping::Merge::Merged);
 

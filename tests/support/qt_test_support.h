@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QAbstractItemView>
+#include <QStringList>
 #include <QTreeWidget>
 #include <deque>
 #include <optional>
@@ -100,12 +102,37 @@ inline void showActive(QWidget& window) {
   QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
+// A list's rows as it shows them (after its filter), whatever widget shows them.
+inline int rowCount(const QAbstractItemView* list) { return list->model()->rowCount(); }
+inline QString cellText(const QAbstractItemView* list, int row, int column) {
+  return list->model()->index(row, column).data().toString();
+}
+inline QString headerText(const QAbstractItemView* list, int column) {
+  return list->model()->headerData(column, Qt::Horizontal).toString();
+}
+inline QStringList columnTexts(const QAbstractItemView* list, int column) {
+  QStringList out;
+  for (int r = 0; r < rowCount(list); ++r) out << cellText(list, r, column);
+  return out;
+}
+// The row becomes the current one and, as a click would make it, the selected one.
+inline void pickRow(QAbstractItemView* list, int row) {
+  list->setCurrentIndex(list->model()->index(row, 0));
+}
+// The row's place on screen, found through its first shown column (the id may be hidden).
+inline QRect rowRect(const QAbstractItemView* list, int row) {
+  for (int c = 0; c < list->model()->columnCount(); ++c) {
+    const QRect r = list->visualRect(list->model()->index(row, c));
+    if (r.isValid() && r.width() > 0) return r;
+  }
+  return {};
+}
+
 // A double click on a row of the list is a press and release followed by the
 // double-click event.
-inline void doubleClickRow(QTreeWidget* list, int row) {
-  QTreeWidgetItem* item = list->topLevelItem(row);
-  list->setCurrentItem(item);
-  const QRect r = list->visualItemRect(item);
+inline void doubleClickRow(QAbstractItemView* list, int row) {
+  pickRow(list, row);
+  const QRect r = rowRect(list, row);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
 }

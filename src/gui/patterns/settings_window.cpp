@@ -115,6 +115,9 @@ SettingsWindow::SettingsWindow(ProjectDatabase& project, Prompt& prompt,
     cadTemplate_ = templateBox(group, "CADMB", templateNames(folders, kCadTemplatePrefix,
                                                              kCadTemplateSuffix));
     (new QVBoxLayout(group))->addWidget(cadTemplate_);
+    // Nothing in this program draws from it: the DXF export writes the log as it is.
+    group->setToolTip(u("所选模板名随工程保存，供交换工程文件的其他程序沿用；"
+                        "本程序导出DXF时不使用模板。"));
     auto* l = new QVBoxLayout(tab);
     l->addWidget(group);
     l->addStretch();
@@ -146,6 +149,10 @@ SettingsWindow::SettingsWindow(ProjectDatabase& project, Prompt& prompt,
     row->addWidget(layout);
     row->addWidget(conclusions);
     auto* l = new QVBoxLayout(tab);
+    // Where these take effect: only when the written report is made.
+    const QString forReport = u("生成文字报告时使用（成果报告 › 生成文字报告…）。");
+    for (QWidget* w : std::initializer_list<QWidget*>{templ, layout, proofread_})
+      w->setToolTip(forReport);
     l->addWidget(templ);
     l->addLayout(row);
     l->addWidget(proofread_);

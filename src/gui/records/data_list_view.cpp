@@ -6,15 +6,17 @@
 #include <QPixmap>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QShortcut>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <algorithm>
 
 #include "gui/records/record_editors.h"
+#include "gui/shared/row_list_view.h"
 #include "store/project_database.h"
 #include "ui/qt_text.h"
-#include "ui/row_list.h"
 
 namespace corvane {
 
@@ -28,6 +30,24 @@ constexpr int kTreePaneGap = 2;
 
 Qt::Alignment alignmentOf(ColumnAlign a) {
   return (a == ColumnAlign::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+// Free text grows its column up to this width, and only as far as the columns after it
+// stay in view; its tooltip shows it whole.
+constexpr int kMaxFreeTextWidth = 640;
+
+std::vector<TableColumn> tableColumns(const ListDefinition& def) {
+  std::vector<TableColumn> columns;
+  for (const ListColumn& c : def.columns)
+    // Left-aligned columns hold free text (descriptions) that a column may cut short.
+    columns.push_back({qs(c.heading), alignmentOf(c.align), c.align == ColumnAlign::Left});
+  return columns;
+}
+
+std::vector<int> designedWidths(const ListDefinition& def) {
+  std::vector<int> widths;
+  for (const ListColumn& c : def.columns) widths.push_back(c.width);
+  return widths;
 }
 
 QTreeWidget* makeTree(const char* name, QWidget* parent) {
@@ -55,86 +75,43 @@ ListWindow::ListWindow(ListType type, QWidget* parent) : QMdiSubWindow(parent), 
   blank.fill(Qt::transparent);
   setWindowIcon(QIcon(blank));
 
-  list_ = new QTreeWidget;
-  list_->setObjectName(QString::fromUtf8(def.listName));
-  setUpRowList(list_);
+  rows_ = new RowListView(QString::fromUtf8(def.listName), tableColumns(def));
+  rows_->setFilterColumns(def.filterColumns, def.filterColumns.size() > 1
+                                             ? QStringLiteral("筛选孔号或岩土描述")
+                                             : QStringLiteral("筛选孔号"));
+  QTreeView* view = rows_->view();
   // The lists have no context menu.
-  list_->setContextMenuPolicy(Qt::NoContextMenu);
-  list_->setColumnCount(static_cast<int>(def.columns.size()));
-  auto* header = new QTreeWidgetItem;
-  for (int i = 0; i < static_cast<int>(def.columns.size()); ++i) {
-    header->setText(i, qs(def.columns[i].heading));
-    header->setTextAlignment(i, alignmentOf(def.columns[i].align));
-  }
-  list_->setHeaderItem(header);
-  list_->header()->setStretchLastSection(false);
-  list_->header()->setSectionsMovable(false);
-  const QFontMetrics metrics = list_->header()->fontMetrics();
+  view->setContextMenuPolicy(Qt::NoContextMenu);
+  const QFontMetrics metrics = view->header()->fontMetrics();
   for (int i = 0; i < static_cast<int>(def.columns.size()); ++i) {
     // The heading must stay readable in the fonts of this desktop.
     const int needed = metrics.horizontalAdvance(qs(def.columns[i].heading)) + 16;
-    list_->setColumnWidth(i, std::max(def.columns[i].width, needed));
+    view->setColumnWidth(i, std::max(def.columns[i].width, needed));
   }
-  list_->setColumnHidden(0, true);
-  setWidget(list_);
+  view->setColumnHidden(0, true);
+  setWidget(rows_);
 
-  connect(list_, &QTreeWidget::itemDoubleClicked, this,
+  connect(rows_, &RowListView::rowActivated, this,
           [this] { emit openRequested(type_, selectedId()); });
-  list_->installEventFilter(this);
+  view->installEventFilter(this);
 }
+
+QTreeView* ListWindow::list() const { return rows_->view(); }
 
 void ListWindow::fill(const std::vector<ListRow>& rows) {
-  const std::int64_t selected = selectedId();
-  const ListDefinition& def = listDefinition(type_);
-  list_->clear();
-  QList<QTreeWidgetItem*> items;
-  items.reserve(static_cast<qsizetype>(rows.size()));
-  QTreeWidgetItem* keep = nullptr;
-  for (const ListRow& row : rows) {
-    auto* item = new QTreeWidgetItem;
-    for (int i = 0; i < static_cast<int>(row.cells.size()); ++i) {
-      item->setText(i, qs(row.cells[i]));
-      if (i >= static_cast<int>(def.columns.size())) continue;
-      item->setTextAlignment(i, alignmentOf(def.columns[i].align));
-      // Left-aligned columns hold free text (descriptions) that a column may cut short.
-      if (def.columns[i].align == ColumnAlign::Left) item->setToolTip(i, item->text(i));
-    }
-    if (row.id == selected && selected != 0) keep = item;
-    items << item;
-  }
-  list_->addTopLevelItems(items);
-  widenColumns(items);
-  if (keep) {
-    list_->setCurrentItem(keep);
-  } else if (!items.isEmpty()) {
-    list_->setCurrentItem(items.front(), 0, QItemSelectionModel::NoUpdate);
-  }
+  std::vector<TableRow> table;
+  table.reserve(rows.size());
+  for (const ListRow& row : rows) table.push_back({row.id, row.cells});
+  rows_->setRows(std::move(table));
+  // Columns grow to what they hold and never shrink, so a width the user chose stays.
+  const QTreeView* view = rows_->view();
+  std::vector<int> widths = designedWidths(listDefinition(type_));
+  for (int i = 1; i < static_cast<int>(widths.size()); ++i)
+    widths[static_cast<std::size_t>(i)] = std::max(widths[static_cast<std::size_t>(i)], view->columnWidth(i));
+  rows_->fitColumns(widths, kMaxFreeTextWidth);
 }
 
-void ListWindow::widenColumns(const QList<QTreeWidgetItem*>& items) {
-  // Columns grow to what they hold (never shrink, so a width the user chose stays); the
-  // first rows stand for the rest, so that a huge list is not measured cell by cell.
-  constexpr int kMeasuredRows = 500;
-  constexpr int kMaxTextWidth = 640;  // longer free text is cut; the tooltip shows it whole
-  const QFontMetrics metrics = list_->fontMetrics();
-  const int columns = list_->columnCount();
-  std::vector<int> needed(static_cast<std::size_t>(columns), 0);
-  const int rows = std::min(static_cast<int>(items.size()), kMeasuredRows);
-  for (int r = 0; r < rows; ++r)
-    for (int c = 1; c < columns; ++c)
-      needed[static_cast<std::size_t>(c)] =
-          std::max(needed[static_cast<std::size_t>(c)], metrics.horizontalAdvance(items[r]->text(c)));
-  for (int c = 1; c < columns; ++c) {
-    const int want = std::min(needed[static_cast<std::size_t>(c)] + 16, kMaxTextWidth);
-    if (want > list_->columnWidth(c)) list_->setColumnWidth(c, want);
-  }
-}
-
-std::int64_t ListWindow::selectedId() const {
-  const auto selected = list_->selectedItems();
-  if (selected.isEmpty()) return 0;
-  return selected.front()->text(0).toLongLong();
-}
+std::int64_t ListWindow::selectedId() const { return rows_->selectedId(); }
 
 void ListWindow::closeEvent(QCloseEvent* event) {
   QMdiSubWindow::closeEvent(event);
@@ -142,7 +119,7 @@ void ListWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != list_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+  if (watched != list() || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
     return QMdiSubWindow::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
   const int k = key->key();
@@ -183,6 +160,10 @@ DataListView::DataListView(DataListContext context, QWidget* parent)
   area_->viewport()->installEventFilter(this);
 
   connect(tabs_, &QTabWidget::currentChanged, this, &DataListView::onTabChanged);
+  // Ctrl+F from the trees reaches the lists; inside a list its own box takes it.
+  auto* find = new QShortcut(QKeySequence::Find, tabs_);
+  find->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(find, &QShortcut::activated, this, &DataListView::focusListFilter);
   // Keyboard and mouse alike: the lists follow the selected item.
   connect(holeTree_, &QTreeWidget::itemSelectionChanged, this,
           [this] { onTreeSelection(holeTree_, ListKind::Hole); });
@@ -359,6 +340,16 @@ void DataListView::tileLists() {
     const int height = i + 1 == n ? size.height() - top : each;
     w->setGeometry(0, top, size.width(), height);
     top += height;
+  }
+}
+
+void DataListView::focusListFilter() {
+  for (const ListType type : kTiledLists) {
+    if (ListWindow* w = listWindow(type)) {
+      area_->setActiveSubWindow(w);
+      w->rowList()->focusFilter();
+      return;
+    }
   }
 }
 

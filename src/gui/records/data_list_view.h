@@ -17,23 +17,26 @@
 
 class QMdiArea;
 class QTabWidget;
+class QTreeView;
 class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace corvane {
 
 class HoleOrder;
 class ProjectDatabase;
 class Prompt;
+class RowListView;
 
-// One list window: a child window whose list view fills it.
+// One list window: a child window whose list fills it, with the filter box above the list
+// (hole number, and for layers the description too).
 class ListWindow : public QMdiSubWindow {
   Q_OBJECT
  public:
   explicit ListWindow(ListType type, QWidget* parent = nullptr);
 
   ListType type() const { return type_; }
-  QTreeWidget* list() const { return list_; }
+  QTreeView* list() const;
+  RowListView* rowList() const { return rows_; }
   // Replaces the rows; the row that was selected stays selected when it is still there.
   void fill(const std::vector<ListRow>& rows);
   // The record id of the selected row; 0 when no row is selected.
@@ -51,10 +54,8 @@ class ListWindow : public QMdiSubWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void widenColumns(const QList<QTreeWidgetItem*>& items);
-
   ListType type_;
-  QTreeWidget* list_ = nullptr;
+  RowListView* rows_ = nullptr;
   int pressedKey_ = 0;  // Delete or Enter pressed in the list and not yet released
 };
 
@@ -103,6 +104,8 @@ class DataListView : public QWidget {
   void closeAllListWindows();
   // The open list windows one above another, each as wide as the area.
   void tileLists();
+  // Ctrl+F in the trees: the filter box of the topmost list.
+  void focusListFilter();
 
   ListWindow* listWindow(ListType type) const;
   const ListKey& key() const { return key_; }

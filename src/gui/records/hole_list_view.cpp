@@ -2,17 +2,24 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
+#include "gui/shared/row_list_view.h"
 #include "records/hole_list.h"
 #include "records/hole_order.h"
 #include "store/project_database.h"
-#include "ui/list_columns.h"
 #include "ui/qt_text.h"
-#include "ui/row_list.h"
 
 namespace corvane {
+
+namespace {
+std::vector<TableColumn> holeListColumns() {
+  std::vector<TableColumn> columns;
+  for (const std::string& t : holeListTitles()) columns.push_back({qs(t)});
+  return columns;
+}
+}  // namespace
 
 HoleListView::HoleListView(HoleListContext context, QWidget* parent)
     : QWidget(parent), context_(std::move(context)) {
@@ -20,36 +27,34 @@ HoleListView::HoleListView(HoleListContext context, QWidget* parent)
   setWindowTitle(QStringLiteral("钻孔列表"));
   setProperty("tag", QString::fromUtf8(kTag));
 
-  list_ = new QTreeWidget(this);
-  list_->setObjectName(QStringLiteral("ZKLBK"));
-  setUpRowList(list_);
-  QStringList titles;
-  for (const std::string& t : holeListTitles()) titles << qs(t);
-  list_->setHeaderLabels(titles);
-  list_->header()->setStretchLastSection(false);
-  list_->header()->setSectionsClickable(true);
-  list_->header()->setSectionsMovable(false);
+  rows_ = new RowListView(QStringLiteral("ZKLBK"), holeListColumns(), this);
+  rows_->setFilterColumns({kNumberColumn}, QStringLiteral("筛选孔号"));
+  QTreeView* list = rows_->view();
+  list->header()->setSectionsClickable(true);
   const auto& widths = holeListWidths();
-  for (int i = 0; i < static_cast<int>(widths.size()); ++i) list_->setColumnWidth(i, widths[i]);
-  list_->setColumnHidden(0, true);
+  for (int i = 0; i < static_cast<int>(widths.size()); ++i) list->setColumnWidth(i, widths[i]);
+  list->setColumnHidden(0, true);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(list_);
+  layout->addWidget(rows_);
+  setFocusProxy(rows_);
 
-  connect(list_->header(), &QHeaderView::sectionClicked, this, &HoleListView::sortBy);
-  connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { openSelected(); });
+  connect(list->header(), &QHeaderView::sectionClicked, this, &HoleListView::sortBy);
+  connect(rows_, &RowListView::rowActivated, this, [this] { openSelected(); });
   // Enter and Delete act when the key is released, so that the key press that opened a
   // window elsewhere does not act here too.
-  list_->installEventFilter(this);
+  list->installEventFilter(this);
 }
+
+QTreeView* HoleListView::list() const { return rows_->view(); }
 
 void HoleListView::fill() {
   auto rows = holeListRows(context_.project, context_.order);
   if (!rows) context_.project.prompt().error(hole_list_text::kReadFailed);
   showRows(rows.value_or(std::vector<HoleListRow>{}));
   // The hole order is the order of "孔号"; an arrow shown before moves back there.
-  if (list_->header()->isSortIndicatorShown()) showSortedBy(kNumberColumn);
+  if (list()->header()->isSortIndicatorShown()) showSortedBy(kNumberColumn);
 }
 
 void HoleListView::sortBy(int column) {
@@ -66,7 +71,7 @@ void HoleListView::sortBy(int column) {
 
 void HoleListView::showSortedBy(int column) {
   sortedColumn_ = column;
-  QHeaderView* header = list_->header();
+  QHeaderView* header = list()->header();
   if (column < 0) {
     header->setSortIndicatorShown(false);
     return;
@@ -77,28 +82,18 @@ void HoleListView::showSortedBy(int column) {
 }
 
 void HoleListView::showRows(std::vector<HoleListRow> rows) {
-  rows_ = std::move(rows);
-  list_->clear();
-  QList<QTreeWidgetItem*> items;
-  for (const HoleListRow& r : rows_) {
-    auto* item = new QTreeWidgetItem;
-    for (int i = 0; i < static_cast<int>(r.cells.size()); ++i) item->setText(i, qs(r.cells[i]));
-    items << item;
-  }
-  list_->addTopLevelItems(items);
-  if (!items.isEmpty()) list_->setCurrentItem(items.front(), 0, QItemSelectionModel::NoUpdate);
-  fitColumns(list_, holeListWidths());
+  holes_ = std::move(rows);
+  std::vector<TableRow> table;
+  table.reserve(holes_.size());
+  for (const HoleListRow& r : holes_) table.push_back({r.id, r.cells});
+  rows_->setRows(std::move(table));
+  rows_->fitColumns(holeListWidths());
 }
 
 const HoleListRow* HoleListView::selectedRow() const {
-  QTreeWidgetItem* item = list_->currentItem();
-  if (!item || !item->isSelected()) {
-    const auto selected = list_->selectedItems();
-    item = selected.isEmpty() ? nullptr : selected.front();
-  }
-  const int index = item ? list_->indexOfTopLevelItem(item) : -1;
-  if (index < 0 || index >= static_cast<int>(rows_.size())) return nullptr;
-  return &rows_[index];
+  const int index = rows_->selectedIndex();
+  if (index < 0 || index >= static_cast<int>(holes_.size())) return nullptr;
+  return &holes_[static_cast<std::size_t>(index)];
 }
 
 void HoleListView::openSelected() {
@@ -117,23 +112,24 @@ void HoleListView::deleteSelected() {
 }
 
 bool HoleListView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == list_ && event->type() == QEvent::KeyRelease) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (!key->isAutoRepeat()) {
-      switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-          openSelected();
-          return true;
-        case Qt::Key_Delete:
-          deleteSelected();
-          return true;
-        default:
-          break;
-      }
-    }
+  if (watched != list() ||
+      (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+    return QWidget::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const int k = key->key();
+  if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Delete)
+    return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::KeyPress) {
+    if (!key->isAutoRepeat()) pressedKey_ = k;
+    return true;
   }
-  return QWidget::eventFilter(watched, event);
+  // Only a key pressed here acts, when it is released: the release of an Enter that left
+  // the filter box or closed a message must not open a hole.
+  if (key->isAutoRepeat() || pressedKey_ != k) return true;
+  pressedKey_ = 0;
+  if (k == Qt::Key_Delete) deleteSelected();
+  else openSelected();
+  return true;
 }
 
 }  // namespace corvane

@@ -1,7 +1,8 @@
 #pragma once
 // The child window "钻孔列表": every hole with its header and derived data in the list
 // ZKLBK. A row is opened on the chart by double click or Enter and deleted by Delete; a
-// click on a column header sorts by that column's stored values.
+// click on a column header sorts by that column's stored values; the filter box above the
+// list (Ctrl+F) narrows it to the holes whose number holds the typed text.
 #include <QWidget>
 
 #include <functional>
@@ -10,11 +11,12 @@
 
 #include "records/hole_list.h"
 
-class QTreeWidget;
+class QTreeView;
 
 namespace corvane {
 
 class HoleOrder;
+class RowListView;
 class ProjectDatabase;
 
 struct HoleListContext {
@@ -40,8 +42,9 @@ class HoleListView : public QWidget {
   // A click on a column header.
   void sortBy(int column);
 
-  QTreeWidget* list() const { return list_; }
-  const std::vector<HoleListRow>& rows() const { return rows_; }
+  QTreeView* list() const;
+  RowListView* rowList() const { return rows_; }
+  const std::vector<HoleListRow>& rows() const { return holes_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,9 +59,10 @@ class HoleListView : public QWidget {
   const HoleListRow* selectedRow() const;
 
   HoleListContext context_;
-  QTreeWidget* list_ = nullptr;
-  std::vector<HoleListRow> rows_;
+  RowListView* rows_ = nullptr;
+  std::vector<HoleListRow> holes_;  // in the order the list shows them
   int sortedColumn_ = -1;
+  int pressedKey_ = 0;  // Enter or Delete pressed in the list and not yet released
 };
 
 }  // namespace corvane

@@ -291,6 +291,11 @@ bool LayerEditor::confirm() {
   return true;
 }
 
+void LayerEditor::reject() {
+  if (modified_ && !settleEdits(*ctx_.prompt, [this] { return confirm(); })) return;
+  if (isVisible()) QDialog::reject();
+}
+
 void LayerEditor::clearForNextLayer() {
   depth_->clear();
   number_->clear();

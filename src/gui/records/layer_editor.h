@@ -40,6 +40,8 @@ class LayerEditor : public QDialog {
 
   EditorMode mode() const { return mode_; }
   bool isModified() const { return modified_; }
+  // Esc and the close button: unsaved edits are asked about first.
+  void reject() override;
   const std::string& currentPattern() const { return currentPattern_; }
   std::int64_t currentLayerId() const { return currentId_; }
 

@@ -76,6 +76,12 @@ void PenetrationTestEditor::buildWindow() {
     proposeCorrected();
     confirm();
   });
+  watchEdits(this, [this] { modified_ = true; });
+}
+
+void PenetrationTestEditor::reject() {
+  if (modified_ && !settleEdits(*ctx_.prompt, [this] { return confirm(); })) return;
+  if (isVisible()) QDialog::reject();
 }
 
 void PenetrationTestEditor::proposeCorrected() {
@@ -126,6 +132,7 @@ bool PenetrationTestEditor::confirm() {
   TestInput input{ss(top_->text()), ss(bottom_->text()), ss(blows_->text()), ss(corrected_->text())};
   const std::int64_t id = mode_ == EditorMode::Add ? 0 : currentId_;
   if (!saveTest(*ctx_.project, *ctx_.prompt, editorHole_, id, input)) return false;
+  modified_ = false;
   if (mode_ == EditorMode::Add) {
     top_->setFocus();
     for (auto* edit : {top_, bottom_, blows_, corrected_}) edit->clear();

@@ -22,6 +22,10 @@ class PenetrationTestEditor : public QDialog {
   // deletePenetrationTestAtPoint.
   bool start(EditorMode mode, std::int64_t listId = 0);
   bool confirm();
+  // Typed since the record was shown, the fields emptied or saved.
+  bool isModified() const { return modified_; }
+  // Esc and the close button: unsaved edits are asked about first.
+  void reject() override;
 
   EditorMode mode() const { return mode_; }
   std::int64_t currentTestId() const { return currentId_; }
@@ -34,6 +38,7 @@ class PenetrationTestEditor : public QDialog {
   EditorMode mode_ = EditorMode::Add;
   std::string editorHole_;
   std::int64_t currentId_ = 0;
+  bool modified_ = false;
 
   QLineEdit* top_;
   QLineEdit* bottom_;

@@ -93,6 +93,12 @@ void SampleEditor::buildWindow() {
   for (auto* edit : {number_, top_, bottom_, strength_})
     onEnter(edit, [this] { confirm(); });
   connect(spinner_, &UpDownSpinner::stepped, this, [this](int delta) { stepSample(delta); });
+  watchEdits(this, [this] { modified_ = true; });
+}
+
+void SampleEditor::reject() {
+  if (modified_ && !settleEdits(*ctx_.prompt, [this] { return confirm(); })) return;
+  if (isVisible()) QDialog::reject();
 }
 
 SampleEditor::~SampleEditor() { disconnect(focusWatch_); }
@@ -155,6 +161,7 @@ void SampleEditor::showRecord(const SampleRecord& record) {
   bottom_->setText(qs(fixed(record.底深度, 2)));
   strength_->setText(qs(fixed(record.抗压强度, 1)));
   type_->setCurrentText(qs(record.类型));
+  modified_ = false;
 }
 
 bool SampleEditor::confirm() {
@@ -162,6 +169,7 @@ bool SampleEditor::confirm() {
                     ss(strength_->text()), ss(type_->currentText())};
   const std::int64_t id = mode_ == EditorMode::Add ? 0 : currentId_;
   if (!saveSample(*ctx_.project, *ctx_.prompt, editorHole_, id, input)) return false;
+  modified_ = false;
   if (mode_ == EditorMode::Add) {
     position_->setText(QString::number(position_->text().toInt() + 1));
     for (auto* edit : {number_, top_, bottom_, strength_}) edit->clear();
@@ -175,6 +183,10 @@ bool SampleEditor::confirm() {
 
 void SampleEditor::stepSample(int delta) {
   if (mode_ != EditorMode::EditAtPoint || samples_.empty()) return;
+  // The record shown is saved (which closes the editor, as the layer editor does) or its
+  // edits given up before the next one replaces it.
+  if (modified_ && (!settleEdits(*ctx_.prompt, [this] { return confirm(); }) || !isVisible()))
+    return;
   const int position = stepPosition(position_, delta, static_cast<int>(samples_.size()));
   showRecord(samples_[static_cast<std::size_t>(position - 1)]);
 }

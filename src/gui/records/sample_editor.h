@@ -28,6 +28,10 @@ class SampleEditor : public QDialog {
   bool start(EditorMode mode, std::int64_t listId = 0);
   bool confirm();
   void stepSample(int delta);
+  // Typed since the record was shown, the fields emptied or saved.
+  bool isModified() const { return modified_; }
+  // Esc and the close button: unsaved edits are asked about first.
+  void reject() override;
 
   EditorMode mode() const { return mode_; }
   std::int64_t currentSampleId() const { return currentId_; }
@@ -38,6 +42,7 @@ class SampleEditor : public QDialog {
   void proposeType(bool fromTop);
 
   RecordEditorContext ctx_;
+  bool modified_ = false;
   EditorMode mode_ = EditorMode::Add;
   std::string editorHole_;
   std::vector<SampleRecord> samples_;

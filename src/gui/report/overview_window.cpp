@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "gui/shared/editor_fields.h"
 #include "report/project_overview.h"
 #include "store/project_database.h"
 #include "ui/qt_text.h"
@@ -69,6 +70,7 @@ OverviewWindow::OverviewWindow(ProjectDatabase& project, QWidget* parent)
     box->setObjectName(qs(f.box));
     box->setGeometry(p.x, p.y, p.width, p.height);
     box->installEventFilter(this);
+    showFromStart(box);
     boxes_.push_back(box);
   }
   sink_ = new QLineEdit(panel);
@@ -83,7 +85,7 @@ void OverviewWindow::load() {
   std::vector<std::string> values;
   if (!loadOverview(project_, values))
     project_.prompt().error("无法读取工程概况表！");
-  for (int i = 0; i < kOverviewBoxes; ++i) boxes_[i]->setText(qs(values[i]));
+  for (int i = 0; i < kOverviewBoxes; ++i) setTextFromStart(boxes_[i], qs(values[i]));
   changed_ = false;
   if (focused_) textOnFocus_ = focused_->text();
 }

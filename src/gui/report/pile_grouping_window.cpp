@@ -153,17 +153,25 @@ PileGroupingWindow::PileGroupingWindow(ProjectDatabase& project, HoleOrder& orde
 }
 
 void PileGroupingWindow::reload() {
+  // Saving a list made without the table or the holes would overwrite what the file
+  // holds, so a failed read leaves the window unable to save.
   const auto saved = loadTestedPiles(project_);
   save_->setEnabled(saved.has_value());
   if (!saved) {
-    // Saving a list made without the table would overwrite what the file holds.
-    prompt_.error("无法读取检测桩表，钻孔整合不能保存。");
+    refuseSaving(pile_text::kPilesUnreadable);
   } else if (!saved->empty()) {
     grouping_ = PileGrouping(*saved);
+  } else if (const auto plain = plainHoleRows(project_, order_)) {
+    grouping_ = PileGrouping(*plain);
   } else {
-    grouping_ = PileGrouping(plainHoleRows(project_, order_));
+    refuseSaving(pile_text::kHolesUnreadable);
   }
   fill();
+}
+
+void PileGroupingWindow::refuseSaving(const char* why) {
+  prompt_.error(why);
+  save_->setEnabled(false);
 }
 
 std::vector<int> PileGroupingWindow::selectedRows() const {
@@ -219,12 +227,19 @@ void PileGroupingWindow::splitSelected() {
 }
 
 void PileGroupingWindow::addNewHoles() {
-  order_.refresh(project_);
+  if (!order_.refresh(project_)) {
+    prompt_.error(pile_text::kHolesUnreadableKept);
+    return;
+  }
   if (grouping_.addNewHoles(order_.numbers()) > 0) fill();
 }
 
 void PileGroupingWindow::restore() {
-  order_.refresh(project_);
+  // An unread hole list must not turn into an empty list that a save would store.
+  if (!order_.refresh(project_)) {
+    prompt_.error(pile_text::kHolesUnreadableKept);
+    return;
+  }
   grouping_.restore(order_.numbers());
   fill();
 }

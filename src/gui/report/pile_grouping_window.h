@@ -80,6 +80,8 @@ class PileGroupingWindow : public QWidget {
 
  private:
   std::vector<int> selectedRows() const;
+  // Tells why and leaves the window unable to save.
+  void refuseSaving(const char* why);
   // Shows the list's rows and selects the given ones.
   void fill(const std::vector<int>& select = {});
 

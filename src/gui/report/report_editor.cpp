@@ -1,10 +1,11 @@
 #include "gui/report/report_editor.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -17,6 +18,7 @@
 #include "records/record_edits.h"
 #include "report/strength_statistics.h"
 #include "store/project_database.h"
+#include "ui/job_progress.h"
 #include "ui/qt_text.h"
 
 namespace corvane {
@@ -30,8 +32,13 @@ QString labelText(const char* label) {
   return parts.join(QLatin1Char('\n'));
 }
 
-int fieldWidth(ReportTable table, int column) {
-  if (table == ReportTable::Construction) return column == 9 ? 113 : 64;
+// The designed widths; the pouring date (BJ7) takes what a whole date needs in the font
+// in use, so that 2025-11-08 is not cut off.
+int fieldWidth(ReportTable table, int column, const QFontMetrics& metrics) {
+  if (table == ReportTable::Construction) {
+    if (column == 6) return std::max(64, metrics.horizontalAdvance(QStringLiteral("2025-11-08")) + 14);
+    return column == 9 ? 113 : 64;
+  }
   static const int widths[] = {64, 64, 90, 90, 64, 113, 200};
   return widths[column];
 }
@@ -45,9 +52,9 @@ ReportEditor::ReportEditor(ProjectDatabase& project, ReportTable table,
   setObjectName(QStringLiteral("检测桩的设计施工资料表"));
   setWindowTitle(qs(construction ? report_text::kEditorCaption
                                  : report_text::kConclusionsCaption));
-  setFixedSize(719, 201);
   setModal(true);
 
+  int widest = 0;
   for (ReportTable t : {ReportTable::Construction, ReportTable::Conclusions}) {
     auto* panel = new QFrame(this);
     panel->setObjectName(t == ReportTable::Construction ? QStringLiteral("TPK0")
@@ -57,7 +64,7 @@ ReportEditor::ReportEditor(ProjectDatabase& project, ReportTable table,
     const auto& columns = reportColumns(t);
     int x = 6;
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-      const int w = fieldWidth(t, c);
+      const int w = fieldWidth(t, c, fontMetrics());
       auto* label = new QLabel(labelText(columns[c].label), panel);
       label->setObjectName(QStringLiteral("label_") + qs(columns[c].field));
       label->setAlignment(Qt::AlignCenter);
@@ -67,6 +74,7 @@ ReportEditor::ReportEditor(ProjectDatabase& project, ReportTable table,
       auto* field = new QLineEdit(panel);
       field->setObjectName(qs(columns[c].field));
       field->setGeometry(x, 67, w + 1, 26);
+      showFromStart(field);
       allFields_.push_back(field);
       if (t == table) {
         fields_.push_back(field);
@@ -78,7 +86,11 @@ ReportEditor::ReportEditor(ProjectDatabase& project, ReportTable table,
       }
       x += w;
     }
+    // Wider than designed only when a field had to grow.
+    panel->resize(std::max(703, x + 7), panel->height());
+    if (t == table) widest = panel->width();
   }
+  setFixedSize(widest + 16, 201);
 
   import_ = new QToolButton(this);
   import_->setObjectName(QStringLiteral("TXAN1"));
@@ -113,6 +125,7 @@ ReportEditor::ReportEditor(ProjectDatabase& project, ReportTable table,
   connect(confirm_, &QPushButton::clicked, this, &ReportEditor::confirm);
   onEnter(confirm_, [this] { confirm(); });
 
+  watchEdits(this, [this] { modified_ = true; });
   if (listIndex) loadListRow(*listIndex);
   fields_.front()->setFocus();
 }
@@ -131,23 +144,40 @@ void ReportEditor::loadListRow(int index) {
   if (!row) return;
   listIndex_ = index;
   editedId_ = row->id;
-  for (std::size_t i = 0; i < fields_.size(); ++i) fields_[i]->setText(qs(row->cells[i]));
+  for (std::size_t i = 0; i < fields_.size(); ++i) setTextFromStart(fields_[i], qs(row->cells[i]));
+  modified_ = false;
+}
+
+bool ReportEditor::settle() {
+  return !modified_ || settleEdits(project_.prompt(), [this] { return save(); });
 }
 
 void ReportEditor::step(int delta) {
-  // Only a row opened from the list has neighbours; unsaved edits of the fields are dropped.
-  if (!editedId_ || !listIndex_) return;
+  // Only a row opened from the list has neighbours.
+  if (!editedId_ || !listIndex_ || !settle()) return;
   loadListRow(*listIndex_ + delta);
 }
 
 void ReportEditor::clearForNew() {
+  if (!settle()) return;
   for (QLineEdit* f : fields_) f->clear();
   editedId_.reset();
   listIndex_.reset();
+  modified_ = false;
   fields_.front()->setFocus();
 }
 
+void ReportEditor::reject() {
+  if (!settle()) return;
+  QDialog::reject();
+}
+
 void ReportEditor::confirm() {
+  if (!save()) return;
+  accept();
+}
+
+bool ReportEditor::save() {
   std::vector<std::string> cells;
   for (int c = 0; c < static_cast<int>(fields_.size()); ++c) {
     // A number field confirmed without being left is rewritten as leaving it would.
@@ -158,13 +188,14 @@ void ReportEditor::confirm() {
   if (const auto wrong = checkReportRow(table_, cells)) {
     project_.prompt().warn(wrong->message);
     fields_[wrong->column]->setFocus();
-    return;
+    return false;
   }
   const bool written = editedId_ ? changeReportRow(project_, table_, *editedId_, cells)
                                  : addReportRow(project_, table_, cells);
-  if (!written) return;
+  if (!written) return false;
+  modified_ = false;
   if (hooks_.refreshList) hooks_.refreshList();
-  accept();
+  return true;
 }
 
 void ReportEditor::importSheet() {
@@ -174,22 +205,15 @@ void ReportEditor::importSheet() {
                                                      : report_text::kImportConclusionsTitle;
   request.filter = report_text::kImportFilter;
   const std::optional<std::string> path = project_.prompt().chooseFile(request);
-  // Cancelled: back to the editor with what was typed.
-  if (!path) return;
-  QProgressDialog progress(QStringLiteral("正在导入表格数据……"), QStringLiteral("取消"), 0, 1, this);
-  progress.setWindowTitle(windowTitle());
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(500);
-  progress.setAutoClose(false);
-  progress.setAutoReset(false);
-  const std::optional<int> added =
-      importReportRows(project_, table_, *path, [&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        QApplication::processEvents();
-        return !progress.wasCanceled();
-      });
-  progress.close();
+  // Cancelled: back to the editor with what was typed. The editor closes after the
+  // import, so what was typed is settled first.
+  if (!path || !settle()) return;
+  // Gone before the closing message "已导入N行。", which then closes with its OK.
+  JobProgress progress(this, windowTitle(), QStringLiteral("正在导入表格数据……"),
+                       QStringLiteral("取消"));
+  const std::optional<int> added = importReportRows(
+      project_, table_, *path, [&progress](int done, int total) { return progress.step(done, total); });
+  progress.hide();
   // Nothing imported: the editor stays with what was typed.
   if (!added || *added == 0) return;
   if (hooks_.refreshList) hooks_.refreshList();

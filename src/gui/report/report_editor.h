@@ -45,6 +45,9 @@ class ReportEditor : public QDialog {
   // Rows were imported: the caller runs the menu command again, which now shows the list.
   bool importedRows() const { return importedRows_; }
 
+  // Writes the fields; true when they were kept. confirm() then refreshes the list and
+  // closes.
+  bool save();
   void confirm();
   void step(int delta);
   void clearForNew();
@@ -53,7 +56,15 @@ class ReportEditor : public QDialog {
   // integrity class stays as typed). Nothing is written until "确定".
   void fillFromTestData();
 
+  // Typed since the fields were filled, emptied or saved.
+  bool isModified() const { return modified_; }
+
+  // Esc and the close button: unsaved edits are asked about first.
+  void reject() override;
+
  private:
+  // Unsaved edits before they would be lost: asked about; false keeps everything as it is.
+  bool settle();
   void loadListRow(int index);
   std::vector<QLineEdit*>& fields() { return fields_; }
 
@@ -71,6 +82,7 @@ class ReportEditor : public QDialog {
   QPushButton* confirm_ = nullptr;
   QToolButton* import_ = nullptr;
   bool importedRows_ = false;
+  bool modified_ = false;
 };
 
 }  // namespace corvane

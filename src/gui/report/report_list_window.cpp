@@ -4,14 +4,44 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "gui/shared/row_list_view.h"
 #include "store/project_database.h"
 #include "ui/qt_text.h"
-#include "ui/row_list.h"
 
 namespace corvane {
+
+namespace {
+
+// A long conclusion grows its column up to this width; its tooltip shows it whole.
+constexpr int kMaxTextWidth = 360;
+
+// "桩长比较" reads left to right; the other values line up on the right.
+Qt::Alignment alignmentOf(const ReportColumn& c) {
+  return (std::string(c.heading) == "桩长比较" ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+}
+
+std::vector<TableColumn> listColumns(ReportTable table) {
+  std::vector<TableColumn> columns{
+      {table == ReportTable::Construction ? QStringLiteral("id") : QStringLiteral("ID")},
+      {QStringLiteral("序号")}};
+  for (const ReportColumn& c : reportColumns(table))
+    // Texts as typed may be longer than their column; the tooltip shows them whole.
+    columns.push_back({qs(c.heading), alignmentOf(c), true});
+  return columns;
+}
+
+std::vector<int> listWidths(ReportTable table) {
+  std::vector<int> widths{0, table == ReportTable::Construction ? 36 : 40};
+  for (const ReportColumn& c : reportColumns(table)) widths.push_back(c.width);
+  return widths;
+}
+
+}  // namespace
 
 ReportListWindow::ReportListWindow(ProjectDatabase& project, ReportTable table,
                                    ReportListHooks hooks, QWidget* parent)
@@ -24,26 +54,13 @@ ReportListWindow::ReportListWindow(ProjectDatabase& project, ReportTable table,
   setAttribute(Qt::WA_DeleteOnClose);
   resize(construction ? QSize(926, 207) : QSize(710, 313));
 
-  list_ = new QTreeWidget(this);
-  list_->setObjectName(construction ? QStringLiteral("QQYLBK") : QStringLiteral("JLLBK"));
-  setUpRowList(list_);
-  list_->setContextMenuPolicy(Qt::CustomContextMenu);
-  QStringList headings{construction ? QStringLiteral("id") : QStringLiteral("ID"),
-                       QStringLiteral("序号")};
-  for (const ReportColumn& c : reportColumns(table)) headings << qs(c.heading);
-  list_->setHeaderLabels(headings);
-  list_->header()->setStretchLastSection(false);
-  list_->header()->setSectionsMovable(false);
-  list_->setColumnHidden(0, true);
-  list_->setColumnWidth(1, construction ? 36 : 40);
-  const auto& columns = reportColumns(table);
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    list_->setColumnWidth(static_cast<int>(i) + 2, columns[i].width);
-    // "桩长比较" reads left to right; the other values line up on the right.
-    const bool left = std::string(columns[i].heading) == "桩长比较";
-    list_->headerItem()->setTextAlignment(static_cast<int>(i) + 2,
-                                          left ? Qt::AlignLeft : Qt::AlignRight);
-  }
+  list_ = new RowListView(construction ? QStringLiteral("QQYLBK") : QStringLiteral("JLLBK"),
+                          listColumns(table), this);
+  QTreeView* view = list_->view();
+  view->setContextMenuPolicy(Qt::CustomContextMenu);
+  const std::vector<int> widths = listWidths(table);
+  for (std::size_t i = 0; i < widths.size(); ++i) view->setColumnWidth(static_cast<int>(i), widths[i]);
+  view->setColumnHidden(0, true);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -66,12 +83,14 @@ ReportListWindow::ReportListWindow(ProjectDatabase& project, ReportTable table,
   entry("向下移动", [this] { moveSelected(+1); }, construction);
   entry("自动排序", [this] { sortRows(); }, construction);
 
-  connect(list_, &QTreeWidget::customContextMenuRequested, this,
-          [this](const QPoint& p) { menu_->popup(list_->viewport()->mapToGlobal(p)); });
-  connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { editSelected(); });
-  list_->installEventFilter(this);
+  connect(view, &QTreeView::customContextMenuRequested, this,
+          [this, view](const QPoint& p) { menu_->popup(view->viewport()->mapToGlobal(p)); });
+  connect(list_, &RowListView::rowActivated, this, [this] { editSelected(); });
+  view->installEventFilter(this);
   fill();
 }
+
+QTreeView* ReportListWindow::list() const { return list_->view(); }
 
 void ReportListWindow::fill() {
   const int keep = selectedIndex();
@@ -79,37 +98,26 @@ void ReportListWindow::fill() {
   if (!loadReportRows(project_, table_, rows))
     project_.prompt().error(std::string("无法读取") + reportTableName(table_) + "！");
   rows_ = std::move(rows);
-  list_->clear();
-  const auto& columns = reportColumns(table_);
+  std::vector<TableRow> table;
+  table.reserve(rows_.size());
   for (std::size_t r = 0; r < rows_.size(); ++r) {
-    auto* item = new QTreeWidgetItem(list_);
-    item->setText(0, QString::number(rows_[r].id));
-    item->setText(1, QString::number(r + 1));
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      // One line per row: a line break in a cell shows as a blank.
-      QString text = qs(rows_[r].cells[c]);
-      text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-      item->setText(static_cast<int>(c) + 2, text);
-      item->setTextAlignment(static_cast<int>(c) + 2,
-                             (std::string(columns[c].heading) == "桩长比较" ? Qt::AlignLeft
-                                                                            : Qt::AlignRight) |
-                                 Qt::AlignVCenter);
-    }
+    TableRow row{rows_[r].id, {std::to_string(rows_[r].id), std::to_string(r + 1)}};
+    row.cells.insert(row.cells.end(), rows_[r].cells.begin(), rows_[r].cells.end());
+    table.push_back(std::move(row));
   }
+  list_->setRows(std::move(table));
+  // Wide enough for what the rows hold: a date such as 2025-11-08 is not cut off.
+  list_->fitColumns(listWidths(table_), kMaxTextWidth);
   if (!rows_.empty()) select(std::clamp(keep < 0 ? 0 : keep, 0, static_cast<int>(rows_.size()) - 1));
 }
 
 int ReportListWindow::selectedIndex() const {
-  QTreeWidgetItem* item = list_->currentItem();
-  return item ? list_->indexOfTopLevelItem(item) : -1;
+  // The row the keyboard is on, as the list window has always taken it.
+  const QModelIndex current = list_->view()->currentIndex();
+  return current.isValid() ? list_->modelRow(current.row()) : -1;
 }
 
-void ReportListWindow::select(int index) {
-  if (QTreeWidgetItem* item = list_->topLevelItem(index)) {
-    list_->setCurrentItem(item);
-    list_->scrollToItem(item);
-  }
-}
+void ReportListWindow::select(int index) { list_->selectRow(index); }
 
 void ReportListWindow::addRow() {
   if (hooks_.edit) hooks_.edit(std::nullopt);
@@ -146,7 +154,7 @@ void ReportListWindow::sortRows() {
 }
 
 bool ReportListWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == list_ && event->type() == QEvent::KeyPress) {
+  if (watched == list_->view() && event->type() == QEvent::KeyPress) {
     switch (static_cast<QKeyEvent*>(event)->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter: editSelected(); return true;

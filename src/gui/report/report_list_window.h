@@ -11,11 +11,12 @@
 #include "report/report_tables.h"
 
 class QMenu;
-class QTreeWidget;
+class QTreeView;
 
 namespace corvane {
 
 class ProjectDatabase;
+class RowListView;
 
 struct ReportListHooks {
   // Opens the editor: adding (no index) or changing the list's row at index.
@@ -32,7 +33,8 @@ class ReportListWindow : public QWidget {
   // Reads the table again, keeping the selected place.
   void fill();
   const std::vector<ReportRow>& rows() const { return rows_; }
-  QTreeWidget* list() const { return list_; }
+  QTreeView* list() const;
+  RowListView* rowList() const { return list_; }
   QMenu* menu() const { return menu_; }
   int selectedIndex() const;
   void select(int index);
@@ -50,7 +52,7 @@ class ReportListWindow : public QWidget {
   ProjectDatabase& project_;
   ReportTable table_;
   ReportListHooks hooks_;
-  QTreeWidget* list_ = nullptr;
+  RowListView* list_ = nullptr;
   QMenu* menu_ = nullptr;
   std::vector<ReportRow> rows_;
 };

@@ -4,6 +4,7 @@
 
 #include "gui/report/report_editor.h"
 #include "store/project_database.h"
+#include "ui/window_placement.h"
 
 namespace corvane {
 
@@ -26,7 +27,10 @@ ReportListWindow* ReportWindows::list(ReportTable table) const { return lists_[s
 
 void ReportWindows::openOverview() {
   if (!project_.isOpen()) return;
-  if (!overview_) overview_ = new OverviewWindow(project_, parent_);
+  if (!overview_) {
+    overview_ = new OverviewWindow(project_, parent_);
+    centreOver(overview_, parent_);
+  }
   bringForward(overview_);
 }
 
@@ -43,6 +47,7 @@ void ReportWindows::runCommand(ReportTable table) {
                                   openEditor(table, index);
                                 }},
                                 parent_);
+    centreOver(list, parent_);
   } else {
     list->fill();
   }

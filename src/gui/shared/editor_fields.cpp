@@ -1,5 +1,6 @@
 #include "gui/shared/editor_fields.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
@@ -11,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "common/prompt.h"
 
 namespace corvane {
 namespace {
@@ -62,6 +65,35 @@ void onEnter(QWidget* field, std::function<void()> action) {
   field->installEventFilter(new EnterWatcher(field, std::move(action)));
 }
 
+void showFromStart(QLineEdit* box) {
+  box->setToolTip(box->text());
+  QObject::connect(box, &QLineEdit::textChanged, box, &QLineEdit::setToolTip);
+}
+
+void setTextFromStart(QLineEdit* box, const QString& text) {
+  box->setText(text);
+  box->setCursorPosition(0);
+}
+
+void watchEdits(QWidget* window, std::function<void()> edited) {
+  for (QLineEdit* edit : window->findChildren<QLineEdit*>())
+    QObject::connect(edit, &QLineEdit::textEdited, window, [edited] { edited(); });
+  for (QPlainTextEdit* text : window->findChildren<QPlainTextEdit*>())
+    QObject::connect(text, &QPlainTextEdit::textChanged, window, [text, edited] {
+      if (text->hasFocus()) edited();
+    });
+  for (QComboBox* box : window->findChildren<QComboBox*>())
+    QObject::connect(box, &QComboBox::activated, window, [edited] { edited(); });
+}
+
+bool settleEdits(Prompt& prompt, const std::function<bool()>& save) {
+  switch (prompt.ask(kAskSaveEdits, Buttons::YesNoCancel, Icon::Question)) {
+    case Answer::Yes: return save();
+    case Answer::No: return true;
+    default: return false;
+  }
+}
+
 void watchField(QWidget* field, std::function<void()> onLeave) {
   field->installEventFilter(new FieldWatcher(field, std::move(onLeave)));
 }
@@ -95,7 +127,8 @@ EditorButtons makeEditorButtons(QDialog* dialog, std::function<void()> onConfirm
     button->setDefault(false);
   }
   QObject::connect(b.confirm, &QPushButton::clicked, dialog, std::move(onConfirm));
-  QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  QObject::connect(b.cancel, &QPushButton::clicked, dialog,
+                   [dialog] { dialog->done(QDialog::Rejected); });
   return b;
 }
 

@@ -8,11 +8,18 @@
 
 
 class QBoxLayout;
+namespace corvane { class Prompt; }
 class QDialog;
 class QPushButton;
 class QToolButton;
 
 namespace corvane {
+
+// A box whose text may be longer than the box: shown from its start (not scrolled to its
+// end, where the cursor of a new text stands), with the whole text as its tooltip, which
+// follows the text as it changes.
+void showFromStart(QLineEdit* box);
+void setTextFromStart(QLineEdit* box, const QString& text);
 
 // Selects the whole text on focus; calls onLeave (if any) when the focus goes.
 void watchField(QWidget* field, std::function<void()> onLeave = {});
@@ -21,9 +28,22 @@ void watchField(QWidget* field, std::function<void()> onLeave = {});
 // it, so one key press confirms once).
 void onEnter(QWidget* field, std::function<void()> action);
 
+// Calls edited whenever the user types in, or picks from, a field of the window (a text
+// the program sets does not count). Called once the window's fields exist.
+void watchEdits(QWidget* window, std::function<void()> edited);
+
+// The question before unsaved edits of an editor would be lost (closing it with its close
+// button or Esc, stepping to another record, emptying the fields).
+inline constexpr const char* kAskSaveEdits = "是否保存？";
+
+// Asks kAskSaveEdits with Yes / No / Cancel. Yes runs save. True when the step may go on
+// (saved, or the edits given up); false when the user cancelled or the save was refused,
+// and the editor stays as it is.
+bool settleEdits(Prompt& prompt, const std::function<bool()>& save);
+
 // The confirm ("确 定", AN1) and cancel ("取 消", AN2) buttons of an editor. Enter acts on
 // the focused button only (the fields handle it themselves); confirm runs onConfirm,
-// cancel rejects the dialog.
+// cancel closes the dialog without asking: the user chose to drop what was typed.
 struct EditorButtons {
   QPushButton* confirm;
   QPushButton* cancel;

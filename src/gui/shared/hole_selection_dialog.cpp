@@ -131,7 +131,9 @@ void HoleSelectionDialog::open(SelectionMode mode) {
     }
   }
   if (current) {
-    list_->setCurrentItem(current, 0,
+    // On a shown column: the arrow keys select what they move to only from an index the
+    // view can draw, and column 0 is hidden.
+    list_->setCurrentItem(current, 1,
                           onShow ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
                                  : QItemSelectionModel::NoUpdate);
     list_->scrollToItem(current);

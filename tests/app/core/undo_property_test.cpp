@@ -190,7 +190,7 @@ class UndoProperty : public test::ProjectFixture {
          }},
         {"pile grouping",
          [this] {
-           std::vector<PileRow> rows = plainHoleRows(project, order);
+           std::vector<PileRow> rows = plainHoleRows(project, order).value_or(std::vector<PileRow>{});
            if (rows.size() > 1) {
              PileGrouping grouping(rows);
              grouping.merge({0, 1}, "P" + std::to_string(pick(20)));
@@ -234,7 +234,11 @@ TEST_F(UndoProperty, RandomEditsUndoAndRedoExactly) {
       const auto& [kind, run] = kinds[static_cast<std::size_t>(pick(static_cast<int>(kinds.size())))];
       SCOPED_TRACE(kind);
       const std::size_t stepsBefore = project.history().undoCount();
+      // Random depths can lie far below a random pile length, and the editors then ask
+      // first: the user says yes.
+      prompt.answers.push_back(Answer::Yes);
       run();
+      prompt.answers.clear();
       const std::string after = dump();
       if (project.history().undoCount() == stepsBefore) {
         // Refused input, or an edit that changed nothing: no step and no change.

@@ -198,6 +198,12 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(doc->count(), 2);
     QCOMPARE(doc->itemText(0), u("报告模板.docx"));
     QCOMPARE(doc->itemText(1), u("报告模板2.docx"));
+    // Controls that change nothing in this program say what they are kept for; the
+    // toolkit shows a group's tooltip over the controls in it.
+    QVERIFY(cad->parentWidget()->toolTip().contains(u("DXF")));
+    for (QWidget* kept : {doc->parentWidget(), find<QAbstractButton>(w, "DXK2")->parentWidget(),
+                          static_cast<QWidget*>(find<QAbstractButton>(w, "XZK1"))})
+      QVERIFY2(kept->toolTip().contains(u("文字报告")), qPrintable(kept->objectName()));
     QCOMPARE(doc->currentText(), u("不在文件夹中.doc"));
     cad->setCurrentIndex(1);
     click(w, "XZK5");

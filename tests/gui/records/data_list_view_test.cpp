@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -14,6 +15,7 @@
 #include "records/data_lists.h"
 #include "gui/records/data_list_view.h"
 #include "gui/records/layer_editor.h"
+#include "gui/shared/row_list_view.h"
 #include "records/hole_order.h"
 #include "records/record_edits.h"
 
@@ -102,7 +104,7 @@ class DataListViewTest : public QObject {
       QCOMPARE(w->width(), area.width());
     }
     QCOMPARE(v.shownTopDown().back()->geometry().bottom(), area.height() - 1);
-    QCOMPARE(v.view.listWindow(ListType::Layers)->list()->topLevelItemCount(), 2);
+    QCOMPARE(rowCount(v.view.listWindow(ListType::Layers)->list()), 2);
 
     // A hole with samples as well: test, sample and layer lists, top down.
     QTest::keyClick(tree, Qt::Key_Down);
@@ -144,7 +146,7 @@ class DataListViewTest : public QObject {
     QCOMPARE(v.f.prompt.last(), std::string("还有分层未输入层号！"));
     tree->setCurrentItem(tree->topLevelItem(3));
     QCOMPARE(v.titlesTopDown(), (QStringList{u(" 分层列表")}));
-    QCOMPARE(v.view.listWindow(ListType::Layers)->list()->topLevelItem(0)->text(3), u("5.00"));
+    QCOMPARE(cellText(v.view.listWindow(ListType::Layers)->list(), 0, 3), u("5.00"));
   }
 
   void deletingTheLastLayerClosesItsListAfterTheKey() {
@@ -156,9 +158,9 @@ class DataListViewTest : public QObject {
     v.view.holeTree()->setCurrentItem(v.view.holeTree()->topLevelItem(0));
     QPointer<ListWindow> layers = v.view.listWindow(ListType::Layers);
     QVERIFY(layers);
-    QTreeWidget* list = layers->list();
+    QTreeView* list = layers->list();
     list->setFocus();
-    list->setCurrentItem(list->topLevelItem(0));
+    pickRow(list, 0);
 
     // A release whose press went elsewhere (to a question or an editor) does nothing.
     QTest::keyRelease(list, Qt::Key_Delete);
@@ -184,7 +186,7 @@ class DataListViewTest : public QObject {
     QCOMPARE(v.titlesTopDown(), (QStringList{u("ZK1 标贯列表")}));
 
     // Delete in the test list asks the test's own question; no row selected asks nothing.
-    QTreeWidget* tests = v.view.listWindow(ListType::Tests)->list();
+    QTreeView* tests = v.view.listWindow(ListType::Tests)->list();
     tests->clearSelection();
     const std::size_t asked = v.f.prompt.asked.size();
     QTest::keyClick(tests, Qt::Key_Delete);
@@ -200,8 +202,8 @@ class DataListViewTest : public QObject {
     QTreeWidget* tree = v.view.layerNumberTree();
     QCOMPARE(itemsOf(tree), (QStringList{"1"}));
     tree->setCurrentItem(tree->topLevelItem(0));
-    QTreeWidget* list = v.view.listWindow(ListType::Layers)->list();
-    QCOMPARE(list->topLevelItemCount(), 2);
+    QTreeView* list = v.view.listWindow(ListType::Layers)->list();
+    QCOMPARE(rowCount(list), 2);
 
     // The editor opens on the row's layer in its edit-from-list mode; 层号 becomes 5.
     bool edited = false;
@@ -219,7 +221,7 @@ class DataListViewTest : public QObject {
     QCOMPARE(itemsOf(tree), (QStringList{"1", "5"}));
     QCOMPARE(v.view.key(), (ListKey{ListKind::LayerNumber, "1"}));
     QCOMPARE(v.view.listWindow(ListType::Layers)->windowTitle(), u("1 分层列表"));
-    QCOMPARE(v.view.listWindow(ListType::Layers)->list()->topLevelItemCount(), 1);
+    QCOMPARE(rowCount(v.view.listWindow(ListType::Layers)->list()), 1);
 
     // Editing the last layer of the number away closes the list once the editor is done.
     QPointer<ListWindow> window = v.view.listWindow(ListType::Layers);
@@ -231,7 +233,7 @@ class DataListViewTest : public QObject {
       if (editor->isVisible()) editor->reject();
     });
     // Enter opens the row as a double click does.
-    window->list()->setCurrentItem(window->list()->topLevelItem(0));
+    pickRow(window->list(), 0);
     QTest::keyClick(window->list(), Qt::Key_Return);
     QVERIFY(!v.view.listWindow(ListType::Layers));
     QCOMPARE(itemsOf(tree), (QStringList{"5", "6"}));
@@ -251,14 +253,18 @@ class DataListViewTest : public QObject {
     QTreeWidget* tree = v.view.holeTree();
     QTreeWidgetItem* longItem = tree->findItems(QString::fromStdString(longNumber), Qt::MatchExactly).front();
     tree->setCurrentItem(longItem);
-    QTreeWidget* list = v.view.listWindow(ListType::Layers)->list();
-    QTreeWidgetItem* row = list->topLevelItem(0);
-    // The hole number shows whole; the description is cut at a sane width and shown whole
-    // in its tooltip; an empty recovery shows nothing.
-    QVERIFY(list->columnWidth(1) > list->fontMetrics().horizontalAdvance(row->text(1)));
-    QCOMPARE(list->columnWidth(4), 640);
-    QCOMPARE(row->toolTip(4), QString::fromStdString(description));
-    QCOMPARE(row->text(5), QString());
+    QTreeView* list = v.view.listWindow(ListType::Layers)->list();
+    // The hole number shows whole; the description is cut at a width that keeps the
+    // columns after it in view and shown whole in its tooltip; an empty recovery shows
+    // nothing.
+    QVERIFY(list->columnWidth(1) > list->fontMetrics().horizontalAdvance(cellText(list, 0, 1)));
+    int total = 0;
+    for (int c = 1; c < list->model()->columnCount(); ++c) total += list->columnWidth(c);
+    QVERIFY2(total <= list->viewport()->width(), qPrintable(QString::number(total)));
+    QVERIFY(list->columnWidth(4) >= 120);
+    QCOMPARE(list->model()->index(0, 4).data(Qt::ToolTipRole).toString(),
+             QString::fromStdString(description));
+    QCOMPARE(cellText(list, 0, 5), QString());
 
     // A window the user closed comes back with the next choice, tiled again.
     v.view.listWindow(ListType::Layers)->close();
@@ -267,6 +273,46 @@ class DataListViewTest : public QObject {
     tree->setCurrentItem(longItem);
     QVERIFY(v.view.listWindow(ListType::Layers));
     QCOMPARE(v.view.listWindow(ListType::Layers)->height(), v.view.childArea()->viewport()->height());
+  }
+
+  // The filter box of a list narrows its rows to the holes, and for layers also the
+  // descriptions, that hold the typed text; Ctrl+F reaches it from the list and the trees.
+  void filterBoxesNarrowTheLists() {
+    ViewFixture v;
+    QVERIFY(saveLayer(v.f.project, v.f.prompt, "ZK1", 0, {"1", "3", "粉质粘土", "", "", ""}));
+    QVERIFY(saveLayer(v.f.project, v.f.prompt, "ZK2", 0, {"1", "4", "中风化砂岩", "", "", ""}));
+    v.test("ZK2", "1.0");
+    v.view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&v.view));
+    v.view.tabs()->setCurrentIndex(1);
+    QTreeWidget* tree = v.view.layerNumberTree();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    ListWindow* layers = v.view.listWindow(ListType::Layers);
+    QTreeView* list = layers->list();
+    QLineEdit* box = layers->rowList()->filterBox();
+    QCOMPARE(rowCount(list), 2);
+    QVERIFY(box->isVisible());
+    tree->setFocus();
+    QTest::keySequence(tree, QKeySequence::Find);
+    QVERIFY(layers->rowList()->filterBox()->hasFocus() ||
+            v.view.listWindow(ListType::Tests)->rowList()->filterBox()->hasFocus());
+    box->insert(u("砂岩"));  // typed through an input method
+    QCOMPARE(columnTexts(list, 1), QStringList{"ZK2"});
+    box->clear();
+    QTest::keyClicks(box, "zk1");
+    QCOMPARE(columnTexts(list, 1), QStringList{"ZK1"});
+    // Tests are found by hole only.
+    QLineEdit* testBox = v.view.listWindow(ListType::Tests)->rowList()->filterBox();
+    testBox->insert(u("砂岩"));
+    QCOMPARE(rowCount(v.view.listWindow(ListType::Tests)->list()), 0);
+    // A refill (after an edit) keeps the filter.
+    v.view.refreshOpenLists();
+    QCOMPARE(columnTexts(list, 1), QStringList{"ZK1"});
+    list->setFocus();
+    QTest::keySequence(list, QKeySequence::Find);
+    QVERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Escape);
+    QCOMPARE(rowCount(list), 2);
   }
 };
 

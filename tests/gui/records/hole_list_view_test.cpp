@@ -2,11 +2,13 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTemporaryDir>
+#include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "qt_test_support.h"
 #include "gui/records/hole_list_view.h"
+#include "gui/shared/row_list_view.h"
 #include "records/hole_order.h"
 #include "store/project_database.h"
 // moc cannot read the Chinese identifiers of the records headers.
@@ -19,13 +21,8 @@
 using namespace corvane;
 
 namespace {
-
-QStringList column(QTreeWidget* list, int c) {
-  QStringList out;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(c);
-  return out;
-}
-
+using test::cellText;
+QStringList column(QTreeView* list, int c) { return test::columnTexts(list, c); }
 }  // namespace
 
 class HoleListViewTest : public QObject {
@@ -58,8 +55,8 @@ class HoleListViewTest : public QObject {
   }
 
   void activate(int row, Qt::Key key) {
-    QTreeWidget* list = view->list();
-    list->setCurrentItem(list->topLevelItem(row));
+    QTreeView* list = view->list();
+    test::pickRow(list, row);
     QTest::keyClick(list, key);
   }
 
@@ -85,13 +82,13 @@ class HoleListViewTest : public QObject {
   }
 
   void columnsAndHoleOrder() {
-    QTreeWidget* list = view->list();
+    QTreeView* list = view->list();
     QCOMPARE(list->objectName(), QStringLiteral("ZKLBK"));
     QCOMPARE(view->windowTitle(), QStringLiteral("钻孔列表"));
-    QCOMPARE(list->columnCount(), 20);
+    QCOMPARE(list->model()->columnCount(), 20);
     QVERIFY(list->isColumnHidden(0));
     QCOMPARE(list->columnWidth(2), 290);
-    QCOMPARE(list->headerItem()->text(11), QStringLiteral("沉渣(cm)"));
+    QCOMPARE(test::headerText(list, 11), QStringLiteral("沉渣(cm)"));
     QCOMPARE(column(list, 4), (QStringList{"1", "2", "3", "10"}));
     QCOMPARE(column(list, 1), (QStringList{"1", "2", "3", "4"}));
     QCOMPARE(column(list, 5), (QStringList{"10.50", "25.00", "30.00", "12.50"}));
@@ -99,7 +96,7 @@ class HoleListViewTest : public QObject {
   }
 
   void headerClicksSortAndRestore() {
-    QTreeWidget* list = view->list();
+    QTreeView* list = view->list();
     QHeaderView* header = list->header();
     auto clickHeader = [&](int section) {
       const QPoint p(header->sectionViewportPosition(section) + 5, header->height() / 2);
@@ -128,16 +125,15 @@ class HoleListViewTest : public QObject {
         "UPDATE 桩号孔号表 SET 开孔日期='2026年01月05日', 终孔日期='2026年12月25日', "
         "检测单位='某某省建设工程质量安全检测中心有限公司第二分公司'"));
     view->fill();
-    QTreeWidget* list = view->list();
+    QTreeView* list = view->list();
     const QFontMetrics fm(list->font());
     const auto& widths = holeListWidths();
-    for (int c = 1; c < list->columnCount(); ++c) {
+    for (int c = 1; c < list->model()->columnCount(); ++c) {
       const int w = list->columnWidth(c);
       QVERIFY(w >= widths[c]);
-      QVERIFY2(w >= fm.horizontalAdvance(list->headerItem()->text(c)), qPrintable(list->headerItem()->text(c)));
-      for (int r = 0; r < list->topLevelItemCount(); ++r)
-        QVERIFY2(w > fm.horizontalAdvance(list->topLevelItem(r)->text(c)),
-                 qPrintable(list->topLevelItem(r)->text(c)));
+      QVERIFY2(w >= fm.horizontalAdvance(test::headerText(list, c)), qPrintable(test::headerText(list, c)));
+      for (int r = 0; r < test::rowCount(list); ++r)
+        QVERIFY2(w > fm.horizontalAdvance(cellText(list, r, c)), qPrintable(cellText(list, r, c)));
     }
     QVERIFY(list->isColumnHidden(0));
   }
@@ -145,12 +141,7 @@ class HoleListViewTest : public QObject {
   void doubleClickShowsTheHoleAndClosesTheList() {
     view->sortBy(5);
     QPointer<HoleListView> guard(view.get());
-    QTreeWidget* list = view->list();
-    QTreeWidgetItem* item = list->topLevelItem(1);  // hole 10, fourth in the hole order
-    list->setCurrentItem(item);
-    const QRect r = list->visualItemRect(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    test::doubleClickRow(view->list(), 1);  // hole 10, fourth in the hole order
     QCOMPARE(current.孔号, std::string("10"));
     QCOMPARE(current.position, 4);
     QCOMPARE(current.page, 1);
@@ -164,17 +155,56 @@ class HoleListViewTest : public QObject {
     QCOMPARE(current.position, 3);
   }
 
+  // From the first row, as the list comes up, the arrow keys select what they move to, so
+  // Enter opens the highlighted hole.
+  void arrowKeysSelectTheHoleTheyMoveTo() {
+    test::showActive(*view);
+    QTreeView* list = view->list();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(view->rowList()->selectedIndex(), 2);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(current.孔号, std::string("3"));
+  }
+
   void deleteAsksAndRefills() {
     prompt.standing = Answer::No;
     activate(1, Qt::Key_Delete);
     QCOMPARE(prompt.asked.size(), std::size_t(1));
     QVERIFY(QString::fromStdString(prompt.asked[0].text).contains(QStringLiteral("2")));
-    QCOMPARE(view->list()->topLevelItemCount(), 4);
+    QCOMPARE(test::rowCount(view->list()), 4);
     prompt.standing = Answer::Yes;
     activate(1, Qt::Key_Delete);
     QCOMPARE(column(view->list(), 4), (QStringList{"1", "3", "10"}));
     QCOMPARE(column(view->list(), 1), (QStringList{"1", "2", "3"}));
     QCOMPARE(project->db().scalarInteger("select count(*) from 桩号孔号表 where 孔号='2'"), 0);
+  }
+
+  // Ctrl+F reaches the filter box; typing narrows the rows to the hole numbers holding the
+  // text; Enter goes back to the rows with the first one picked, and Enter opens it.
+  void filterBoxNarrowsTheHolesAsOneTypes() {
+    test::showActive(*view);
+    QTreeView* list = view->list();
+    QLineEdit* box = view->rowList()->filterBox();
+    QVERIFY(box->isVisible());
+    list->setFocus();
+    QTest::keySequence(list, QKeySequence::Find);
+    QVERIFY(box->hasFocus());
+    QTest::keyClicks(box, "1");
+    QCOMPARE(column(list, 4), (QStringList{"1", "10"}));
+    QTest::keyClick(box, Qt::Key_Escape);
+    QCOMPARE(test::rowCount(list), 4);
+    QTest::keyClicks(box, "10");
+    QCOMPARE(column(list, 4), QStringList{"10"});
+    QTest::keyPress(box, Qt::Key_Return);
+    QVERIFY(list->hasFocus());
+    // The Enter that left the box does not open a hole when it is released in the list.
+    QTest::keyRelease(list, Qt::Key_Return);
+    QVERIFY(current.孔号.empty());
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(current.孔号, std::string("10"));
+    QCOMPARE(current.position, 4);
   }
 };
 

@@ -122,7 +122,7 @@ class PenetrationTestEditorTest : public QObject {
     }
     f.prompt.answers = {Answer::Yes};
     deletePenetrationTestAtPoint(f.context(620));  // 8.15 m is at 626
-    QCOMPARE(f.prompt.last(), std::string("是否删除标贯：8.00～8.30？"));
+    QCOMPARE(f.prompt.last(), std::string("是否删除钻孔ZK1的标贯：8.00～8.30？"));
     QCOMPARE(loadTests(f.project, "ZK1").size(), std::size_t(1));
 
     EditorFixture empty;

@@ -194,7 +194,7 @@ class SampleEditorTest : public QObject {
     saveSample3(f, "S2", "2", "2.4");
     f.prompt.answers = {Answer::No};
     deleteSampleAtPoint(f.context(390));
-    QCOMPARE(f.prompt.last(), std::string("是否删除取样：S2？"));
+    QCOMPARE(f.prompt.last(), std::string("是否删除钻孔ZK1的取样：S2？"));
     QCOMPARE(f.redraws, 1);  // redrawn after No as well
     f.prompt.answers = {Answer::Yes};
     deleteSampleAtPoint(f.context(390));

@@ -163,6 +163,38 @@ class PileGroupingWindowTest : public QObject {
     QCOMPARE(scratch->prompt.asked.size(), asked);
   }
 
+  // The hole list cannot be read: neither "重新复原" nor "增加新孔" turns that into a list
+  // a save would store, and a window that could not list the holes cannot save.
+  void aFailedReadOfTheHolesNeverReachesTheTable() {
+    openWindow("12");
+    selectRows(window->list(), {1, 2});
+    window->mergeButton()->click();
+    QVERIFY(window->save());
+    const auto before = loadTestedPiles(scratch->project);
+    QVERIFY(before && before->size() == 3);
+    // The holes table now breaks off at its second row.
+    QVERIFY(scratch->project.db().execute(
+        "CREATE TEMP VIEW 桩号孔号表 AS SELECT * FROM main.桩号孔号表 WHERE CASE WHEN 孔号='12-1' "
+        "THEN abs(-9223372036854775807 - 1) ELSE 1 END"));
+    scratch->project.markHoleSetChanged();
+    const QStringList shown = rowTexts(window->list());
+    window->restoreButton()->click();
+    QCOMPARE(scratch->prompt.last(), std::string("无法读取钻孔，列表未改变。"));
+    window->addButton()->click();
+    QCOMPARE(rowTexts(window->list()), shown);
+    window->saveButton()->click();
+    QCOMPARE(loadTestedPiles(scratch->project), before);
+
+    // An empty table is filled from the holes, which cannot be read.
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    delete window;
+    QVERIFY(scratch->project.db().execute("DELETE FROM main.检测桩表"));
+    openWindow("12");
+    QCOMPARE(scratch->prompt.last(), std::string("无法读取钻孔，钻孔整合不能保存。"));
+    QVERIFY(!window->saveButton()->isEnabled());
+    QVERIFY(!window->save());
+  }
+
   void pileNumberPromptTakesOnlyAText() {
     std::optional<std::string> result = std::string("unset");
     QTimer::singleShot(0, [] {

@@ -8,9 +8,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <functional>
 
+#include "message_box_test_support.h"
 #include "qt_test_support.h"
 #include "gui/report/overview_window.h"
 #include "gui/report/report_editor.h"
@@ -35,9 +36,12 @@ void onEditor(std::function<void(ReportEditor*)> act) {
     editor->activateWindow();
     if (!QTest::qWaitForWindowActive(editor)) qWarning("editor not active");
     act(editor);
-    if (editor->isVisible()) editor->reject();
+    // Whatever is left typed is dropped, without the question closing asks.
+    if (editor->isVisible()) editor->done(QDialog::Rejected);
   });
 }
+
+
 
 std::string pile(ProjectDatabase& p, int row) {
   std::vector<ReportRow> rows;
@@ -125,7 +129,12 @@ class ReportWindowsTest : public QObject {
     ReportWindows windows(s.project, &main);
     onEditor([&s](ReportEditor* e) {
       QCOMPARE(e->windowTitle(), QStringLiteral("检测桩的设计施工资料表"));
-      QCOMPARE(e->size(), QSize(719, 201));
+      // As designed, wider only by what the pouring date needs to show whole.
+      QCOMPARE(e->height(), 201);
+      QVERIFY(e->width() >= 719);
+      QVERIFY(e->field(7)->width() >
+              e->field(7)->fontMetrics().horizontalAdvance(QStringLiteral("2025-11-08")));
+      QVERIFY(e->field(10)->geometry().right() < e->findChild<QWidget*>("TPK0")->width());
       QVERIFY(e->findChild<QWidget*>("TPK0")->isVisibleTo(e));
       QVERIFY(!e->findChild<QWidget*>("TPK1")->isVisibleTo(e));
       QCOMPARE(e->importButton()->toolTip(), QStringLiteral("从EXCEL导入"));
@@ -165,11 +174,15 @@ class ReportWindowsTest : public QObject {
     QVERIFY(list);
     QCOMPARE(list->windowTitle(), QStringLiteral("施工资料列表"));
     QCOMPARE(list->list()->objectName(), QStringLiteral("QQYLBK"));
-    QCOMPARE(list->list()->topLevelItemCount(), 1);
-    QCOMPARE(list->list()->topLevelItem(0)->text(1), QStringLiteral("1"));
-    QCOMPARE(list->list()->topLevelItem(0)->text(4), QStringLiteral("12.50"));
-    QCOMPARE(list->list()->headerItem()->text(5), QStringLiteral("设计桩顶标高(m)"));
+    QCOMPARE(test::rowCount(list->list()), 1);
+    QCOMPARE(test::cellText(list->list(), 0, 1), QStringLiteral("1"));
+    QCOMPARE(test::cellText(list->list(), 0, 4), QStringLiteral("12.50"));
+    QCOMPARE(test::headerText(list->list(), 5), QStringLiteral("设计桩顶标高(m)"));
     QVERIFY(list->list()->isColumnHidden(0));
+    // The date shows whole (its designed width cut it to "2025-11...").
+    QCOMPARE(test::cellText(list->list(), 0, 8), QStringLiteral("2025-11-08"));
+    QVERIFY(list->list()->columnWidth(8) >
+            list->list()->fontMetrics().horizontalAdvance(QStringLiteral("2025-11-08")));
     QVERIFY(windows.closeAll());
   }
 
@@ -196,22 +209,22 @@ class ReportWindowsTest : public QObject {
     trigger("向上移动");
     QCOMPARE(pile(s.project, 1), std::string("2"));
     QCOMPARE(list->selectedIndex(), 1);
-    QCOMPARE(list->list()->topLevelItem(1)->text(2), QStringLiteral("2"));
-    QCOMPARE(list->list()->topLevelItem(1)->text(0), QStringLiteral("2"));
+    QCOMPARE(test::cellText(list->list(), 1, 2), QStringLiteral("2"));
+    QCOMPARE(test::cellText(list->list(), 1, 0), QStringLiteral("2"));
     trigger("自动排序");
     QCOMPARE(pile(s.project, 0), std::string("2"));
     QCOMPARE(pile(s.project, 1), std::string("9"));
     QCOMPARE(pile(s.project, 2), std::string("10"));
-    QCOMPARE(list->list()->topLevelItem(2)->text(2), QStringLiteral("10"));
+    QCOMPARE(test::cellText(list->list(), 2, 2), QStringLiteral("10"));
 
     list->select(0);
     s.prompt.answers = {Answer::No};
     trigger("删除当前桩");
     QCOMPARE(s.prompt.last(), std::string("是否删除施工资料：2"));
-    QCOMPARE(list->list()->topLevelItemCount(), 3);
+    QCOMPARE(test::rowCount(list->list()), 3);
     s.prompt.answers = {Answer::Yes};
     trigger("删除当前桩");
-    QCOMPARE(list->list()->topLevelItemCount(), 2);
+    QCOMPARE(test::rowCount(list->list()), 2);
     QCOMPARE(pile(s.project, 0), std::string("9"));
 
     // Editing from the list steps through its rows, clamped at the ends; edits not
@@ -230,8 +243,8 @@ class ReportWindowsTest : public QObject {
       e->confirmButton()->click();
     });
     test::doubleClickRow(list->list(), 0);
-    QCOMPARE(list->list()->topLevelItem(1)->text(11), QStringLiteral("中风化"));
-    QCOMPARE(list->list()->topLevelItem(0)->text(11), QString());
+    QCOMPARE(test::cellText(list->list(), 1, 11), QStringLiteral("中风化"));
+    QCOMPARE(test::cellText(list->list(), 0, 11), QString());
     // "新增" turns the editor to adding a row.
     onEditor([](ReportEditor* e) {
       e->newButton()->click();
@@ -241,7 +254,7 @@ class ReportWindowsTest : public QObject {
       e->confirmButton()->click();
     });
     trigger("编辑当前桩");
-    QCOMPARE(list->list()->topLevelItemCount(), 3);
+    QCOMPARE(test::rowCount(list->list()), 3);
     QCOMPARE(pile(s.project, 2), std::string("30#"));
     QVERIFY(windows.closeAll());
   }
@@ -281,10 +294,100 @@ class ReportWindowsTest : public QObject {
     QVERIFY(list);
     QCOMPARE(list->windowTitle(), QStringLiteral("文字报告结论"));
     QCOMPARE(list->list()->objectName(), QStringLiteral("JLLBK"));
-    QCOMPARE(list->list()->topLevelItemCount(), 5);
-    QCOMPARE(list->list()->topLevelItem(4)->text(2), QStringLiteral("9#"));
-    QCOMPARE(list->list()->headerItem()->text(4), QStringLiteral("砼抗压强度(MPa)"));
+    QCOMPARE(test::rowCount(list->list()), 5);
+    QCOMPARE(test::cellText(list->list(), 4, 2), QStringLiteral("9#"));
+    QCOMPARE(test::headerText(list->list(), 4), QStringLiteral("砼抗压强度(MPa)"));
     QVERIFY(!list->menu()->findChild<QAction*>(QStringLiteral("自动排序"))->isEnabled());
+    QVERIFY(windows.closeAll());
+  }
+
+  // Typed edits are never dropped without the question: Esc, the close button, "新增" and
+  // stepping to the next row all ask first.
+  void editorAsksBeforeTypedEditsAreLost() {
+    test::ScratchProject s;
+    QVERIFY(s.open());
+    QVERIFY(addReportRow(s.project, ReportTable::Construction, {"1#", "1.20", "12.50"}));
+    QVERIFY(addReportRow(s.project, ReportTable::Construction, {"2#", "1.20", "13.00"}));
+    s.project.markSaved();
+    QWidget main;
+    ReportWindows windows(s.project, &main);
+    windows.runCommand(ReportTable::Construction);
+    ReportListWindow* list = windows.list(ReportTable::Construction);
+    QVERIFY(list);
+    list->select(0);
+    onEditor([&s](ReportEditor* e) {
+      e->field(3)->setFocus(Qt::TabFocusReason);
+      QTest::keyClicks(e->field(3), "20.5");
+      QVERIFY(e->isModified());
+      // Cancel: everything stays as typed.
+      s.prompt.answers = {Answer::Cancel};
+      QTest::keyClick(e, Qt::Key_Escape);
+      QVERIFY(e->isVisible());
+      QCOMPARE(s.prompt.last(), std::string("是否保存？"));
+      QCOMPARE(s.prompt.asked.back().buttons, Buttons::YesNoCancel);
+      QCOMPARE(e->field(3)->text(), QStringLiteral("20.5"));
+      s.prompt.answers = {Answer::Cancel};
+      e->nextButton()->click();
+      QCOMPARE(e->field(1)->text(), QStringLiteral("1#"));
+      s.prompt.answers = {Answer::Cancel};
+      e->newButton()->click();
+      QVERIFY(!e->adding());
+      // Yes when stepping: saved, then the next row.
+      s.prompt.answers = {Answer::Yes};
+      e->nextButton()->click();
+      QCOMPARE(e->field(1)->text(), QStringLiteral("2#"));
+      QVERIFY(!e->isModified());
+      // No on the close button: closed without writing.
+      e->field(1)->setFocus(Qt::TabFocusReason);
+      QTest::keyClicks(e->field(1), "x");
+      s.prompt.answers = {Answer::No};
+      QVERIFY(e->close());
+    });
+    list->editSelected();
+    std::vector<ReportRow> rows;
+    QVERIFY(loadReportRows(s.project, ReportTable::Construction, rows));
+    QCOMPARE(rows[0].cells[2], std::string("20.50"));
+    QCOMPARE(rows[1].cells[0], std::string("2#"));
+    // The list shows what was saved.
+    QCOMPARE(list->rows()[0].cells[2], std::string("20.50"));
+    QVERIFY(windows.closeAll());
+  }
+
+  // A real message box ends the import: the progress window is gone before it, the box
+  // stands over the editor and closes with Enter, and the list comes up usable.
+  void importEndsWithOneMessageOverTheEditor() {
+    QTemporaryDir dir;
+    test::BoxesWithFiles prompt;
+    ProjectDatabase project(prompt);
+    const std::string path = dir.filePath("p.gcs").toStdString();
+    QVERIFY(project.createFile(path) && project.openFile(path) == OpenError::None);
+    const std::string sheet = dir.filePath("c.csv").toStdString();
+    {
+      QFile f(QString::fromStdString(sheet));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("1#,1.20,12.5\n2#,1.20,13\n3#,1.20,14\n");
+    }
+    prompt.files = {sheet};
+    QWidget main;
+    prompt.setParent(&main);
+    main.show();
+    ReportWindows windows(project, &main);
+    ReportEditor* editor = nullptr;  // only compared once it is gone
+    test::SlowAnswerer answerer;
+    onEditor([&editor](ReportEditor* e) {
+      editor = e;
+      e->importButton()->click();
+    });
+    windows.runCommand(ReportTable::Construction);
+    QCOMPARE(answerer.inFront, QStringList{"QMessageBox"});
+    QCOMPARE(answerer.answered.size(), std::size_t(1));
+    QCOMPARE(answerer.answered[0].text, QStringLiteral("已导入3行。"));
+    QVERIFY(!answerer.answered[0].progressShown);
+    QVERIFY(answerer.answered[0].parent == editor);
+    QVERIFY(!QApplication::activeModalWidget());
+    ReportListWindow* list = windows.list(ReportTable::Construction);
+    QVERIFY(list && list->isVisible());
+    QCOMPARE(list->rows().size(), std::size_t(3));
     QVERIFY(windows.closeAll());
   }
 };

@@ -193,6 +193,31 @@ class HoleSelectionDialogTest : public QObject {
     QVERIFY(printHoles.empty());
   }
 
+  // The arrow keys move the selection with the highlight, from the hole on show or from
+  // the first row, so that Enter (go-to) or "确 定" (print) takes the highlighted row.
+  void arrowKeysSelectWhatTheyHighlightInEveryMode() {
+    for (const char* onShow : {"ZK1", ""}) {
+      current.孔号 = onShow;
+      HoleSelectionDialog* d = openDialog();
+      QVERIFY(QTest::qWaitForWindowExposed(d));
+      for (int i = 0; i < 3; ++i) QTest::keyClick(d->list(), Qt::Key_Down);
+      QCOMPARE(d->list()->selectedItems().size(), 1);
+      QCOMPARE(d->list()->selectedItems().front(), d->list()->currentItem());
+      QTest::keyClick(d->list(), Qt::Key_Return);
+      QCOMPARE(current.孔号, std::string("ZK4"));
+      QVERIFY(!d->isVisible());
+      current.clear();
+    }
+    HoleSelectionDialog* d = openDialog(SelectionMode::PrintSelection);
+    QVERIFY(QTest::qWaitForWindowExposed(d));
+    QTest::keyClick(d->list(), Qt::Key_Down);
+    QTest::keyClick(d->list(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    QCOMPARE(printHoles.size(), std::size_t(2));
+    QCOMPARE(printHoles[0].孔号, std::string("ZK2"));
+    QCOMPARE(printHoles[1].孔号, std::string("ZK3"));
+  }
+
   void enterOnARowGoesThereToo() {
     HoleSelectionDialog* d = openDialog();
     d->list()->setCurrentItem(d->list()->topLevelItem(5));
