@@ -138,6 +138,8 @@ MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
                      },
                      [this] { setCaption(lifecycle_.caption()); }});
   reports_ = new ReportWindows(project_, this);
+  // Ctrl+Z and its kin also work while a report window is the active one.
+  reports_->setSharedActions(undoActions());
   recent_ = new RecentProjectsMenu(commands_->recentMenu(), RecentProjectsMenu::standardSettingsFile(),
                                    desktopRecentListPath(), this);
   recent_->setOpenHandler([this](const std::string& path) { openRecentProject(path); });
@@ -423,6 +425,10 @@ bool MainWindow::editorsSettled(bool redo) {
   return false;
 }
 
+QList<QAction*> MainWindow::undoActions() const {
+  return {commands_->action(Command::Undo), commands_->action(Command::Redo)};
+}
+
 void MainWindow::runUndo(bool redo) {
   if (!project_.isOpen() || !editorsSettled(redo)) return;
   const StepResult r = redo ? project_.redo() : project_.undo();
@@ -557,6 +563,7 @@ void MainWindow::applyScaleBox() {
 PileGroupingWindow* MainWindow::openPileGrouping() {
   if (!pileGrouping_) {
     pileGrouping_ = new PileGroupingWindow(project_, order_, prompt_, this);
+    pileGrouping_->addActions(undoActions());
     centreOver(pileGrouping_, this);
   }
   pileGrouping_->show();

@@ -134,6 +134,8 @@ class MainWindow : public QMainWindow, public LifecycleView {
   void dataRetrieval();
   // "撤销" / "重做": the last step taken back or made again, then shown where it was made.
   void runUndo(bool redo);
+  // Undo and redo, shared with the report windows so that their keys work there too.
+  QList<QAction*> undoActions() const;
   // False, after telling the user, while a report window holds edits not yet saved.
   bool editorsSettled(bool redo);
   // After an undo or redo: the hole and page of the step on the log, and every open list

@@ -21,6 +21,7 @@
 #include "app/main_window.h"
 #include "gui/records/data_list_view.h"
 #include "gui/report/overview_window.h"
+#include "gui/report/report_list_window.h"
 #include "gui/report/report_windows.h"
 #include "gui/shared/hole_selection_dialog.h"
 #include "main_window_test_support.h"
@@ -269,6 +270,33 @@ class MainWindowUndoTest : public QObject {
              std::vector<std::string>{"“工程概况”窗口中有未保存的修改，请先确定或取消这些修改，再撤销。"});
     QCOMPARE(view->listWindow(ListType::Samples)->list()->model()->rowCount(), rows - 1);
     QCOMPARE(overview->box(1)->text(), u("xyz"));
+    w.project().closeProject();
+  }
+
+  void ctrlZWorksInTheReportListWindows() {
+    ScriptedAnswers prompt(Answer::No);
+    MainWindow w(&prompt);
+    openDemo(w);
+    w.reportWindows().runCommand(ReportTable::Construction);
+    ReportListWindow* list = w.reportWindows().list(ReportTable::Construction);
+    QVERIFY(list);
+    list->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(list));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(list));
+    const std::size_t rows = list->rows().size();
+    QVERIFY(rows > 1);
+    list->select(1);
+    prompt.answers = {Answer::Yes};
+    list->list()->setFocus();
+    QTest::keyClick(list->list(), Qt::Key_Delete);
+    QCOMPARE(list->rows().size(), rows - 1);
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(list));
+
+    ctrl(list->list(), Qt::Key_Z);
+    QCOMPARE(list->rows().size(), rows);
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(list));
+    ctrl(list->list(), Qt::Key_Y);
+    QCOMPARE(list->rows().size(), rows - 1);
     w.project().closeProject();
   }
 };

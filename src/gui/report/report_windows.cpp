@@ -29,6 +29,7 @@ void ReportWindows::openOverview() {
   if (!project_.isOpen()) return;
   if (!overview_) {
     overview_ = new OverviewWindow(project_, parent_);
+    overview_->addActions(sharedActions_);
     centreOver(overview_, parent_);
   }
   bringForward(overview_);
@@ -47,6 +48,7 @@ void ReportWindows::runCommand(ReportTable table) {
                                   openEditor(table, index);
                                 }},
                                 parent_);
+    list->addActions(sharedActions_);
     centreOver(list, parent_);
   } else {
     list->fill();

@@ -3,6 +3,7 @@
 // (each opened once and brought forward when asked for again), and the editor they open.
 // Before the project is saved, changed or left they are closed through their own close
 // path, so an edit is never written into another project or lost without the question.
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "gui/report/report_list_window.h"
 #include "report/report_tables.h"
 
+class QAction;
 class QWidget;
 
 namespace corvane {
@@ -36,12 +38,16 @@ class ReportWindows : public QObject {
   // The open windows read their tables again (after an undo or redo). The overview keeps
   // what is typed in it when it holds unsaved edits.
   void reload();
+  // Actions that work in these windows as in the main window (undo and redo): added to
+  // each window as it opens.
+  void setSharedActions(QList<QAction*> actions) { sharedActions_ = std::move(actions); }
 
  private:
   ProjectDatabase& project_;
   QWidget* parent_;
   QPointer<OverviewWindow> overview_;
   QPointer<ReportListWindow> lists_[2];
+  QList<QAction*> sharedActions_;
 };
 
 }  // namespace corvane
