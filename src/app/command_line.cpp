@@ -47,6 +47,9 @@ namespace {
 // Opens the project a command works on, or says why it cannot on standard error.
 bool openProject(ProjectDatabase& project, const std::string& file, bool readOnly,
                  std::ostream& err) {
+  // A command makes its edits and ends: nothing is ever undone, so nothing is recorded
+  // (a million-row import would otherwise keep a million inverse rows in memory).
+  project.history().setEnabled(false);
   const OpenError e = project.openFile(file, readOnly);
   if (e == OpenError::None) return true;
   err << "corvane: " << ProjectDatabase::openErrorText(e, file) << "\n";
