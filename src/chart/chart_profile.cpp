@@ -232,7 +232,8 @@ void writeInColumn(DrawingSurface& s, const ChartProfile& pr, int points, bool b
   if (align == TextAlign::Centre) x = std::max(x, (left + right - width) / 2);
   else if (align == TextAlign::Right) x = std::max(x, right - pr.textMargin - width);
   // Cut toward the room: a text placed by a fraction never reaches past it.
-  s.writeAt(static_cast<int>(std::ceil(x)), static_cast<int>(y), text);
+  // A depth from a damaged file may put the line far off the page: clamped, never UB.
+  s.writeAt(pageUnit(std::ceil(x)), pageUnit(y), text);
   if (size != full) s.setFont(points, bold);
 }
 
