@@ -11,7 +11,7 @@ namespace corvane {
 
 bool hasPenetrationTests(const std::vector<SampleRecord>& samples) {
   return std::any_of(samples.begin(), samples.end(),
-                     [](const SampleRecord& r) { return r.类型 == "标贯"; });
+                     [](const SampleRecord& r) { return r.kind() == SampleKind::Test; });
 }
 
 void drawSamples(DrawingSurface& s, int scale, const std::vector<SampleRecord>& samples,
@@ -51,7 +51,7 @@ void drawSamples(DrawingSurface& s, int scale, const std::vector<SampleRecord>& 
     ++drawn;
     const float ly = labelY[i];
     s.drawLine(pageUnit(X + c.lineFrom), pageUnit(ly), pageUnit(X + c.lineTo), pageUnit(ly));
-    const bool penetration = r.类型 == "标贯";
+    const bool penetration = r.kind() == SampleKind::Test;
     const std::string head = penetration
                                  ? std::to_string(static_cast<long long>(std::lround(r.实测击数))) + "击"
                                  : r.样号;

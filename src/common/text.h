@@ -11,6 +11,14 @@ inline std::string_view trimmed(std::string_view t) {
   return t;
 }
 
+// Blanks and line ends around a spreadsheet cell's text (a cell may end in CR LF).
+inline std::string_view trimmedWithLineEnds(std::string_view t) {
+  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!t.empty() && space(t.front())) t.remove_prefix(1);
+  while (!t.empty() && space(t.back())) t.remove_suffix(1);
+  return t;
+}
+
 // Nothing but blanks (or nothing at all).
 inline bool isBlank(std::string_view t) { return trimmed(t).empty(); }
 

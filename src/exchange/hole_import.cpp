@@ -15,6 +15,7 @@
 #include "records/hole_order.h"
 #include "records/log_rules.h"
 #include "records/navigation.h"
+#include "records/records.h"
 #include "records/record_edits.h"
 #include "store/project_database.h"
 #include "store/schema.h"
@@ -194,7 +195,7 @@ bool importHole(ProjectDatabase& target, const SourceHole& from, const std::stri
   Rows samples = from.samples;
   for (auto& record : samples) {
     const bool test = record[sample_at::类型].kind == BindValue::Kind::Text &&
-                      record[sample_at::类型].bytes == "标贯";
+                      sampleKindOf(record[sample_at::类型].bytes) == SampleKind::Test;
     if (test) {
       record[sample_at::样号] = BindValue();
       record[sample_at::抗压强度] = BindValue();

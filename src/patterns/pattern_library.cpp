@@ -8,6 +8,7 @@
 
 #include "common/app_paths.h"
 #include "common/app_settings.h"
+#include "store/schema.h"
 #include "store/sql_database.h"
 
 namespace corvane {
@@ -87,7 +88,7 @@ PatternLibrary::StoreOpen PatternLibrary::openStore(const std::string& path) {
   if (!db->open(path, true, patternStoreKey(), false) || !db->tableExists(kTable))
     return StoreOpen::Damaged;
   // As a project: a flipped bit must not change the drawings without a word.
-  if (db->scalarText("PRAGMA integrity_check(1)") != "ok") return StoreOpen::Damaged;
+  if (db->scalarText(schema::kWholeFileCheck) != "ok") return StoreOpen::Damaged;
   // Another running copy of the program may be writing to the same store for a moment.
   db->setBusyTimeout(2000);
   db_ = std::move(db);

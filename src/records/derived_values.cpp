@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/numbers.h"
+#include "records/records.h"
 #include "store/project_database.h"
 #include "store/schema.h"
 
@@ -34,14 +35,14 @@ DerivedValues derivedValues(ProjectDatabase& project, const std::string& holeNum
   DerivedValues v;
   read = true;
   {
-    SqlRecordset rs = project.query(kMaxBottom + " and 风化程度=?", {holeNumber, "桩身"});
+    SqlRecordset rs = project.query(kMaxBottom + " and 风化程度=?", {holeNumber, layer_grade::kPile});
     if (rs.next()) v.检测桩长 = rs.real(0);
     read = read && rs.isValid() && !rs.failed();
   }
   {
     SqlRecordset rs = project.query(std::string("select 层底深度 from ") + schema::kLayers +
                                         " where 孔号=? and 风化程度=? order by id limit 1",
-                                    {holeNumber, "沉渣"});
+                                    {holeNumber, layer_grade::kSediment});
     if (rs.next()) v.沉渣厚度 = sedimentOf(rs.real(0), v.检测桩长);
     read = read && rs.isValid() && !rs.failed();
   }
@@ -54,9 +55,12 @@ DerivedValues derivedValues(ProjectDatabase& project, const std::string& holeNum
 }
 
 void addSample(SampleCounts& c, const std::string& type, int n) {
-  if (type == "砼样") c.砼样 = n;
-  else if (type == "岩样") c.岩样 = n;
-  else if (type == "标贯") c.标贯 = n;
+  switch (sampleKindOf(type)) {
+    case SampleKind::Concrete: c.砼样 = n; break;
+    case SampleKind::Rock: c.岩样 = n; break;
+    case SampleKind::Test: c.标贯 = n; break;
+    case SampleKind::Other: break;
+  }
 }
 
 SampleCounts sampleCounts(ProjectDatabase& project, const std::string& holeNumber, bool& read) {
@@ -146,9 +150,9 @@ std::optional<std::unordered_map<std::string, DerivedValues>> computeAllDerivedV
     if (!rs.isNull(2)) {
       const double depth = rs.doubleValue(2);
       if (!g.bottom || depth > *g.bottom) g.bottom = depth;
-      if (grade == "桩身" && (!g.pile || depth > *g.pile)) g.pile = depth;
+      if (grade == layer_grade::kPile && (!g.pile || depth > *g.pile)) g.pile = depth;
     }
-    if (grade == "沉渣") {
+    if (grade == layer_grade::kSediment) {
       const std::int64_t id = rs.integer64(4);
       if (!g.hasSediment || id < g.sedimentId) {
         g.hasSediment = true;
@@ -208,10 +212,11 @@ SampleCounts storeSampleCounts(ProjectDatabase& project, const std::string& hole
 
 bool storeSampleCount(ProjectDatabase& project, const std::string& holeNumber,
                       const std::string& type) {
-  const char* column = type == "砼样"   ? "砼样数量"
-                       : type == "岩样" ? "岩样数量"
-                       : type == "标贯" ? "标贯数量"
-                                        : nullptr;
+  const SampleKind kind = sampleKindOf(type);
+  const char* column = kind == SampleKind::Concrete ? "砼样数量"
+                       : kind == SampleKind::Rock   ? "岩样数量"
+                       : kind == SampleKind::Test   ? "标贯数量"
+                                                    : nullptr;
   if (!column) return false;
   SqlRecordset rs =
       project.query(std::string("select count(*) from ") + schema::kSamples +

@@ -62,25 +62,30 @@ AddHoleResult addHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& c
   EditScope edit(project);
   if (copying) {
     project.write(
-        "INSERT INTO 桩号孔号表 (孔号,类型,工程名称,检测单位,施工桩长,设计强度,设计桩径,桩顶标高,"
-        "开孔日期,终孔日期,比例,检测,校对,图头,终孔深度,备注,ti,YS) select ?,类型,工程名称,检测单位,"
-        "施工桩长,设计强度,设计桩径,桩顶标高,开孔日期,终孔日期,比例,检测,校对,图头,终孔深度,备注,ti,YS "
-        "from 桩号孔号表 where 孔号=?",
+        std::string("INSERT INTO ") + schema::kHoles +
+            " (孔号,类型,工程名称,检测单位,施工桩长,设计强度,设计桩径,桩顶标高,"
+            "开孔日期,终孔日期,比例,检测,校对,图头,终孔深度,备注,ti,YS) select ?,类型,工程名称,检测单位,"
+            "施工桩长,设计强度,设计桩径,桩顶标高,开孔日期,终孔日期,比例,检测,校对,图头,终孔深度,备注,ti,YS "
+            "from " + schema::kHoles + " where 孔号=?",
         {number, source});
     project.write(
-        "INSERT INTO 分层表 (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号, ti) select 层号, "
-        "层底深度, 描述, 采取率, 岩性花纹, 风化程度, ?, ti from 分层表 where 孔号=? order by id",
+        std::string("INSERT INTO ") + schema::kLayers +
+            " (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号, ti) select 层号, "
+            "层底深度, 描述, 采取率, 岩性花纹, 风化程度, ?, ti from " + schema::kLayers +
+            " where 孔号=? order by id",
         {number, source});
     project.write(
-        "INSERT INTO 取样标贯表 (孔号, 类型, 顶深度, 底深度, 样号, 抗压强度, 实测击数, 校正击数, 层号, ti) "
-        "select ?, 类型, 顶深度, 底深度, 样号, 抗压强度, 实测击数, 校正击数, 层号, ti from 取样标贯表 "
-        "where 孔号=? order by id",
+        std::string("INSERT INTO ") + schema::kSamples +
+            " (孔号, 类型, 顶深度, 底深度, 样号, 抗压强度, 实测击数, 校正击数, 层号, ti) "
+            "select ?, 类型, 顶深度, 底深度, 样号, 抗压强度, 实测击数, 校正击数, 层号, ti from " +
+            schema::kSamples + " where 孔号=? order by id",
         {number, source});
   } else {
     // A file may hold a scale that cannot page; the new hole starts at 1:100 then.
     project.write(
-        "INSERT INTO 桩号孔号表 (孔号,工程名称,检测单位,设计强度,比例,检测,校对,图头,YS) VALUES "
-        "(?, ?, ?, ?, ?, ?, ?, ?, '1')",
+        std::string("INSERT INTO ") + schema::kHoles +
+            " (孔号,工程名称,检测单位,设计强度,比例,检测,校对,图头,YS) VALUES "
+            "(?, ?, ?, ?, ?, ?, ?, ?, '1')",
         {number, current.工程名称, current.检测单位, current.设计强度,
          current.比例 <= 0 ? 100 : current.比例, current.检测, current.校对, current.图头});
   }
@@ -150,9 +155,8 @@ RenameResult renameHole(ProjectDatabase& project, HoleOrder& order, CurrentHole&
   const std::string old = current.孔号;
   UndoStep step(project, "修改孔号 " + shownName(old) + " 为 " + shownName(number));
   EditScope edit(project);
-  project.write("UPDATE 分层表 SET 孔号=? WHERE 孔号=?", {number, old});
-  project.write("UPDATE 取样标贯表 SET 孔号=? WHERE 孔号=?", {number, old});
-  project.write("UPDATE 桩号孔号表 SET 孔号=? WHERE 孔号=?", {number, old});
+  for (const char* table : {schema::kLayers, schema::kSamples, schema::kHoles})
+    project.write(std::string("UPDATE ") + table + " SET 孔号=? WHERE 孔号=?", {number, old});
   // The tested piles keep the hole under its new number.
   for (const char* column : kPileHoleColumns)
     project.write(std::string("UPDATE ") + schema::kTestedPiles + " SET " + column + "=? WHERE " +
@@ -182,9 +186,8 @@ DeleteResult deleteHole(ProjectDatabase& project, HoleOrder& order, CurrentHole&
   {
     // The tested piles keep the number: the proofreading reports the missing hole.
     EditScope edit(project);
-    project.write("DELETE FROM [分层表] WHERE 孔号=?", {number});
-    project.write("DELETE FROM [取样标贯表] WHERE 孔号=?", {number});
-    project.write("DELETE FROM [桩号孔号表] WHERE 孔号=?", {number});
+    for (const char* table : {schema::kLayers, schema::kSamples, schema::kHoles})
+      project.write(std::string("DELETE FROM [") + table + "] WHERE 孔号=?", {number});
     if (!edit.commit()) return r;
   }
   project.markHoleSetChanged();

@@ -5,6 +5,7 @@
 #include "common/gbk.h"
 #include "common/numbers.h"
 #include "common/text.h"
+#include "records/records.h"
 
 namespace corvane {
 
@@ -43,8 +44,8 @@ std::string layerTypeKeywordOf(std::string_view head) {
   auto has = [&](std::string_view word) { return head.find(word) != std::string_view::npos; };
   if (has("架空")) return "架空";
   if (has("浮浆")) return "浮浆";
-  if (has("混凝土") || has("水泥土")) return "桩身";
-  for (const char* word : {"沉渣", "微风化", "中风化", "强风化", "全风化", "未风化", "溶洞"})
+  if (has("混凝土") || has("水泥土")) return layer_grade::kPile;
+  for (const char* word : {layer_grade::kSediment, "微风化", "中风化", "强风化", "全风化", "未风化", "溶洞"})
     if (has(word)) return word;
   return {};
 }
@@ -52,14 +53,15 @@ std::string layerTypeKeywordOf(std::string_view head) {
 const std::vector<std::string>& layerTypeItems() {
   // The sediment and the weathering grades are picked like the others, so that the layer
   // that gives the sediment thickness and the grade symbols need not be typed by hand.
-  static const std::vector<std::string> items{"无",     "架空",   "浮浆",   "桩身",
-                                              "沉渣",   "全风化", "强风化", "中风化",
-                                              "微风化", "未风化"};
+  static const std::vector<std::string> items{
+      "无",     "架空",   "浮浆",   layer_grade::kPile, layer_grade::kSediment, "全风化",
+      "强风化", "中风化", "微风化", "未风化"};
   return items;
 }
 
 const std::vector<std::string>& sampleTypeItems() {
-  static const std::vector<std::string> items{"砼样", "岩样", "土样"};
+  static const std::vector<std::string> items{sampleKindText(SampleKind::Concrete),
+                                              sampleKindText(SampleKind::Rock), "土样"};
   return items;
 }
 
@@ -107,11 +109,13 @@ bool hasDuplicateDepth(const std::vector<LayerRecord>& layers, float depth, std:
 }
 
 std::string sampleTypeForTop(float top, float testedPileLength) {
-  return top - testedPileLength >= -kDepthEpsilon ? "岩样" : "砼样";
+  return sampleKindText(top - testedPileLength >= -kDepthEpsilon ? SampleKind::Rock
+                                                                 : SampleKind::Concrete);
 }
 
 std::string sampleTypeForBottom(float bottom, float testedPileLength) {
-  return bottom - testedPileLength > kDepthEpsilon ? "岩样" : "砼样";
+  return sampleKindText(bottom - testedPileLength > kDepthEpsilon ? SampleKind::Rock
+                                                                 : SampleKind::Concrete);
 }
 
 float rodLengthFactor(float rodLength) {

@@ -70,10 +70,12 @@ bool deleteAsked(ProjectDatabase& project, Prompt& prompt, std::int64_t id,
   const auto record = loadRecord(project, id);
   if (!record) return false;
   if (prompt.ask(question(*record), Buttons::YesNo, Icon::Warning) != Answer::Yes) return false;
-  const std::string label = record->类型 == "标贯" ? testLabel(record->顶深度, record->底深度)
-                                                   : shownName(record->样号);
+  const std::string label = record->kind() == SampleKind::Test
+                                ? testLabel(record->顶深度, record->底深度)
+                                : shownName(record->样号);
   EditScope edit(project, "删除" + kind + " " + label + ofHole(record->孔号));
-  project.write("DELETE FROM [取样标贯表] WHERE id=?", {static_cast<long long>(id)});
+  project.write(std::string("DELETE FROM [") + schema::kSamples + "] WHERE id=?",
+                {static_cast<long long>(id)});
   afterRecordChange(project, record->孔号, recount);
   return edit.commit();
 }
@@ -142,13 +144,15 @@ bool saveLayer(ProjectDatabase& project, Prompt& prompt,
                               ofHole(holeNumber));
   if (id <= 0) {
     project.write(
-        std::string("INSERT INTO 分层表 (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号, ti) VALUES "
-        "(?, ?, ?, ?, ?, ?, ?, ") + schema::kNow + ")",
+        std::string("INSERT INTO ") + schema::kLayers +
+            " (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号, ti) VALUES "
+            "(?, ?, ?, ?, ?, ?, ?, " + schema::kNow + ")",
         {input.层号, depth, description, input.采取率, input.岩性花纹, input.风化程度, holeNumber});
   } else {
     project.write(
-        std::string("UPDATE 分层表 SET 层号=?, 层底深度=?, 描述=?, 采取率=?, 岩性花纹=?, 风化程度=?, ") +
-            schema::kStampTi + " WHERE id=?",
+        std::string("UPDATE ") + schema::kLayers +
+            " SET 层号=?, 层底深度=?, 描述=?, 采取率=?, 岩性花纹=?, 风化程度=?, " + schema::kStampTi +
+            " WHERE id=?",
         {input.层号, depth, description, input.采取率, input.岩性花纹, input.风化程度,
          static_cast<long long>(id)});
   }
@@ -159,7 +163,8 @@ bool saveLayer(ProjectDatabase& project, Prompt& prompt,
 }
 
 bool deleteLayer(ProjectDatabase& project, std::int64_t id) {
-  return project.write("DELETE FROM [分层表] WHERE id=?", {static_cast<long long>(id)});
+  return project.write(std::string("DELETE FROM [") + schema::kLayers + "] WHERE id=?",
+                       {static_cast<long long>(id)});
 }
 
 bool removeLayer(ProjectDatabase& project, std::int64_t id) {
@@ -235,7 +240,7 @@ bool assignSampleLayers(ProjectDatabase& project, const std::string& holeNumber)
     const float upper = layer.层底深度;
     for (const auto& r : *records) {
       if (lower < r.底深度 && r.底深度 <= upper)
-        project.write("UPDATE 取样标贯表 SET 层号=? WHERE id=?",
+        project.write(std::string("UPDATE ") + schema::kSamples + " SET 层号=? WHERE id=?",
                       {layer.层号, static_cast<long long>(r.id)});
     }
     lower = upper;
@@ -244,12 +249,12 @@ bool assignSampleLayers(ProjectDatabase& project, const std::string& holeNumber)
 }
 
 void sampleCounts(ProjectDatabase& project, const std::string& holeNumber) {
-  storeSampleCount(project, holeNumber, "砼样");
-  storeSampleCount(project, holeNumber, "岩样");
+  storeSampleCount(project, holeNumber, sampleKindText(SampleKind::Concrete));
+  storeSampleCount(project, holeNumber, sampleKindText(SampleKind::Rock));
 }
 
 void testCount(ProjectDatabase& project, const std::string& holeNumber) {
-  storeSampleCount(project, holeNumber, "标贯");
+  storeSampleCount(project, holeNumber, sampleKindText(SampleKind::Test));
 }
 
 // The end of a sample or test edit: refused input is told; otherwise the row of 取样标贯表
@@ -272,12 +277,13 @@ bool writeSampleRow(ProjectDatabase& project, Prompt& prompt,
   EditScope edit(project, stepName);
   if (id <= 0) {
     values.emplace_back(holeNumber);
-    project.write("INSERT INTO 取样标贯表 (" + names + "孔号, ti) VALUES (" + marks + "?, " +
-                      schema::kNow + ")",
+    project.write(std::string("INSERT INTO ") + schema::kSamples + " (" + names + "孔号, ti) VALUES (" +
+                      marks + "?, " + schema::kNow + ")",
                   values);
   } else {
     values.emplace_back(static_cast<long long>(id));
-    project.write("UPDATE 取样标贯表 SET " + assignments + schema::kStampTi + " WHERE id=?",
+    project.write(std::string("UPDATE ") + schema::kSamples + " SET " + assignments +
+                      schema::kStampTi + " WHERE id=?",
                   values);
   }
   afterRecordChange(project, holeNumber, recount);
@@ -339,7 +345,9 @@ bool saveTest(ProjectDatabase& project, Prompt& prompt,
   if (!refusal && !depthConfirmed(project, prompt, holeNumber, "标贯底深度", bottom)) return false;
   return writeSampleRow(project, prompt, refusal, holeNumber, id,
                         {"类型", "顶深度", "底深度", "实测击数", "校正击数"},
-                        {std::string("标贯"), top, bottom, blows, corrected}, testCount,
+                        {std::string(sampleKindText(SampleKind::Test)), top, bottom, blows,
+                         corrected},
+                        testCount,
                         (id <= 0 ? "增加标贯 " : "修改标贯 ") + testLabel(top, bottom) +
                             ofHole(holeNumber));
 }
@@ -352,7 +360,7 @@ bool deletePenetrationTest(ProjectDatabase& project, Prompt& prompt,
         return "是否删除钻孔" + shownName(r.孔号) + "的标贯：" + fixed(r.顶深度, 2) + "～" +
                fixed(r.底深度, 2) + "？";
       },
-      "标贯", testCount);
+      sampleKindText(SampleKind::Test), testCount);
 }
 
 }  // namespace corvane

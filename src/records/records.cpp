@@ -8,6 +8,22 @@
 
 namespace corvane {
 
+SampleKind sampleKindOf(std::string_view type) {
+  for (SampleKind k : {SampleKind::Concrete, SampleKind::Rock, SampleKind::Test})
+    if (type == sampleKindText(k)) return k;
+  return SampleKind::Other;
+}
+
+const char* sampleKindText(SampleKind kind) {
+  switch (kind) {
+    case SampleKind::Concrete: return "砼样";
+    case SampleKind::Rock: return "岩样";
+    case SampleKind::Test: return "标贯";
+    case SampleKind::Other: break;
+  }
+  return "";
+}
+
 HoleRecord HoleRecord::fromRow(const SqlRecordset& rs) {
   namespace c = schema::hole;
   HoleRecord h;

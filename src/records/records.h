@@ -4,6 +4,7 @@
 // number as text or a text as number; the readers accept both.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace corvane {
 
@@ -55,6 +56,20 @@ struct LayerRecord {
   static LayerRecord fromRow(const SqlRecordset& rs);
 };
 
+// What a row of the samples table is, by the text of its 类型 (the only place that text
+// is spelled). A file may hold any other text there (土样, or one typed elsewhere): Other,
+// kept and shown as it stands.
+enum class SampleKind { Concrete, Rock, Test, Other };
+SampleKind sampleKindOf(std::string_view type);
+// "砼样", "岩样", "标贯"; "" for Other.
+const char* sampleKindText(SampleKind kind);
+
+// The layer grades (风化程度) that the derived values read.
+namespace layer_grade {
+inline constexpr const char* kPile = "桩身";
+inline constexpr const char* kSediment = "沉渣";
+}  // namespace layer_grade
+
 // A core sample ("砼样", "岩样") or a standard penetration test ("标贯").
 struct SampleRecord {
   std::int64_t id = 0;
@@ -69,6 +84,8 @@ struct SampleRecord {
   std::string 层号;
   std::string ti;
   bool 抗压强度Empty = true;  // the strength column holds no value
+
+  SampleKind kind() const { return sampleKindOf(类型); }
 
   // Reads a row of schema::selectRows(schema::kSamples).
   static SampleRecord fromRow(const SqlRecordset& rs);

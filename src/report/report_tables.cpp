@@ -5,6 +5,7 @@
 #include <map>
 
 #include "common/name_text.h"
+#include "common/text.h"
 #include "exchange/spreadsheet_reader.h"
 #include "records/hole_order.h"
 #include "records/log_rules.h"
@@ -53,12 +54,6 @@ std::vector<BindValue> updateValues(ReportTable table, const ReportRow& row) {
   return values;
 }
 
-std::string trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 // "施工资料" or "结论", as the steps of the table are named.
 std::string tableLabel(ReportTable table) {
   return table == ReportTable::Construction ? "施工资料" : "结论";
@@ -66,7 +61,8 @@ std::string tableLabel(ReportTable table) {
 
 // "修改施工资料 P1": a step on one row, named by its pile.
 std::string rowStep(const char* verb, ReportTable table, const std::vector<std::string>& cells) {
-  const std::string pile = cells.empty() ? std::string() : trimmed(cells[0]);
+  const std::string pile =
+      cells.empty() ? std::string() : std::string(trimmedWithLineEnds(cells[0]));
   return verb + tableLabel(table) + (pile.empty() ? "" : " " + shownName(pile));
 }
 
@@ -211,7 +207,7 @@ bool sortConstructionRows(ProjectDatabase& project) {
 }
 
 std::string twoDecimalField(const std::string& text) {
-  return trimmed(text).empty() ? "0.00" : numberBoxText(text, 2);
+  return trimmedWithLineEnds(text).empty() ? "0.00" : numberBoxText(text, 2);
 }
 
 bool isTwoDecimalField(ReportTable table, int column) {
@@ -220,7 +216,8 @@ bool isTwoDecimalField(ReportTable table, int column) {
 
 std::optional<ReportRowError> checkReportRow(ReportTable table,
                                              const std::vector<std::string>& cells) {
-  if (cells.empty() || trimmed(cells[0]).empty()) return ReportRowError{0, report_text::kEnterPile};
+  if (cells.empty() || trimmedWithLineEnds(cells[0]).empty())
+    return ReportRowError{0, report_text::kEnterPile};
   const auto& columns = reportColumns(table);
   for (int c = 0; c < static_cast<int>(cells.size()) && c < static_cast<int>(columns.size()); ++c)
     if (isTwoDecimalField(table, c))
@@ -267,15 +264,17 @@ SheetImport importSheetRows(ProjectDatabase& project, ReportTable table, const s
   out.sheet = SpreadsheetReader::read(
       path,
       [&](const SheetRow& row) {
-        if (trimmed(row.cell(1)).empty()) return true;
-        if (row.number == 1 && trimmed(row.cell(1)) == report_text::kHeadingPile) return true;
+        if (trimmedWithLineEnds(row.cell(1)).empty()) return true;
+        if (row.number == 1 && trimmedWithLineEnds(row.cell(1)) == report_text::kHeadingPile)
+          return true;
         std::vector<std::string> cells;
         for (std::size_t c = 1; c <= columns; ++c) {
           std::string cell = row.cell(static_cast<int>(c));
           // A number goes in as its field shows it and its editor stores it (1.2 as 1.20),
           // so imported rows read like typed ones; a blank or a text that is no number is
           // kept as read, for the user to see and mend, never turned into 0.00.
-          if (isTwoDecimalField(table, static_cast<int>(c) - 1) && !trimmed(cell).empty())
+          if (isTwoDecimalField(table, static_cast<int>(c) - 1) &&
+              !trimmedWithLineEnds(cell).empty())
             cell = numberBoxText(cell, 2);
           cells.push_back(std::move(cell));
         }

@@ -145,7 +145,7 @@ void drawPileStatistics(DrawingSurface& surface, const PileStatistics& pile, int
     surface.writeAt(x + 36 - widthOf(hole) / 2, kCaptionY, hole);
     for (const PlacedSample& p : l.samples[static_cast<std::size_t>(i - 1)]) {
       const SampleRecord& s = *p.sample;
-      surface.setInkColor(s.类型 == "岩样" ? kBlueInk : kBlackInk);
+      surface.setInkColor(s.kind() == SampleKind::Rock ? kBlueInk : kBlackInk);
       // A tick at the sample's depth, a leader to its label and the label line.
       surface.drawLine(x - 8, p.depthY, x - 2, p.depthY);
       surface.drawLine(x - 2, p.depthY, x, p.labelY);

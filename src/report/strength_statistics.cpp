@@ -30,7 +30,7 @@ std::int64_t depthTenths(float depth) {
 ExactDecimal exactInteger(std::int64_t v) { return ExactDecimal::fromText(std::to_string(v)); }
 
 // Drops trailing zeros of the fraction and a bare point.
-std::string trimmed(std::string t) {
+std::string withoutTrailingZeros(std::string t) {
   if (t.find('.') == std::string::npos) return t;
   while (!t.empty() && t.back() == '0') t.pop_back();
   if (!t.empty() && t.back() == '.') t.pop_back();
@@ -50,7 +50,7 @@ std::string significant15(const ExactDecimal& q) {
     const std::size_t firstDigit = t.find_first_not_of('0', point + 1);
     decimals = 15 + static_cast<int>(firstDigit == std::string::npos ? 0 : firstDigit - point - 1);
   }
-  return trimmed(roundDecimalText(t, std::max(decimals, 0)));
+  return withoutTrailingZeros(roundDecimalText(t, std::max(decimals, 0)));
 }
 
 ExactDecimal quotient(const ExactDecimal& sum, int count, bool* exact = nullptr) {
@@ -130,7 +130,7 @@ PileStatistics computePileStatistics(std::vector<HoleSamples> holes,
       if (!hasStrength(s)) continue;
       const std::int64_t m = midDepthSum(s);
       const ExactDecimal strength = ExactDecimal::fromFloat(s.抗压强度);
-      const bool concrete = s.类型 == "砼样";
+      const bool concrete = s.kind() == SampleKind::Concrete;
       auto at = groups.begin();
       for (; at != groups.end(); ++at) {
         const bool ownHole = std::find(at->holes.begin(), at->holes.end(), hole) != at->holes.end();
