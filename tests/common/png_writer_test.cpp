@@ -99,7 +99,9 @@ TEST(PngWriter, PagesPackAsReducedImages) {
       bool tooMany = true;
       const Bytes png = encoder.page(pixels->data(), w, h, stride, &tooMany);
       EXPECT_FALSE(tooMany);
-      if (deflate == PngEncoder::Deflate::Small) EXPECT_EQ(png, encodeIndexedPng(reduced));
+      if (deflate == PngEncoder::Deflate::Small) {
+        EXPECT_EQ(png, encodeIndexedPng(reduced));
+      }
       ASSERT_GT(png.size(), 33u);
       EXPECT_EQ(png[25], reduced.palette.empty() ? 0 : 3);
       EXPECT_EQ(pixelsOf(png, w, h), reduced.pixels);

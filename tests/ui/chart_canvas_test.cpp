@@ -111,11 +111,6 @@ void ChartCanvasTest::canvasShowsThePageAsTheImageExport() {
                               .arg(onWidget)));
     }
   }
-  const QByteArray out = qgetenv("CORVANE_RENDER_OUT");
-  if (!out.isEmpty()) {
-    canvas.grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/canvas.png"));
-    reference.save(QString::fromLocal8Bit(out) + QStringLiteral("/canvas_reference.png"));
-  }
 }
 
 QTEST_MAIN(ChartCanvasTest)

@@ -154,7 +154,6 @@ void ChartRenderTest::strengthViewRendersAtEveryDepth() {
     return h;
   };
   const PileStatistics pile = computePileStatistics({samples("5#-1", 0), samples("5#-2", 0.05f)}, {});
-  const QByteArray out = qgetenv("CORVANE_RENDER_OUT");
   for (const int scale : {50, 200}) {
     const int height = strengthPageHeight(pile, scale);
     QImage image(840, height, QImage::Format_RGB32);
@@ -183,8 +182,6 @@ void ChartRenderTest::strengthViewRendersAtEveryDepth() {
     QCOMPARE(darkIn(0, frame + 2, 840, height), 0);
     if (scale == 50) QVERIFY2(height > 3700, qPrintable(QString::number(height)));
     else QCOMPARE(height, 1188);
-    if (!out.isEmpty())
-      image.save(QString::fromLocal8Bit(out) + QStringLiteral("/strength-1-%1.png").arg(scale));
   }
 }
 
@@ -327,17 +324,6 @@ void ChartRenderTest::realisticPageRenders() {
   QVERIFY(darkIn(118, 89, 761, 129) > 500);
   // Nothing is drawn outside the page's right margin.
   QCOMPARE(darkIn(770, 300, 840, 1040), 0);
-  const QByteArray out = qgetenv("CORVANE_RENDER_OUT");
-  if (!out.isEmpty()) {
-    image.save(QString::fromLocal8Bit(out) + QStringLiteral("/page1.png"));
-    const QImage big = renderChartImage(ChartContext{project, id, page, &patterns, &codec, true}, 2);
-    big.save(QString::fromLocal8Bit(out) + QStringLiteral("/page1x2.png"));
-    big.copy(400, 1240, 1040, 340).save(QString::fromLocal8Bit(out) + QStringLiteral("/crop_layers.png"));
-    big.copy(200, 160, 1400, 460).save(QString::fromLocal8Bit(out) + QStringLiteral("/crop_header.png"));
-    page = 2;
-    renderChartImage(ChartContext{project, id, page, &patterns, &codec, true}, 1)
-        .save(QString::fromLocal8Bit(out) + QStringLiteral("/page2.png"));
-  }
   project.closeProject();
 }
 
