@@ -2,7 +2,8 @@
 // server with a window manager): the main window with the example project, the hole
 // selection dialog, the recent projects under 文件, a standard file dialog, the log page
 // on show, and the strength view of a two-hole pile at 1:50 and 1:200, with Qt's Chinese
-// translation loaded as at start. Usage: screenshots OUT_DIR
+// translation loaded as at start. Usage: bin/screenshots OUT_DIR (beside the program, whose
+// data it uses)
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
