@@ -349,10 +349,12 @@ bool SqlDatabase::openReadOnly(const std::string& path, const std::string& key) 
   openFailure_ = 0;
   readOnly_ = true;
   // The check on opening reads every page, and lists and exports read whole tables: pages
-  // read once stay decrypted in memory, so that no page of a file of up to some 200 MB
-  // (30,000 holes) is read and decrypted twice. The cache only grows as far as the file
-  // is read.
-  sqlite3_exec(db_, "PRAGMA cache_size = -262144", nullptr, nullptr, nullptr);
+  // read once stay decrypted in memory, so that no page of a file of up to 32 MB (some
+  // 4,500 holes) is read and decrypted twice. Larger files are read again from the system's
+  // cache: keeping the whole of a 70 MB file of 10,000 holes would hold 70 MB for the
+  // whole of a long export, for about a tenth of its time. The cache only grows as far as
+  // the file is read.
+  sqlite3_exec(db_, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
   return true;
 }
 
