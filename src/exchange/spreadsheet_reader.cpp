@@ -988,23 +988,6 @@ std::optional<unsigned> escapeAt(std::string_view text) {
   return unit;
 }
 
-void appendUtf8(std::string& out, unsigned cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 }  // namespace
 
@@ -1024,7 +1007,7 @@ std::string decodeSheetEscapes(std::string_view text) {
       // A character beyond the basic plane comes as two escapes.
       const auto low = escapeAt(text.substr(i + 7));
       if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
-        appendUtf8(out, 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00));
+        gbk::appendUtf8(out, 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00));
         i += 14;
         continue;
       }
@@ -1034,7 +1017,7 @@ std::string decodeSheetEscapes(std::string_view text) {
       out += text[i++];
       continue;
     }
-    appendUtf8(out, *unit);
+    gbk::appendUtf8(out, *unit);
     i += 7;
   }
   return out;
