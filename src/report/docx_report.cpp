@@ -98,17 +98,22 @@ void writeHeading(pugi::xml_node p, const ReportBlock& b, const Layout& layout) 
   addRun(p, b.text, true, style.empty() ? (b.level <= 2 ? "28" : "24") : nullptr);
 }
 
-void writeCellParagraph(pugi::xml_node p, const TableCell& c) {
-  pugi::xml_node pPr = p.append_child("w:pPr");
+// Single line spacing, no space around and no first-line indent: the body text's spacing
+// and indent belong neither in a table cell nor around a page's picture.
+void setPlainSpacing(pugi::xml_node pPr) {
   pugi::xml_node spacing = pPr.append_child("w:spacing");
   spacing.append_attribute("w:before") = "0";
   spacing.append_attribute("w:after") = "0";
   spacing.append_attribute("w:line") = "240";
   spacing.append_attribute("w:lineRule") = "auto";
-  // The body text's first-line indent does not belong in a cell.
   pugi::xml_node ind = pPr.append_child("w:ind");
   ind.append_attribute("w:firstLine") = "0";
   ind.append_attribute("w:firstLineChars") = "0";
+}
+
+void writeCellParagraph(pugi::xml_node p, const TableCell& c) {
+  pugi::xml_node pPr = p.append_child("w:pPr");
+  setPlainSpacing(pPr);
   setVal(pPr, "w:jc", c.left ? "left" : "center");
   pugi::xml_node mark = pPr.append_child("w:rPr");
   setVal(mark, "w:sz", kTableTextSize);
@@ -422,14 +427,7 @@ class DocumentWriter {
     pugi::xml_node pPr = p.append_child("w:pPr");
     if (breakBefore) pPr.append_child("w:pageBreakBefore");
     setVal(pPr, "w:snapToGrid", "0");
-    pugi::xml_node spacing = pPr.append_child("w:spacing");
-    spacing.append_attribute("w:before") = "0";
-    spacing.append_attribute("w:after") = "0";
-    spacing.append_attribute("w:line") = "240";
-    spacing.append_attribute("w:lineRule") = "auto";
-    pugi::xml_node ind = pPr.append_child("w:ind");
-    ind.append_attribute("w:firstLine") = "0";
-    ind.append_attribute("w:firstLineChars") = "0";
+    setPlainSpacing(pPr);
     setVal(pPr, "w:jc", "left");
     pugi::xml_node mark = pPr.append_child("w:rPr");
     setVal(mark, "w:sz", "2");
