@@ -93,7 +93,7 @@ bool makeProject(const std::string& path, int holes, bool indexes) {
   project.closeProject();
   if (!indexes) {
     SqlDatabase raw;
-    if (!raw.open(path, true, project.key(), false)) return false;
+    if (!raw.open(path, project.key(), OpenMode::ReadWrite)) return false;
     raw.dropIndex("分层表_孔号");
     raw.dropIndex("取样标贯表_孔号");
     raw.close();

@@ -60,7 +60,7 @@ void BM_ExampleProjectToPdf(benchmark::State& state) {
   const std::string path = bench::scratchPath("bench-demo", ".gcs");
   std::filesystem::remove(path);
   std::string error;
-  if (!makeDemoProject(path, project, error) || project.openFile(path, true) != OpenError::None) {
+  if (!makeDemoProject(path, project.prompt(), error) || project.openFile(path, Access::ReadOnly) != OpenError::None) {
     state.SkipWithError("example project");
     return;
   }

@@ -130,7 +130,7 @@ bool makeProject(const std::string& path, const Shape& shape) {
   project.closeProject();
   if (!shape.indexes) {
     SqlDatabase raw;
-    if (!raw.open(path, true, project.key(), false)) return false;
+    if (!raw.open(path, project.key(), OpenMode::ReadWrite)) return false;
     raw.dropIndex("分层表_孔号");
     raw.dropIndex("取样标贯表_孔号");
     raw.close();

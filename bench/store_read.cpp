@@ -20,7 +20,7 @@ const std::string& fixture() {
     const std::string p = corvane::bench::scratchPath("corvane-bench-store", ".gcs");
     std::filesystem::remove(p);
     corvane::SqlDatabase db;
-    db.open(p, true, kKey, true);
+    db.open(p, kKey, corvane::OpenMode::CreateIfMissing);
     db.beginTransaction();
     corvane::schema::createProjectSchema(db);
     auto hole = db.prepare("INSERT INTO 桩号孔号表 (孔号, 工程名称, 比例, SX, YS) VALUES (?, ?, 100, ?, 1)");
@@ -44,7 +44,7 @@ void BM_OpenProject(benchmark::State& state) {
   const std::string& path = fixture();
   for (auto _ : state) {
     corvane::SqlDatabase db;
-    benchmark::DoNotOptimize(db.open(path, true, kKey, false));
+    benchmark::DoNotOptimize(db.open(path, kKey, corvane::OpenMode::ReadWrite));
   }
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
@@ -52,11 +52,11 @@ BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 // The check of every page that opening a project runs, alone and with the open.
 void BM_QuickCheck(benchmark::State& state) {
   corvane::SqlDatabase db;
-  db.open(fixture(), true, kKey, false);
+  db.open(fixture(), kKey, corvane::OpenMode::ReadWrite);
   for (auto _ : state) {
     // A fresh connection's cache is cold, as at opening: measured without the open.
     state.PauseTiming();
-    db.open(fixture(), true, kKey, false);
+    db.open(fixture(), kKey, corvane::OpenMode::ReadWrite);
     state.ResumeTiming();
     if (db.scalarText("PRAGMA quick_check(1)") != "ok") state.SkipWithError("not ok");
   }
@@ -67,14 +67,14 @@ void BM_OpenProjectWithPageCheck(benchmark::State& state) {
   corvane::bench::QuietPrompt prompt;
   for (auto _ : state) {
     corvane::ProjectDatabase project(prompt, kKey);
-    if (project.openFile(fixture(), true) != corvane::OpenError::None) state.SkipWithError("refused");
+    if (project.openFile(fixture(), corvane::Access::ReadOnly) != corvane::OpenError::None) state.SkipWithError("refused");
   }
 }
 BENCHMARK(BM_OpenProjectWithPageCheck)->Unit(benchmark::kMillisecond);
 
 void BM_CountAndReadAllLayers(benchmark::State& state) {
   corvane::SqlDatabase db;
-  db.open(fixture(), true, kKey, false);
+  db.open(fixture(), kKey, corvane::OpenMode::ReadWrite);
   for (auto _ : state) {
     auto rs = db.prepare(corvane::schema::selectRows(corvane::schema::kLayers));
     const int n = rs.count();
@@ -91,7 +91,7 @@ BENCHMARK(BM_CountAndReadAllLayers)->Unit(benchmark::kMillisecond);
 
 void BM_CountAndReadOneHolesLayers(benchmark::State& state) {
   corvane::SqlDatabase db;
-  db.open(fixture(), true, kKey, false);
+  db.open(fixture(), kKey, corvane::OpenMode::ReadWrite);
   for (auto _ : state) {
     auto rs = db.prepare(corvane::schema::selectRows(corvane::schema::kLayers) +
                              " where 孔号=? order by 层底深度",

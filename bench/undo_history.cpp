@@ -11,8 +11,10 @@
 #include "exchange/hole_import.h"
 #include "exchange/hole_selection.h"
 #include "records/current_hole.h"
+#include "records/header_fields.h"
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
+#include "records/project_session.h"
 #include "records/record_edits.h"
 #include "store/project_database.h"
 
@@ -63,9 +65,10 @@ std::string makeProject(const std::string& name, int holes, int layers) {
 // The project opened as the program opens it, with the recording on or off.
 struct Open {
   QuietPrompt prompt;
-  ProjectDatabase project{prompt};
-  HoleOrder order;
-  CurrentHole current;
+  ProjectSession session{prompt};
+  ProjectDatabase& project = session.project();
+  HoleOrder& order = session.order();
+  CurrentHole& current = session.current();
 
   Open(const std::string& path, bool recording) {
     project.history().setEnabled(recording);
@@ -108,7 +111,7 @@ BENCHMARK(BM_SaveLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_RenameHole(benchmark::State& state) {
   Open open(project200(), state.range(0) != 0);
   int i = 0;
-  for (auto _ : state) renameHole(open.project, open.order, open.current, "ZK100-" + std::to_string(++i));
+  for (auto _ : state) renameHole(open.session, "ZK100-" + std::to_string(++i));
 }
 BENCHMARK(BM_RenameHole)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -68,7 +68,7 @@ void encryptInto(const std::string& plainPath, const std::string& encryptedPath)
 void readProject(const std::string& path) {
   fuzz::QuietPrompt prompt;
   ProjectDatabase project(prompt);
-  if (project.openFile(path, true) != OpenError::None) return;
+  if (project.openFile(path, Access::ReadOnly) != OpenError::None) return;
 
   HoleOrder order;
   holeListRows(project, order);

@@ -25,6 +25,7 @@
 #include "records/hole_edit.h"
 #include "records/hole_list.h"
 #include "records/hole_order.h"
+#include "records/project_session.h"
 #include "report/conclusion_draft.h"
 #include "report/proofreading.h"
 #include "report/report_export.h"
@@ -45,12 +46,12 @@ namespace corvane {
 namespace {
 
 // Opens the project a command works on, or says why it cannot on standard error.
-bool openProject(ProjectDatabase& project, const std::string& file, bool readOnly,
+bool openProject(ProjectDatabase& project, const std::string& file, Access access,
                  std::ostream& err) {
   // A command makes its edits and ends: nothing is ever undone, so nothing is recorded
   // (a million-row import would otherwise keep a million inverse rows in memory).
   project.history().setEnabled(false);
-  const OpenError e = project.openFile(file, readOnly);
+  const OpenError e = project.openFile(file, access);
   if (e == OpenError::None) return true;
   err << "corvane: " << ProjectDatabase::openErrorText(e, file) << "\n";
   return false;
@@ -99,7 +100,8 @@ int commandNew(const std::vector<std::string>& a, std::ostream& out, std::ostrea
     }
   }
   StreamPrompt prompt(err);
-  ProjectDatabase project(prompt);
+  ProjectSession session(prompt);
+  ProjectDatabase& project = session.project();
   // Like "新建工程": the settings the user kept as a template come with the new file.
   project.setSettingsDefaultsFile(userSettingsDefaultsPath());
   // Made under a temporary name and renamed when saved: no half-made project is left.
@@ -115,17 +117,15 @@ int commandNew(const std::vector<std::string>& a, std::ostream& out, std::ostrea
       return false;
     }
     // As the window "增加新孔" adds them one after the other, never copying.
-    HoleOrder order;
-    CurrentHole current;
     for (const std::string& h : holes) {
-      const AddHoleResult r = addHole(project, order, current, h, false);
+      const AddHoleResult r = addHole(session, h, false);
       if (!r.added) {
         failure = r.error;
         project.closeProject();
         return false;
       }
     }
-    order.refresh(project);
+    session.order().refresh(project);
     if (!project.save()) {
       failure = "cannot save " + path;
       project.closeProject();
@@ -159,10 +159,10 @@ int commandList(const std::vector<std::string>& a, std::ostream& out, std::ostre
     return 2;
   }
   StreamPrompt prompt(err);
-  ProjectDatabase project(prompt);
-  if (!openProject(project, a[0], true, err)) return 1;
-  HoleOrder order;
-  const std::optional<std::vector<HoleListRow>> rows = holeListRows(project, order);
+  ProjectSession session(prompt);
+  ProjectDatabase& project = session.project();
+  if (!openProject(project, a[0], Access::ReadOnly, err)) return 1;
+  const std::optional<std::vector<HoleListRow>> rows = holeListRows(session);
   if (!rows) {
     err << "corvane: " << hole_list_text::kReadFailed << " [" << a[0] << "]\n";
     return 1;
@@ -197,7 +197,7 @@ std::unique_ptr<QGuiApplication> offscreenApplication() {
 bool openExportHoles(ProjectDatabase& project, const std::string& file,
                      const std::vector<std::string>& names, std::vector<ExportHole>& holes,
                      std::ostream& err) {
-  if (!openProject(project, file, true, err)) return false;
+  if (!openProject(project, file, Access::ReadOnly, err)) return false;
   std::string error;
   if (exportHoleList(project, names, holes, error)) return true;
   err << "corvane: " << error << " in " << file << "\n";
@@ -255,7 +255,8 @@ int exportCommand(const std::vector<std::string>& a, std::ostream& out, std::ost
   const std::vector<std::string> holeNames(rest.begin() + 2, rest.end());
 
   StreamPrompt prompt(err);
-  ProjectDatabase project(prompt);
+  ProjectSession session(prompt);
+  ProjectDatabase& project = session.project();
   std::vector<ExportHole> holes;
   if (!openExportHoles(project, file, holeNames, holes, err)) return 1;
   std::error_code ec;
@@ -296,7 +297,8 @@ int commandExportPdf(const std::vector<std::string>& a, std::ostream& out, std::
   const std::string& file = a[1];
   const std::vector<std::string> holeNames(a.begin() + 2, a.end());
   StreamPrompt prompt(err);
-  ProjectDatabase project(prompt);
+  ProjectSession session(prompt);
+  ProjectDatabase& project = session.project();
   std::vector<ExportHole> holes;
   if (!openExportHoles(project, file, holeNames, holes, err)) return 1;
   std::vector<std::string> numbers;
@@ -341,9 +343,8 @@ int commandMakeDemo(const std::vector<std::string>& a, std::ostream& out, std::o
     return 2;
   }
   StreamPrompt prompt(err);
-  ProjectDatabase project(prompt);
   std::string error;
-  if (!makeDemoProject(a[0], project, error)) {
+  if (!makeDemoProject(a[0], prompt, error)) {
     err << "corvane: " << error << "\n";
     return 1;
   }
@@ -359,8 +360,9 @@ int commandCheck(const std::vector<std::string>& a, std::ostream& out, std::ostr
     return 2;
   }
   StreamPrompt prompt(err);
-  ProjectDatabase project(prompt);
-  if (!openProject(project, a[0], true, err)) return 2;
+  ProjectSession session(prompt);
+  ProjectDatabase& project = session.project();
+  if (!openProject(project, a[0], Access::ReadOnly, err)) return 2;
   const ProofreadingReport report = proofreadReportData(project);
   project.closeProject();
   for (const std::string& line : report.findingLines()) out << line << "\n";
@@ -384,8 +386,9 @@ int commandImport(const std::vector<std::string>& a, std::ostream& out, std::ost
   const std::string& targetPath = a[0];
   const std::string& sourcePath = a[1];
   StreamPrompt prompt(err);
-  ProjectDatabase project(prompt);
-  if (!openProject(project, targetPath, false, err)) return 1;
+  ProjectSession session(prompt);
+  ProjectDatabase& project = session.project();
+  if (!openProject(project, targetPath, Access::ReadWrite, err)) return 1;
   SqlDatabase source;
   std::string why;
   if (!openImportSource(source, sourcePath, project, &why)) {
@@ -416,8 +419,7 @@ int commandImport(const std::vector<std::string>& a, std::ostream& out, std::ost
     err << "corvane: nothing imported into " << targetPath << "\n";
     return 1;
   }
-  HoleOrder order;
-  order.refresh(project);
+  session.order().refresh(project);
   if (!project.save()) return 1;
   project.closeProject();
   for (const ImportedHole& h : result.imported) {
@@ -436,8 +438,9 @@ int commandStrength(const std::vector<std::string>& a, std::ostream& out, std::o
     return 2;
   }
   StreamPrompt prompt(err);
-  ProjectDatabase project(prompt);
-  if (!openProject(project, a[0], true, err)) return 1;
+  ProjectSession session(prompt);
+  ProjectDatabase& project = session.project();
+  if (!openProject(project, a[0], Access::ReadOnly, err)) return 1;
   const auto rows = loadTestedPiles(project);
   if (!rows) {
     err << "corvane: cannot read the tested piles of " << a[0] << "\n";
@@ -492,8 +495,9 @@ int commandImportTable(const std::vector<std::string>& a, std::ostream& out, std
     return 2;
   }
   StreamPrompt prompt(err);
-  ProjectDatabase project(prompt);
-  if (!openProject(project, a[0], false, err)) return 1;
+  ProjectSession session(prompt);
+  ProjectDatabase& project = session.project();
+  if (!openProject(project, a[0], Access::ReadWrite, err)) return 1;
   const SheetImport import = importSheetRows(project, *table, a[2]);
   if (!import.sheet.ok()) {
     err << "corvane: " << unreadableSheetText(import.sheet, a[2]) << "\n";
@@ -525,8 +529,9 @@ int commandExportTable(const std::vector<std::string>& a, std::ostream& out, std
     return 2;
   }
   StreamPrompt prompt(err);
-  ProjectDatabase project(prompt);
-  if (!openProject(project, a[0], true, err)) return 1;
+  ProjectSession session(prompt);
+  ProjectDatabase& project = session.project();
+  if (!openProject(project, a[0], Access::ReadOnly, err)) return 1;
   const std::optional<TextTable> table = exportTable(project, a[1]);
   project.closeProject();
   if (!table) {
@@ -574,8 +579,9 @@ int commandReport(const std::vector<std::string>& a, std::ostream& out, std::ost
     return 2;
   }
   StreamPrompt prompt(err);
-  ProjectDatabase project(prompt);
-  if (!openProject(project, file, true, err)) return 2;
+  ProjectSession session(prompt);
+  ProjectDatabase& project = session.project();
+  if (!openProject(project, file, Access::ReadOnly, err)) return 2;
   // What would make the work useless is found before it starts.
   if (templateName.empty()) templateName = projectReportTemplate(project);
   const std::string templatePath = findReportTemplate(templateName, true);
@@ -642,8 +648,9 @@ int commandDraftConclusions(const std::vector<std::string>& a, std::ostream& out
     return 2;
   }
   StreamPrompt prompt(err);
-  ProjectDatabase project(prompt);
-  if (!openProject(project, a[0], true, err)) return 2;
+  ProjectSession session(prompt);
+  ProjectDatabase& project = session.project();
+  if (!openProject(project, a[0], Access::ReadOnly, err)) return 2;
   const ConclusionDrafts drafts =
       draftConclusions(project, std::vector<std::string>(a.begin() + 1, a.end()));
   project.closeProject();

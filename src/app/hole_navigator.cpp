@@ -12,6 +12,7 @@
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
 #include "records/navigation.h"
+#include "records/project_session.h"
 #include "store/project_database.h"
 
 namespace corvane {
@@ -22,12 +23,11 @@ bool isHoleListWindow(QMdiSubWindow* w) {
 }
 }  // namespace
 
-HoleNavigator::HoleNavigator(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
-                             QWidget* window, QMdiArea* childArea, NavigatorHooks hooks)
+HoleNavigator::HoleNavigator(ProjectSession& session, QWidget* window, QMdiArea* childArea,
+                             NavigatorHooks hooks)
     : QObject(window),
-      project_(project),
-      order_(order),
-      current_(current),
+      session_(session),
+      project_(session.project()),
       window_(window),
       childArea_(childArea),
       hooks_(std::move(hooks)) {}
@@ -36,13 +36,13 @@ HoleNavigator::~HoleNavigator() = default;
 
 void HoleNavigator::previousHole() {
   if (!project_.isOpen() || (hooks_.chartViewShown && !hooks_.chartViewShown())) return;
-  corvane::previousHole(project_, order_, current_);
+  corvane::previousHole(session_);
   if (hooks_.redraw) hooks_.redraw();
 }
 
 void HoleNavigator::nextHole() {
   if (!project_.isOpen() || (hooks_.chartViewShown && !hooks_.chartViewShown())) return;
-  corvane::nextHole(project_, order_, current_);
+  corvane::nextHole(session_);
   if (hooks_.redraw) hooks_.redraw();
 }
 
@@ -55,10 +55,9 @@ void HoleNavigator::otherHole() {
 void HoleNavigator::showHoleSelection(SelectionMode mode) {
   if (!project_.isOpen()) return;
   if (dialog_) dialog_->close();
-  HoleSelectionContext context{project_, order_, printHoles_,
+  HoleSelectionContext context{session_, printHoles_,
                                [this](const SelectionRow& row) { goTo(row.id, row.serial); },
                                hooks_.refreshCaption};
-  context.currentHole = current_.孔号;
   dialog_ = new HoleSelectionDialog(std::move(context), window_);
   dialog_->open(mode);
 }
@@ -67,7 +66,7 @@ void HoleNavigator::chooseHolesToImport(
     SqlDatabase& source, std::function<void(const std::vector<SelectionRow>&)> import) {
   if (!project_.isOpen()) return;
   if (dialog_) dialog_->close();
-  HoleSelectionContext context{project_, order_, printHoles_, {}, {}, &source, std::move(import)};
+  HoleSelectionContext context{session_, printHoles_, {}, {}, &source, std::move(import)};
   dialog_ = new HoleSelectionDialog(std::move(context), window_);
   dialog_->open(SelectionMode::Import);
 }
@@ -77,7 +76,7 @@ void HoleNavigator::closeHoleSelection() {
 }
 
 void HoleNavigator::goTo(std::int64_t id, int position) {
-  if (!showHole(project_, current_, id, position)) return;
+  if (!showHole(session_, id, position)) return;
   // The chart comes to the front from whatever view shows.
   if (hooks_.showChartView) hooks_.showChartView();
   if (hooks_.redraw) hooks_.redraw();
@@ -88,10 +87,10 @@ void HoleNavigator::openHoleList() {
   closeHoleLists();
   if (hooks_.showChildArea) hooks_.showChildArea();
   auto* view = new HoleListView(HoleListContext{
-      project_, order_,
+      session_,
       [this](const HoleListRow& row, int position) { goTo(row.id, position); },
       [this](const std::string& number) {
-        return deleteHole(project_, order_, current_, number, false).deleted;
+        return deleteHole(session_, number, false).deleted;
       }});
   QMdiSubWindow* sub = childArea_->addSubWindow(view);
   sub->setAttribute(Qt::WA_DeleteOnClose);

@@ -19,11 +19,10 @@ class QWidget;
 namespace corvane {
 
 class HoleListView;
-class HoleOrder;
 class HoleSelectionDialog;
 class ProjectDatabase;
 class SqlDatabase;
-struct CurrentHole;
+class ProjectSession;
 
 struct NavigatorHooks {
   // Draws the current page of the current hole.
@@ -40,8 +39,7 @@ struct NavigatorHooks {
 class HoleNavigator : public QObject {
   Q_OBJECT
  public:
-  HoleNavigator(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
-                QWidget* window, QMdiArea* childArea, NavigatorHooks hooks);
+  HoleNavigator(ProjectSession& session, QWidget* window, QMdiArea* childArea, NavigatorHooks hooks);
   ~HoleNavigator() override;
 
   // "上一孔" / "下一孔": only in the chart view; the chart is redrawn in every case.
@@ -74,9 +72,8 @@ class HoleNavigator : public QObject {
  private:
   void goTo(std::int64_t id, int position);
 
+  ProjectSession& session_;
   ProjectDatabase& project_;
-  HoleOrder& order_;
-  CurrentHole& current_;
   QWidget* window_;
   QMdiArea* childArea_;
   NavigatorHooks hooks_;

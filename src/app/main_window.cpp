@@ -39,8 +39,10 @@
 #include "gui/records/data_list_view.h"
 #include "gui/records/hole_list_view.h"
 #include "gui/records/record_editors.h"
+#include "records/header_fields.h"
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
+#include "records/project_session.h"
 #include "report/proofreading.h"
 #include "store/settings_defaults.h"
 #include "records/navigation.h"
@@ -72,12 +74,11 @@ Prompt& choosePrompt(Prompt* given, std::unique_ptr<MessageBoxPrompt>& own) {
 MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
     : QMainWindow(parent),
       prompt_(choosePrompt(prompt, ownPrompt_)),
-      project_(prompt_),
-      lifecycle_(project_, *this),
-      currentHole_(std::make_unique<CurrentHole>()),
-      holeOrder_(std::make_unique<HoleOrder>()),
-      current_(*currentHole_),
-      order_(*holeOrder_) {
+      session_(prompt_),
+      project_(session_.project()),
+      current_(session_.current()),
+      order_(session_.order()),
+      lifecycle_(project_, *this) {
   if (ownPrompt_) ownPrompt_->setParent(this);
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QString::fromUtf8(kProgramTitle));
@@ -95,7 +96,7 @@ MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
   views_->addWidget(chart_);
   // The hole list and the data lists share one child-window area.
   dataView_ = new DataListView(
-      DataListContext{project_, prompt_, order_, [this] { return editorContext(); },
+      DataListContext{session_, prompt_, [this] { return editorContext(); },
                       [this] {
                         if (navigator_) navigator_->closeHoleLists();
                       }},
@@ -126,7 +127,7 @@ MainWindow::MainWindow(Prompt* prompt, QWidget* parent)
     if (auto* hb = qobject_cast<HeaderBox*>(box))
       connect(hb, &HeaderBox::left, this, &MainWindow::onHeaderBoxLeft);
   navigator_ = new HoleNavigator(
-      project_, order_, current_, this, childArea_,
+      session_, this, childArea_,
       NavigatorHooks{[this] { redrawChart(); }, [this] { switchToChartView(); },
                      [this] { return chartViewShown_; },
                      [this] {
@@ -374,8 +375,10 @@ void MainWindow::drawEmptyPage() {
 
 void MainWindow::redrawChart() {
   // On screen the hole's values are the edit boxes, not texts on the page.
-  ChartContext context{project_, current_.id, current_.page, patterns_.get(), &codec_, false,
-                       &current_};
+  // Every edit ends in a redraw: the hole on show is read again here, so that what the
+  // header boxes are filled from and what the commands act on is what the file holds.
+  session_.reloadCurrentRow();
+  ChartContext context{project_, current_.id, current_.page, patterns_.get(), &codec_, false};
   const ChartPage page = chart_->page()->redraw(context);
   if (page.drawn) fillHeaderBoxes(page);
 }
@@ -445,7 +448,7 @@ void MainWindow::showStep(const EditPlace& place) {
     current_ = shown;
   } else {
     // The step's hole is gone (its addition was undone): the hole on show stays if it can.
-    reloadCurrentHole(project_, order_, current_);
+    reloadCurrentHole(session_);
   }
   if (chartViewShown_) {
     chart_->showStrengthView(false);
@@ -488,7 +491,7 @@ void MainWindow::commitPendingEdit() {
 }
 
 void MainWindow::reloadAfterDiscard() {
-  if (reloadCurrentHole(project_, order_, current_)) {
+  if (reloadCurrentHole(session_)) {
     redrawChart();
   } else {
     drawEmptyPage();
@@ -507,7 +510,7 @@ void MainWindow::commitTypedBox() {
 void MainWindow::runAddHole() {
   if (!chartViewShown_) switchToChartView();
   AddHoleDialog dialog(this, [this](const std::string& number) {
-    if (!addHoleFromWindow(project_, order_, current_, number)) return false;
+    if (!addHoleFromWindow(session_, number)) return false;
     current_.page = 1;
     redrawChart();
     applyScaleBox();
@@ -519,7 +522,7 @@ void MainWindow::runAddHole() {
 
 void MainWindow::runDeleteHole() {
   if (current_.empty()) return;
-  const DeleteResult r = deleteHole(project_, order_, current_, current_.孔号, chartViewShown_);
+  const DeleteResult r = deleteHole(session_, current_.孔号, chartViewShown_);
   if (!r.deleted) return;
   redrawChart();
 }
@@ -543,7 +546,7 @@ void MainWindow::runImportHoles() {
     ran = true;
   });
   source.close();
-  showLastImported(project_, order_, current_, result);
+  showLastImported(session_, result);
   if (HoleListView* list = navigator_->holeList()) list->fill();
   if (dataView_->treesShown()) dataView_->showView();
   redrawChart();
@@ -562,7 +565,7 @@ void MainWindow::applyScaleBox() {
 
 PileGroupingWindow* MainWindow::openPileGrouping() {
   if (!pileGrouping_) {
-    pileGrouping_ = new PileGroupingWindow(project_, order_, prompt_, this);
+    pileGrouping_ = new PileGroupingWindow(session_, prompt_, this);
     pileGrouping_->addActions(undoActions());
     centreOver(pileGrouping_, this);
   }
@@ -603,7 +606,7 @@ void MainWindow::showDataListView() {
 void MainWindow::dataRetrieval() {
   if (!project_.isOpen()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool done = runDataRetrieval(project_, order_);
+  const bool done = runDataRetrieval(session_);
   QApplication::restoreOverrideCursor();
   dataView_->refreshOpenLists();
   // The page label shows the page count just computed.
@@ -629,7 +632,7 @@ void MainWindow::showHelp() {
 
 void MainWindow::openPrintWindow(bool pdf) {
   if (!project_.isOpen()) return;
-  PrintWindowContext context{project_, order_, current_.孔号, patterns_.get(), &codec_};
+  PrintWindowContext context{session_, patterns_.get(), &codec_};
   auto* window = new PrintWindow(std::move(context), this);
   if (pdf) window->choosePdf();
   window->setAttribute(Qt::WA_DeleteOnClose);
@@ -671,7 +674,7 @@ void MainWindow::onHeaderBoxLeft(HeaderBox* box) {
     return;
   }
   if (name == "ZXKH") {
-    const RenameResult r = renameHole(project_, order_, current_, text);
+    const RenameResult r = renameHole(session_, text);
     box->setText(qs(r.boxText));
     if (r.renamed) redrawChart();
     if (r.keepFocus) {

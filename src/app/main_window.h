@@ -14,6 +14,7 @@
 #include "chart/chart_export.h"
 #include "gui/records/record_editor_context.h"
 #include "gui/report/pile_grouping_window.h"
+#include "records/project_session.h"
 #include "store/project_database.h"
 #include "app/core/project_lifecycle.h"
 #include "ui/qt_image_codec.h"
@@ -47,6 +48,7 @@ class MainWindow : public QMainWindow, public LifecycleView {
   // commands disabled, and open the first argument as a project.
   void startUp(const std::vector<std::string>& arguments);
 
+  ProjectSession& session() { return session_; }
   ProjectDatabase& project() { return project_; }
   ProjectLifecycle& lifecycle() { return lifecycle_; }
   CommandMap& commands() { return *commands_; }
@@ -56,8 +58,8 @@ class MainWindow : public QMainWindow, public LifecycleView {
   // The page position of the last right click or double click on the page.
   double clickY() const { return clickY_; }
   int currentPage() const;
-  CurrentHole& currentHole() { return *currentHole_; }
-  HoleOrder& holeOrder() { return *holeOrder_; }
+  CurrentHole& currentHole() { return current_; }
+  HoleOrder& holeOrder() { return order_; }
   PatternLibrary* patternLibrary() const { return patterns_.get(); }
   // Previous, next and other hole, the hole selection dialog and the hole list window.
   HoleNavigator& navigator() { return *navigator_; }
@@ -153,7 +155,11 @@ class MainWindow : public QMainWindow, public LifecycleView {
 
   std::unique_ptr<MessageBoxPrompt> ownPrompt_;
   Prompt& prompt_;
-  ProjectDatabase project_;
+  // The open project; the names below are its parts, for this window's own use.
+  ProjectSession session_;
+  ProjectDatabase& project_;
+  CurrentHole& current_;
+  HoleOrder& order_;
   ProjectLifecycle lifecycle_;
   CommandMap* commands_ = nullptr;
   QStackedWidget* views_ = nullptr;
@@ -168,11 +174,6 @@ class MainWindow : public QMainWindow, public LifecycleView {
   bool chartViewShown_ = true;
   bool fitFramePending_ = false;
   double clickY_ = 0;
-  // Held apart so that this header stays readable to the meta-object compiler.
-  std::unique_ptr<CurrentHole> currentHole_;
-  std::unique_ptr<HoleOrder> holeOrder_;
-  CurrentHole& current_;
-  HoleOrder& order_;
   std::unique_ptr<PatternLibrary> patterns_;
   QtImageCodec codec_;
 };

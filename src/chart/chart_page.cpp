@@ -5,6 +5,7 @@
 #include "chart/sample_column.h"
 #include "common/numbers.h"
 #include "records/current_hole.h"
+#include "records/header_fields.h"
 #include "store/project_database.h"
 #include "store/schema.h"
 #include "store/sql_database.h"
@@ -105,7 +106,6 @@ ChartPage redrawChart(DrawingSurface& surface, const ChartContext& context) {
   const bool found = loadChartPageData(context.project.db(), context.holeId, data);
   // The page is left empty rather than drawn from part of the hole's rows.
   if (data.readFailed) context.project.prompt().error(chart_text::kReadFailed);
-  if (context.currentHole) context.currentHole->load(context.project, context.holeId);
   ChartImages images(context.patterns, context.codec);
   return drawChart(surface, data, found, context.currentPage, images, context.drawValueTexts);
 }

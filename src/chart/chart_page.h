@@ -18,8 +18,7 @@ namespace corvane {
 
 class ProjectDatabase;
 class SqlDatabase;
-struct CurrentHole;
-enum class HeaderField;  // records/current_hole.h
+enum class HeaderField;  // records/header_fields.h
 
 // What a redraw draws from. Nothing of it is global: the caller owns every part.
 namespace chart_text {
@@ -35,9 +34,6 @@ struct ChartContext {
   // Paper and exports write the hole's values into their boxes; the screen leaves the
   // value boxes empty and places edit boxes there (see ChartPage::values).
   bool drawValueTexts = true;
-  // The main window's cached header of the hole on show: reloaded from the file by every
-  // redraw, so that each edit that redraws refreshes it. May be null (exports).
-  CurrentHole* currentHole = nullptr;
 };
 
 // What a redraw leaves for the window that shows it.

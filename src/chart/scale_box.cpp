@@ -4,6 +4,7 @@
 #include "common/name_text.h"
 #include "records/current_hole.h"
 #include "records/derived_values.h"
+#include "records/header_fields.h"
 #include "store/project_database.h"
 
 namespace corvane {

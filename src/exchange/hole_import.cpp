@@ -15,6 +15,7 @@
 #include "records/hole_order.h"
 #include "records/log_rules.h"
 #include "records/navigation.h"
+#include "records/project_session.h"
 #include "records/records.h"
 #include "records/record_edits.h"
 #include "store/project_database.h"
@@ -244,13 +245,13 @@ bool openImportSource(SqlDatabase& source, const std::string& path, ProjectDatab
     return false;
   };
   if (!endsInProjectExtension(path)) return refuse("文件扩展名不是gcs");
-  if (const OpenError e = checkProjectPath(path, true); e != OpenError::None)
+  if (const OpenError e = checkProjectPath(path, Access::ReadOnly); e != OpenError::None)
     return refuse(ProjectDatabase::openErrorReason(e));
   // Reading the open project through a second connection would see it half-written and
   // copy every hole onto itself.
   if (target.isOpen() && sameFile(path, target.path())) return refuse("不能从当前打开的工程导入");
-  if (!source.openReadOnly(path, target.key()))
-    return refuse(ProjectDatabase::openErrorReason(openFailureError(source.openFailure(), path, true)));
+  if (!source.open(path, target.key(), OpenMode::ReadOnly))
+    return refuse(ProjectDatabase::openErrorReason(openFailureError(source.openFailure(), path, Access::ReadOnly)));
   if (!schema::looksLikeProject(source)) {
     const int code = source.errorCode();
     return refuse(ProjectDatabase::openErrorReason(
@@ -404,12 +405,14 @@ std::string importSummary(const ImportResult& result, const std::vector<std::str
   return done + (arrived.empty() ? "" : "：" + numberList(arrived)) + "。";
 }
 
-void showLastImported(ProjectDatabase& target, HoleOrder& order, CurrentHole& current,
+void showLastImported(ProjectSession& session,
                       const ImportResult& result) {
+  ProjectDatabase& target = session.project();
+  HoleOrder& order = session.order();
   order.refresh(target);
   if (result.imported.empty()) return;
   const std::string& number = result.imported.back().number;
-  showHole(target, current, holeId(target, number), order.positionOf(number));
+  showHole(session, holeId(target, number), order.positionOf(number));
 }
 
 }  // namespace corvane

@@ -12,10 +12,10 @@
 
 namespace corvane {
 
-class HoleOrder;
+class ProjectSession;
+
 class ProjectDatabase;
 class SqlDatabase;
-struct CurrentHole;
 
 namespace import_text {
 inline constexpr const char* kDialogName = "DRZZT";
@@ -107,7 +107,7 @@ std::string importSummary(const ImportResult& result, const std::vector<std::str
 
 // After an import: the hole order is refreshed and the last imported hole becomes current
 // at its place, from its first page. Nothing changes when no hole arrived.
-void showLastImported(ProjectDatabase& target, HoleOrder& order, CurrentHole& current,
+void showLastImported(ProjectSession& session,
                       const ImportResult& result);
 
 }  // namespace corvane

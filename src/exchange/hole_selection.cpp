@@ -4,6 +4,7 @@
 
 #include "common/numbers.h"
 #include "records/hole_order.h"
+#include "records/project_session.h"
 #include "records/records.h"
 #include "store/project_database.h"
 #include "store/schema.h"
@@ -60,8 +61,9 @@ const std::vector<SelectionColumn>& holeSelectionColumns() {
   return columns;
 }
 
-std::optional<std::vector<SelectionRow>> holeSelectionRows(ProjectDatabase& project,
-                                                           HoleOrder& order) {
+std::optional<std::vector<SelectionRow>> holeSelectionRows(ProjectSession& session) {
+  ProjectDatabase& project = session.project();
+  HoleOrder& order = session.order();
   if (!order.refresh(project)) return std::nullopt;
   const std::optional<std::vector<Listed>> holes = readListed(project.db());
   if (!holes) return std::nullopt;

@@ -8,8 +8,8 @@
 
 namespace corvane {
 
-class ProjectDatabase;
-class HoleOrder;
+class ProjectSession;
+
 class SqlDatabase;
 
 // What the dialog is opened for; each opening names its mode.
@@ -46,8 +46,7 @@ struct SelectionRow {
 // The holes of the open project in the hole order (refreshed first), numbered from 1,
 // so that "序号" is the position the go-to mode hands on. Nothing when a read failed:
 // a list with holes missing is never offered as whole.
-std::optional<std::vector<SelectionRow>> holeSelectionRows(ProjectDatabase& project,
-                                                           HoleOrder& order);
+std::optional<std::vector<SelectionRow>> holeSelectionRows(ProjectSession& session);
 // The holes of another project file in the order of its SX (the import lists these).
 std::optional<std::vector<SelectionRow>> holeSelectionRows(SqlDatabase& other);
 

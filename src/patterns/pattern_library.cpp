@@ -85,7 +85,7 @@ PatternLibrary::StoreOpen PatternLibrary::openStore(const std::string& path) {
   if (path.empty() || !fs::exists(path, ec)) return StoreOpen::Missing;
   if (!fs::is_regular_file(path, ec)) return StoreOpen::Damaged;
   auto db = std::make_unique<SqlDatabase>();
-  if (!db->open(path, true, patternStoreKey(), false) || !db->tableExists(kTable))
+  if (!db->open(path, patternStoreKey(), OpenMode::ReadWrite) || !db->tableExists(kTable))
     return StoreOpen::Damaged;
   // As a project: a flipped bit must not change the drawings without a word.
   if (db->scalarText(schema::kWholeFileCheck) != "ok") return StoreOpen::Damaged;

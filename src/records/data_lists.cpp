@@ -6,6 +6,7 @@
 #include "records/current_hole.h"
 #include "records/derived_values.h"
 #include "records/hole_order.h"
+#include "records/project_session.h"
 #include "records/record_edits.h"
 #include "records/records.h"
 #include "store/project_database.h"
@@ -149,12 +150,16 @@ ListRows listRows(ProjectDatabase& project, ListType type, const ListKey& key) {
   return out;
 }
 
-std::vector<std::string> holeTreeItems(ProjectDatabase& project, HoleOrder& order) {
+std::vector<std::string> holeTreeItems(ProjectSession& session) {
+  ProjectDatabase& project = session.project();
+  HoleOrder& order = session.order();
   order.refresh(project);
   return order.numbers();
 }
 
-LayerNumberTree layerNumberTreeItems(ProjectDatabase& project, Prompt& prompt, HoleOrder& order) {
+LayerNumberTree layerNumberTreeItems(ProjectSession& session, Prompt& prompt) {
+  ProjectDatabase& project = session.project();
+  HoleOrder& order = session.order();
   LayerNumberTree tree;
   SqlRecordset rs = project.query(std::string("select distinct ") + kLayerNumberText + " from " +
                                   schema::kLayers);
@@ -170,7 +175,7 @@ LayerNumberTree layerNumberTreeItems(ProjectDatabase& project, Prompt& prompt, H
   if (missing) prompt.inform(kLayerNumberMissing);
   tree.items = naturalOrder(std::move(tree.items));
   order.refresh(project);
-  if (project.setting(kProofreadSetting) == kNotProofread) runDataRetrieval(project, order);
+  if (project.setting(kProofreadSetting) == kNotProofread) runDataRetrieval(session);
   return tree;
 }
 
@@ -190,7 +195,9 @@ bool deleteFromList(ProjectDatabase& project, Prompt& prompt, ListType type, std
   return false;
 }
 
-bool runDataRetrieval(ProjectDatabase& project, HoleOrder& order) {
+bool runDataRetrieval(ProjectSession& session) {
+  ProjectDatabase& project = session.project();
+  HoleOrder& order = session.order();
   UndoStep step(project, kDataRetrievalStep);
   EditScope edit(project);
   // Without the holes nothing is retrieved, and 校对 must not say it was.

@@ -12,7 +12,8 @@
 
 namespace corvane {
 
-class HoleOrder;
+class ProjectSession;
+
 class ProjectDatabase;
 struct LayerRecord;
 struct SampleRecord;
@@ -85,7 +86,7 @@ std::vector<std::string> testCells(const SampleRecord& test);
 
 // The hole numbers in the hole order, refreshed first (renumbered when the hole set has
 // changed).
-std::vector<std::string> holeTreeItems(ProjectDatabase& project, HoleOrder& order);
+std::vector<std::string> holeTreeItems(ProjectSession& session);
 
 inline constexpr const char* kLayerNumberMissing = "还有分层未输入层号！";
 
@@ -98,7 +99,7 @@ struct LayerNumberTree {
 // kLayerNumberMissing and still becomes an item, so its records stay reachable. Refreshes
 // the hole order as every reader of it does, and while the setting 校对 is "未校对" runs
 // the data retrieval.
-LayerNumberTree layerNumberTreeItems(ProjectDatabase& project, Prompt& prompt, HoleOrder& order);
+LayerNumberTree layerNumberTreeItems(ProjectSession& session, Prompt& prompt);
 
 // ---- After edits made from a list ----
 
@@ -128,7 +129,7 @@ inline constexpr const char* kDataRetrievalStep = "数据检索";
 // For every hole in the hole order (refreshed first) the layer numbers of its samples and
 // tests and its page count; then 校对 := "已校对". One edit: all of it or nothing, a
 // failure told once. True when kept.
-bool runDataRetrieval(ProjectDatabase& project, HoleOrder& order);
+bool runDataRetrieval(ProjectSession& session);
 // What the user is told when it is done: "数据检索完成：N个钻孔。"
 std::string dataRetrievalDone(int holes);
 

@@ -6,6 +6,7 @@
 #include "records/current_hole.h"
 #include "records/hole_list.h"
 #include "records/hole_order.h"
+#include "records/project_session.h"
 #include "store/project_database.h"
 #include "store/schema.h"
 
@@ -19,8 +20,11 @@ constexpr const char* kPileHoleColumns[] = {"孔1", "孔2", "孔3", "孔4", "孔
 
 // After the hole set changed: the order is renumbered and the current hole shown from the
 // file, at its new place.
-void showHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+void showHole(ProjectSession& session,
               const std::string& number) {
+  ProjectDatabase& project = session.project();
+  HoleOrder& order = session.order();
+  CurrentHole& current = session.current();
   project.markHoleSetChanged();
   order.refresh(project);
   current.load(project, holeId(project, number));
@@ -43,8 +47,10 @@ std::string halfWidthNumberSign(std::string number) {
   return number;
 }
 
-AddHoleResult addHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+AddHoleResult addHole(ProjectSession& session,
                       const std::string& number, bool copy) {
+  ProjectDatabase& project = session.project();
+  CurrentHole& current = session.current();
   AddHoleResult r;
   r.error = holeNumberProblem(number);
   if (!r.error.empty()) return r;
@@ -96,13 +102,15 @@ AddHoleResult addHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& c
   touchHole(project, number);
   // A refused statement was told once by the edit and left the project as it was.
   if (!edit.commit()) return r;
-  showHole(project, order, current, number);
+  showHole(session, number);
   r.added = true;
   return r;
 }
 
-bool addHoleFromWindow(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+bool addHoleFromWindow(ProjectSession& session,
                        const std::string& number) {
+  ProjectDatabase& project = session.project();
+  CurrentHole& current = session.current();
   Prompt& prompt = project.prompt();
   if (isBlank(number)) {
     prompt.inform(hole_text::kEnterNumber);
@@ -120,13 +128,15 @@ bool addHoleFromWindow(ProjectDatabase& project, HoleOrder& order, CurrentHole& 
   bool copy = false;
   if (!current.empty())
     copy = prompt.ask(hole_text::kAskCopy, Buttons::YesNo, Icon::Question) == Answer::Yes;
-  const AddHoleResult r = addHole(project, order, current, number, copy);
+  const AddHoleResult r = addHole(session, number, copy);
   if (!r.added && !r.error.empty()) prompt.error(r.error);
   return r.added;
 }
 
-RenameResult renameHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+RenameResult renameHole(ProjectSession& session,
                         const std::string& boxText) {
+  ProjectDatabase& project = session.project();
+  CurrentHole& current = session.current();
   RenameResult r;
   r.boxText = halfWidthNumberSign(boxText);
   if (!project.isOpen() || current.id <= 0) return r;
@@ -168,13 +178,16 @@ RenameResult renameHole(ProjectDatabase& project, HoleOrder& order, CurrentHole&
     r.boxText = old;
     return r;
   }
-  showHole(project, order, current, number);
+  showHole(session, number);
   r.renamed = current.孔号 == number;
   return r;
 }
 
-DeleteResult deleteHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+DeleteResult deleteHole(ProjectSession& session,
                         const std::string& number, bool chartView) {
+  ProjectDatabase& project = session.project();
+  HoleOrder& order = session.order();
+  CurrentHole& current = session.current();
   DeleteResult r;
   if (number.empty() || !project.isOpen()) return r;
   if (project.prompt().ask("是否删除当前孔 " + shownName(number) + " ？", Buttons::YesNo, Icon::Warning) !=

@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "records/derived_values.h"
 #include "records/hole_order.h"
+#include "records/project_session.h"
 #include "records/records.h"
 #include "store/project_database.h"
 #include "store/schema.h"
@@ -97,7 +98,9 @@ const std::vector<int>& holeListWidths() {
   return widths;
 }
 
-std::optional<std::vector<HoleListRow>> holeListRows(ProjectDatabase& project, HoleOrder& order) {
+namespace {
+
+std::optional<std::vector<HoleListRow>> rowsInOrder(ProjectDatabase& project, HoleOrder& order) {
   if (!order.refresh(project)) return std::nullopt;
   const std::optional<std::vector<HoleRecord>> holes = readHoles(project, "SX");
   ListFigures figures;
@@ -112,11 +115,22 @@ std::optional<std::vector<HoleListRow>> holeListRows(ProjectDatabase& project, H
   return rows;
 }
 
-std::optional<std::vector<HoleListRow>> holeListRowsSortedBy(ProjectDatabase& project,
-                                                             HoleOrder& order, int column) {
+}  // namespace
+
+std::optional<std::vector<HoleListRow>> holeListRows(ProjectSession& session) {
+  return rowsInOrder(session.project(), session.order());
+}
+
+std::optional<std::vector<HoleListRow>> holeListRows(ProjectDatabase& project) {
+  HoleOrder order;
+  return rowsInOrder(project, order);
+}
+
+std::optional<std::vector<HoleListRow>> holeListRowsSortedBy(ProjectSession& session, int column) {
+  ProjectDatabase& project = session.project();
   if (column < 0 || column >= static_cast<int>(std::size(kSortKeys)) || !kSortKeys[column])
     return std::vector<HoleListRow>{};
-  if (column == kHoleListNumberColumn) return holeListRows(project, order);
+  if (column == kHoleListNumberColumn) return holeListRows(session);
   const std::optional<std::vector<HoleRecord>> holes = readHoles(project, kSortKeys[column]);
   ListFigures figures;
   if (!holes || !figures.read(project)) return std::nullopt;

@@ -10,7 +10,7 @@
 namespace corvane {
 
 class ProjectDatabase;
-class HoleOrder;
+class ProjectSession;
 
 // Column titles, 0 "id" (hidden in the window) to 19 "校对", and their widths in pixels.
 const std::vector<std::string>& holeListTitles();
@@ -32,12 +32,14 @@ struct HoleListRow {
 // the three counts and the sediment thickness are computed from the layers and samples now,
 // for all holes together. Nothing when a read failed: a list with holes or counts missing is
 // never shown as whole.
-std::optional<std::vector<HoleListRow>> holeListRows(ProjectDatabase& project, HoleOrder& order);
+std::optional<std::vector<HoleListRow>> holeListRows(ProjectSession& session);
+// The same for a project read outside a session (the table exports), in a hole order of
+// its own, refreshed as the session's would be.
+std::optional<std::vector<HoleListRow>> holeListRows(ProjectDatabase& project);
 
 // A click on a column header: the holes ordered ascending by that column's stored values
 // and numbered in that order; "孔号" gives the hole order. Empty for "序号", which does not
 // sort (the caller keeps the list as it is). Nothing when a read failed.
-std::optional<std::vector<HoleListRow>> holeListRowsSortedBy(ProjectDatabase& project,
-                                                             HoleOrder& order, int column);
+std::optional<std::vector<HoleListRow>> holeListRowsSortedBy(ProjectSession& session, int column);
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 
 #include "records/current_hole.h"
 #include "records/hole_order.h"
+#include "records/project_session.h"
 #include "store/project_database.h"
 
 namespace corvane {
@@ -12,47 +13,58 @@ namespace {
 
 // The page count and the place in the order as the project holds them now: edits made
 // since the hole was picked may have changed both.
-void bringUpToDate(ProjectDatabase& project, HoleOrder& order, CurrentHole& current) {
+void bringUpToDate(ProjectSession& session) {
+  ProjectDatabase& project = session.project();
+  HoleOrder& order = session.order();
+  CurrentHole& current = session.current();
   order.refresh(project);
   if (current.id > 0 && !current.load(project, current.id)) return;
   if (current.empty()) return;
   if (order.at(current.position) != current.孔号) current.position = order.positionOf(current.孔号);
 }
 
-bool moveTo(ProjectDatabase& project, HoleOrder& order, CurrentHole& current, int position) {
+bool moveTo(ProjectSession& session, int position) {
+  ProjectDatabase& project = session.project();
+  HoleOrder& order = session.order();
   const std::string& number = order.at(position);
   const std::int64_t id = holeId(project, number);
-  return id > 0 && showHole(project, current, id, position);
+  return id > 0 && showHole(session, id, position);
 }
 
 }  // namespace
 
-bool previousHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current) {
-  bringUpToDate(project, order, current);
+bool previousHole(ProjectSession& session) {
+  CurrentHole& current = session.current();
+  bringUpToDate(session);
   if (current.empty()) return false;
   if (current.YS > 1 && current.page >= 2) {
     // A page beyond the hole's end (its layers were shortened) steps to the last page.
     current.page = std::min(current.page - 1, current.YS);
     return true;
   }
-  if (current.position > 1) return moveTo(project, order, current, current.position - 1);
+  if (current.position > 1) return moveTo(session, current.position - 1);
   return false;
 }
 
-bool nextHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current) {
-  bringUpToDate(project, order, current);
+bool nextHole(ProjectSession& session) {
+  HoleOrder& order = session.order();
+  CurrentHole& current = session.current();
+  bringUpToDate(session);
   // Nothing picked yet (the selection at opening was closed): "next" is the first hole.
-  if (current.empty()) return order.size() > 0 && moveTo(project, order, current, 1);
+  if (current.empty()) return order.size() > 0 && moveTo(session, 1);
   if (current.YS > 1 && current.page < current.YS) {
     current.page = std::max(current.page + 1, 1);
     return true;
   }
   if (current.position >= 1 && current.position < order.size())
-    return moveTo(project, order, current, current.position + 1);
+    return moveTo(session, current.position + 1);
   return false;
 }
 
-bool reloadCurrentHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current) {
+bool reloadCurrentHole(ProjectSession& session) {
+  ProjectDatabase& project = session.project();
+  HoleOrder& order = session.order();
+  CurrentHole& current = session.current();
   order.refresh(project);
   if (current.id <= 0 || !current.load(project, current.id)) {
     current.clear();
@@ -63,7 +75,9 @@ bool reloadCurrentHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& 
   return true;
 }
 
-bool showHole(ProjectDatabase& project, CurrentHole& current, std::int64_t id, int position) {
+bool showHole(ProjectSession& session, std::int64_t id, int position) {
+  ProjectDatabase& project = session.project();
+  CurrentHole& current = session.current();
   CurrentHole picked;
   if (id <= 0 || !picked.load(project, id)) return false;
   picked.position = position;

@@ -6,28 +6,27 @@
 
 namespace corvane {
 
-class ProjectDatabase;
-class HoleOrder;
-struct CurrentHole;
+class ProjectSession;
+
 
 // "上一孔": the previous page of a hole of several pages; from its first page the first
 // page (not the last) of the previous hole in the order. Nothing moves at the first page
 // of the first hole. True when the page or the hole changed.
-bool previousHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current);
+bool previousHole(ProjectSession& session);
 
 // "下一孔": the next page of the hole; from its last page the first page of the next hole.
 // With no hole on show (position 0) the first hole of the order. Nothing moves at the last
 // page of the last hole. True when the page or the hole changed.
-bool nextHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current);
+bool nextHole(ProjectSession& session);
 
 // After the unsaved changes were rolled back: the hole on show is read again from the file
 // and the page kept within its page count. False when the hole is no longer in the file
 // (it was added in the discarded changes); the current hole is cleared then.
-bool reloadCurrentHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current);
+bool reloadCurrentHole(ProjectSession& session);
 
 // A hole picked in a list (the hole list or the selection dialog): it becomes current at
 // the given place of the order and the log shows its first page. False when no hole has
 // the id; nothing changes then.
-bool showHole(ProjectDatabase& project, CurrentHole& current, std::int64_t id, int position);
+bool showHole(ProjectSession& session, std::int64_t id, int position);
 
 }  // namespace corvane

@@ -7,7 +7,7 @@
 
 #include "common/numbers.h"
 #include "common/prompt.h"
-#include "records/current_hole.h"
+#include "records/header_fields.h"
 #include "report/tested_piles.h"
 #include "store/project_database.h"
 #include "store/schema.h"

@@ -38,8 +38,7 @@ std::optional<TextTable> holesTable(ProjectDatabase& project) {
   const auto& titles = holeListTitles();
   // The hidden id column is left out.
   t.headings.assign(titles.begin() + 1, titles.end());
-  HoleOrder order;
-  auto rows = holeListRows(project, order);
+  auto rows = holeListRows(project);
   if (!rows) return std::nullopt;
   for (HoleListRow& r : *rows) t.rows.emplace_back(r.cells.begin() + 1, r.cells.end());
   return t;

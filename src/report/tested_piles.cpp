@@ -4,6 +4,7 @@
 
 #include "common/gbk.h"
 #include "records/hole_order.h"
+#include "records/project_session.h"
 #include "store/project_database.h"
 #include "store/schema.h"
 
@@ -79,7 +80,9 @@ bool saveTestedPiles(ProjectDatabase& project, const std::vector<PileRow>& rows)
   return edit.commit();
 }
 
-std::optional<std::vector<PileRow>> plainHoleRows(ProjectDatabase& project, HoleOrder& order) {
+std::optional<std::vector<PileRow>> plainHoleRows(ProjectSession& session) {
+  ProjectDatabase& project = session.project();
+  HoleOrder& order = session.order();
   if (!order.refresh(project)) return std::nullopt;
   std::vector<PileRow> rows;
   for (const std::string& h : order.numbers()) rows.push_back(PileRow::singleHole(h));

@@ -9,7 +9,8 @@
 
 namespace corvane {
 
-class HoleOrder;
+class ProjectSession;
+
 class ProjectDatabase;
 
 inline constexpr int kPileHoles = 6;
@@ -36,7 +37,7 @@ bool everyRowHasPile(const std::vector<PileRow>& rows);
 bool saveTestedPiles(ProjectDatabase& project, const std::vector<PileRow>& rows);
 // One row per hole of the project in hole order (refreshed first), under 孔号1; nothing
 // when the holes could not be read (an empty list saved from it would wipe 检测桩表).
-std::optional<std::vector<PileRow>> plainHoleRows(ProjectDatabase& project, HoleOrder& order);
+std::optional<std::vector<PileRow>> plainHoleRows(ProjectSession& session);
 
 namespace pile_text {
 inline constexpr const char* kCaption = "钻孔整合";

@@ -167,7 +167,8 @@ bool hasJournal(const std::string& path) {
 
 }  // namespace
 
-OpenError checkProjectPath(const std::string& path, bool readOnly) {
+OpenError checkProjectPath(const std::string& path, Access access) {
+  const bool readOnly = access == Access::ReadOnly;
   if (pathTooLong(path)) return OpenError::PathTooLong;
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return OpenError::Missing;
@@ -176,7 +177,8 @@ OpenError checkProjectPath(const std::string& path, bool readOnly) {
   return OpenError::None;
 }
 
-OpenError openFailureError(int failure, const std::string& path, bool readOnly) {
+OpenError openFailureError(int failure, const std::string& path, Access access) {
+  const bool readOnly = access == Access::ReadOnly;
   switch (failure) {
     case SqlDatabase::kFailureBusy: return OpenError::Locked;
     case SqlDatabase::kFailureCorrupt: return OpenError::Damaged;
@@ -189,15 +191,16 @@ OpenError openFailureError(int failure, const std::string& path, bool readOnly) 
   return OpenError::NotAProject;
 }
 
-OpenError ProjectDatabase::openFile(const std::string& path, bool readOnly) {
+OpenError ProjectDatabase::openFile(const std::string& path, Access access) {
   closeProject();
-  if (const OpenError e = checkProjectPath(path, readOnly); e != OpenError::None) return e;
+  const bool readOnly = access == Access::ReadOnly;
+  if (const OpenError e = checkProjectPath(path, access); e != OpenError::None) return e;
   const auto refuse = [this](OpenError e) {
     db_.close();
     return e;
   };
-  const bool opened = readOnly ? db_.openReadOnly(path, key_) : db_.open(path, true, key_, false);
-  if (!opened) return openFailureError(db_.openFailure(), path, readOnly);
+  if (!db_.open(path, key_, readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite))
+    return openFailureError(db_.openFailure(), path, access);
   if (!schema::looksLikeProject(db_)) {
     const int code = db_.errorCode();
     if (code == SqlDatabase::kFailureBusy) return refuse(OpenError::Locked);
@@ -279,7 +282,7 @@ bool ProjectDatabase::createFile(const std::string& path) {
   {
     // Made on a connection of its own, so that a failure leaves the open project as it was.
     SqlDatabase fresh;
-    if (!fresh.open(path, true, key_, true)) {
+    if (!fresh.open(path, key_, OpenMode::CreateIfMissing)) {
       std::remove(path.c_str());
       return false;
     }
@@ -300,7 +303,7 @@ bool ProjectDatabase::createFile(const std::string& path) {
     }
   }
   closeProject();
-  if (!db_.open(path, true, key_, false)) return false;
+  if (!db_.open(path, key_, OpenMode::ReadWrite)) return false;
   rememberFile(path);
   path_ = path;
   open_ = true;
@@ -387,7 +390,7 @@ bool ProjectDatabase::saveAs(const std::string& path) {
   std::string why;
   const auto write = [&](const std::string& temporary) {
     SqlDatabase copy;
-    if (!copy.open(temporary, true, key_, true)) {
+    if (!copy.open(temporary, key_, OpenMode::CreateIfMissing)) {
       why = copy.errorMessage();
       return false;
     }

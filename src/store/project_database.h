@@ -30,11 +30,14 @@ enum class OpenError {
   NeedsRecovery,
 };
 
+// Whether an open project is edited and saved, or only read (the commands that export).
+enum class Access { ReadWrite, ReadOnly };
+
 // The checks of a project file's path before the database library opens it (which would
 // wait for ever on a pipe): None, Missing, NotAFile, Unreadable or PathTooLong.
-OpenError checkProjectPath(const std::string& path, bool readOnly);
+OpenError checkProjectPath(const std::string& path, Access access);
 // What a failed open of the database library (its result code) means for the user.
-OpenError openFailureError(int failure, const std::string& path, bool readOnly);
+OpenError openFailureError(int failure, const std::string& path, Access access);
 
 class ProjectDatabase {
  public:
@@ -103,7 +106,7 @@ class ProjectDatabase {
   // Opens an existing project file and takes its write lock (or, read-only, just reads
   // it). Every page is checked once, so that a damaged file is refused here instead of
   // being shown in part. On failure nothing is kept open and the file is left untouched.
-  OpenError openFile(const std::string& path, bool readOnly = false);
+  OpenError openFile(const std::string& path, Access access = Access::ReadWrite);
   static std::string openErrorText(OpenError e, const std::string& path);
   // The reason alone ("工程文件已损坏"), for messages that say the rest themselves.
   static std::string openErrorReason(OpenError e);

@@ -279,8 +279,19 @@ int SqlDatabase::keyCheck() {
   return rc & 0xff;
 }
 
-bool SqlDatabase::open(const std::string& path, bool useFile, const std::string& key,
-                       bool createIfMissing) {
+bool SqlDatabase::open(const std::string& path, const std::string& key, OpenMode mode) {
+  switch (mode) {
+    case OpenMode::ReadOnly: return openForReading(path, key);
+    case OpenMode::CreateIfMissing: return openWritable(path, true, key, true);
+    case OpenMode::ReadWrite: break;
+  }
+  return openWritable(path, true, key, false);
+}
+
+bool SqlDatabase::openInMemory(const std::string& key) { return openWritable({}, false, key, false); }
+
+bool SqlDatabase::openWritable(const std::string& path, bool useFile, const std::string& key,
+                               bool createIfMissing) {
   close();
   readOnly_ = false;
   openFailure_ = 0;
@@ -328,7 +339,7 @@ bool SqlDatabase::openKeyed(const std::string& name, int flags, const std::strin
   return true;
 }
 
-bool SqlDatabase::openReadOnly(const std::string& path, const std::string& key) {
+bool SqlDatabase::openForReading(const std::string& path, const std::string& key) {
   close();
   openFailure_ = SQLITE_CANTOPEN;
   if (!fileExists(path)) return false;

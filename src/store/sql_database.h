@@ -141,6 +141,13 @@ class SqlRecordset {
   bool failed_ = false;
 };
 
+// How a file is opened.
+enum class OpenMode {
+  ReadWrite,        // an existing file, read and written; a missing one fails the open
+  CreateIfMissing,  // the same, but a missing file is made, keyed before its first write
+  ReadOnly,         // an existing file, only read
+};
+
 class SqlDatabase {
  public:
   // How long a statement waits for another program's lock on the file before it fails
@@ -159,15 +166,14 @@ class SqlDatabase {
   SqlDatabase(const SqlDatabase&) = delete;
   SqlDatabase& operator=(const SqlDatabase&) = delete;
 
-  // Opens the file (or an in-memory database when useFile is false) with the key. A new
-  // file is created only when createIfMissing is set; it is keyed before its first write.
-  // An existing file must read with the key, or the open fails and no connection is kept.
-  bool open(const std::string& path, bool useFile, const std::string& key, bool createIfMissing);
-  // Opens an existing file for reading only; it is never written, and nothing is left
-  // beside it: the -wal and -shm files the library makes for a file in WAL mode (which no
-  // file of this program is) are removed again at close when this connection made them
-  // and they hold nothing.
-  bool openReadOnly(const std::string& path, const std::string& key);
+  // Opens the file with the key. An existing file must read with the key, or the open
+  // fails and no connection is kept. A file opened ReadOnly is never written, and nothing
+  // is left beside it: the -wal and -shm files the library makes for a file in WAL mode
+  // (which no file of this program is) are removed again at close when this connection
+  // made them and they hold nothing.
+  bool open(const std::string& path, const std::string& key, OpenMode mode);
+  // An empty database in memory, keyed as a file would be.
+  bool openInMemory(const std::string& key = {});
   bool close();
   bool isOpen() const { return db_ != nullptr; }
   // SQLite's primary result code of the step that made the last open fail (SQLITE_BUSY
@@ -247,6 +253,9 @@ class SqlDatabase {
   bool logCalls(const std::string& function, PackedRows* rows);
 
  private:
+  bool openWritable(const std::string& path, bool useFile, const std::string& key,
+                    bool createIfMissing);
+  bool openForReading(const std::string& path, const std::string& key);
   // The statement of sql kept prepared, reset and with no values bound; null when it
   // cannot be prepared.
   SqlRecordset* keptStatement(const std::string& sql);

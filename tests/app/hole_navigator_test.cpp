@@ -12,6 +12,7 @@
 #include "gui/shared/hole_selection_dialog.h"
 #include "gui/records/hole_list_view.h"
 #include "records/hole_order.h"
+#include "records/project_session.h"
 #include "store/project_database.h"
 // moc cannot read the Chinese identifiers of the records headers.
 #ifndef Q_MOC_RUN
@@ -27,11 +28,12 @@ class HoleNavigatorTest : public QObject {
  private:
   QTemporaryDir dir;
   test::ScriptedAnswers prompt{Answer::Yes};
-  std::unique_ptr<ProjectDatabase> project;
+  ProjectSession session{prompt, "navigator-test-key"};
+  ProjectDatabase* project = &session.project();
   std::unique_ptr<QWidget> window;
   QMdiArea* area = nullptr;
-  HoleOrder order;
-  CurrentHole current;
+  HoleOrder& order = session.order();
+  CurrentHole& current = session.current();
   int files = 0;
   bool chartView = true;
   int redraws = 0;
@@ -40,7 +42,9 @@ class HoleNavigatorTest : public QObject {
 
  private slots:
   void init() {
-    project = std::make_unique<ProjectDatabase>(prompt, "navigator-test-key");
+    project->closeProject();
+    order.clear();
+    current.clear();
     QVERIFY(project->createFile(dir.filePath(QStringLiteral("p%1.gcs").arg(++files)).toStdString()));
     QVERIFY(project->beginSession());
     // Hole 2 has three pages (18 m a page at 1:100, nearly).
@@ -60,7 +64,7 @@ class HoleNavigatorTest : public QObject {
     area->resize(1000, 600);
     window->show();
     navigator = new HoleNavigator(
-        *project, order, current, window.get(), area,
+        session, window.get(), area,
         NavigatorHooks{[this] { ++redraws; },
                        [this] {
                          navigator->closeHoleLists();
@@ -71,7 +75,7 @@ class HoleNavigatorTest : public QObject {
   }
   void cleanup() {
     window.reset();
-    project.reset();
+    project->closeProject();
   }
 
   void stepsPagesThenHoles() {

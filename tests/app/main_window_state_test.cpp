@@ -96,9 +96,8 @@ class MainWindowStateTest : public QObject {
   void initTestCase() {
     demo = dir.filePath(QStringLiteral("demo.gcs"));
     ScriptedAnswers prompt(Answer::No);
-    ProjectDatabase project(prompt);
     std::string error;
-    QVERIFY2(makeDemoProject(ss(demo), project, error), error.c_str());
+    QVERIFY2(makeDemoProject(ss(demo), prompt, error), error.c_str());
   }
 
   void newProjectAsksAboutUnsavedChanges() {

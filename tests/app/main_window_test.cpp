@@ -84,7 +84,7 @@ void typeAndLeave(MainWindow& w, const char* box, const QString& text) {
 // What the file holds as last saved, read on a connection of its own.
 QString savedText(const std::string& path, const std::string& sql) {
   SqlDatabase db;
-  if (!db.openReadOnly(path, projectKey())) return QStringLiteral("<unreadable>");
+  if (!db.open(path, projectKey(), OpenMode::ReadOnly)) return QStringLiteral("<unreadable>");
   return qs(db.scalarText(sql));
 }
 

@@ -93,13 +93,13 @@ TEST(ChartDataReader, EachHoleAsItsOwnReadGivesItAcrossBatches) {
   f.project->closeProject();
   {
     SqlDatabase raw;
-    ASSERT_TRUE(raw.open(path, true, f.project->key(), false));
+    ASSERT_TRUE(raw.open(path, f.project->key(), OpenMode::ReadWrite));
     ASSERT_TRUE(raw.dropIndex("分层表_孔号"));
     ASSERT_TRUE(raw.dropIndex("取样标贯表_孔号"));
   }
   const auto before = readFile(path);
   ProjectDatabase bare(f.prompt);
-  ASSERT_EQ(bare.openFile(path, true), OpenError::None);
+  ASSERT_EQ(bare.openFile(path, Access::ReadOnly), OpenError::None);
   check(bare.db(), true);
   // The lookup tables went with their reader.
   EXPECT_EQ(bare.db().scalarInteger("select count(*) from temp.sqlite_master"), 0);

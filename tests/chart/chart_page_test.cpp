@@ -165,15 +165,6 @@ TEST(ChartPage, ScreenLeavesValueBoxesToTheWindow) {
   EXPECT_EQ(box->charHeight, 14);
   EXPECT_TRUE(box->editable);
   EXPECT_FALSE(headerBox("ZKSD19")->editable);
-  // The window's cached header is reloaded by the redraw.
-  CurrentHole current;
-  current.position = 4;
-  f.project->db().execute("UPDATE 桩号孔号表 SET 检测='赵六' WHERE id=?", {static_cast<long long>(id)});
-  ChartContext ctx{*f.project, id, page, nullptr, nullptr, false, &current};
-  redrawChart(f.surface, ctx);
-  EXPECT_EQ(current.孔号, "ZK1");
-  EXPECT_EQ(current.检测, "赵六");
-  EXPECT_EQ(current.position, 4);
 }
 
 TEST(ChartPage, CaptionWithPenetrationTests) {

@@ -302,7 +302,7 @@ TEST_F(HoleImport, FilesThatAreNoProjectToImportFromAreRefused) {
   ASSERT_TRUE(otherKey.createFile(dir.path("key.gcs")));
   otherKey.closeProject();
   SqlDatabase bare;
-  ASSERT_TRUE(bare.open(dir.path("bare.gcs"), true, project.key(), true));
+  ASSERT_TRUE(bare.open(dir.path("bare.gcs"), project.key(), OpenMode::CreateIfMissing));
   ASSERT_TRUE(bare.execute("CREATE TABLE 桩号孔号表 (id INTEGER PRIMARY KEY, 孔号)"));
   bare.close();
   // Every table there, one column short.
@@ -417,10 +417,10 @@ TEST_F(HoleImport, TheLastImportedHoleBecomesCurrentAtItsPlaceFromPageOne) {
   sourceHole("ZK1");
   saveSource();
   const ImportResult r = run({"ZK3", "ZK1"});
-  HoleOrder order;
-  CurrentHole current;
+  HoleOrder& order = session.order();
+  CurrentHole& current = session.current();
   current.page = 3;
-  showLastImported(project, order, current, r);
+  showLastImported(session, r);
   EXPECT_EQ(order.numbers(), (std::vector<std::string>{"ZK1", "ZK1重复1", "ZK3", "ZK5"}));
   EXPECT_EQ(current.孔号, "ZK1重复1");
   EXPECT_EQ(current.id, holeId(project, "ZK1重复1"));

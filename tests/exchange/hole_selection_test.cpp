@@ -19,8 +19,7 @@ TEST_F(HoleSelection, RowsInHoleOrderWithTheirColumns) {
       "UPDATE 桩号孔号表 SET 施工桩长=12.5, 设计桩径='1.2', 开孔日期='2026年01月06日', "
       "终孔日期='2026年01月07日', 终孔深度=20.3 WHERE 孔号='ZK10'"));
   project.markHoleSetChanged();
-  HoleOrder order;
-  const auto listed = holeSelectionRows(project, order);
+  const auto listed = holeSelectionRows(session);
   ASSERT_TRUE(listed);
   const auto& rows = *listed;
   ASSERT_EQ(rows.size(), 2u);
@@ -37,14 +36,14 @@ TEST_F(HoleSelection, RowsInHoleOrderWithTheirColumns) {
 TEST_F(HoleSelection, GoingToTheThirdRowShowsTheHoleAtPositionThreeFromPageOne) {
   for (const char* n : {"5", "1", "4", "2", "3"}) hole(n);
   project.markHoleSetChanged();
-  HoleOrder order;
-  const auto listed = holeSelectionRows(project, order);
+  HoleOrder& order = session.order();
+  const auto listed = holeSelectionRows(session);
   ASSERT_TRUE(listed);
   const auto& rows = *listed;
-  CurrentHole current;
+  CurrentHole& current = session.current();
   current.page = 4;
   const SelectionRow& third = rows[2];
-  ASSERT_TRUE(showHole(project, current, third.id, third.serial));
+  ASSERT_TRUE(showHole(session, third.id, third.serial));
   EXPECT_EQ(current.孔号, "3");
   EXPECT_EQ(current.position, 3);
   EXPECT_EQ(order.at(current.position), current.孔号);
@@ -54,8 +53,7 @@ TEST_F(HoleSelection, GoingToTheThirdRowShowsTheHoleAtPositionThreeFromPageOne) 
 TEST_F(HoleSelection, PrintSelectionKeepsTheSelectedRowsTopToBottom) {
   for (const char* n : {"A1", "A2", "A3", "A4", "A5", "A6"}) hole(n);
   project.markHoleSetChanged();
-  HoleOrder order;
-  const auto listed = holeSelectionRows(project, order);
+  const auto listed = holeSelectionRows(session);
   ASSERT_TRUE(listed);
   const auto& rows = *listed;
   // Rows 2 and 5 (1-based), reported out of order and one twice.

@@ -22,7 +22,7 @@ Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 void makeStore(const std::string& path, const std::vector<std::string>& names, int firstId = 1,
                const std::string& key = patternStoreKey()) {
   SqlDatabase db;
-  ASSERT_TRUE(db.open(path, true, key, true));
+  ASSERT_TRUE(db.open(path, key, OpenMode::CreateIfMissing));
   ASSERT_TRUE(db.execute("CREATE TABLE 花纹表 (id INTEGER PRIMARY KEY AUTOINCREMENT, 岩性定名 TEXT, 花纹 BLOB)"));
   int id = firstId;
   for (const auto& n : names) {
@@ -59,7 +59,7 @@ struct StoreFixture : ::testing::Test {
   // True when another connection can take the write lock at once.
   bool storeUnlocked(const std::string& path) {
     SqlDatabase other;
-    if (!other.open(path, true, patternStoreKey(), false)) return false;
+    if (!other.open(path, patternStoreKey(), OpenMode::ReadWrite)) return false;
     const bool ok = other.beginImmediateTransaction();
     other.rollbackTransaction();
     return ok;
@@ -89,7 +89,7 @@ TEST_F(StoreFixture, FailedOpenLeavesAnEmptyLibrary) {
   const std::string noTable = dir.path("notable.DLL");
   {
     SqlDatabase db;
-    ASSERT_TRUE(db.open(noTable, true, patternStoreKey(), true));
+    ASSERT_TRUE(db.open(noTable, patternStoreKey(), OpenMode::CreateIfMissing));
     ASSERT_TRUE(db.execute("CREATE TABLE other (a)"));
   }
   struct Told { const char* what; std::string path; const char* notice; };
@@ -170,7 +170,7 @@ TEST_F(StoreFixture, ImportStoresTheBytesUnchangedAndCommitsAtOnce) {
 
   // Another connection sees the row at once and can write: nothing is left open.
   SqlDatabase other;
-  ASSERT_TRUE(other.open(paths.programStore, true, patternStoreKey(), false));
+  ASSERT_TRUE(other.open(paths.programStore, patternStoreKey(), OpenMode::ReadWrite));
   SqlRecordset rs = other.prepare("SELECT 花纹 FROM 花纹表 WHERE 岩性定名=?1", {std::string("粉砂岩")});
   ASSERT_TRUE(rs.next());
   EXPECT_EQ(rs.blob(0), bytesOf(bytes));

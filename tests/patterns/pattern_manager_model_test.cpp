@@ -23,7 +23,7 @@ struct ManagerFixture : ::testing::Test {
   void SetUp() override {
     paths.programStore = dir.path("YXHW.DLL");
     SqlDatabase db;
-    ASSERT_TRUE(db.open(paths.programStore, true, patternStoreKey(), true));
+    ASSERT_TRUE(db.open(paths.programStore, patternStoreKey(), OpenMode::CreateIfMissing));
     ASSERT_TRUE(db.execute("CREATE TABLE 花纹表 (id INTEGER PRIMARY KEY AUTOINCREMENT, 岩性定名 TEXT, 花纹 BLOB)"));
     for (int id = 1; id <= 129; ++id) {
       const std::string name = id == 128 ? "粉砂岩" : id == 129 ? "自定义" : "p" + std::to_string(id);
@@ -108,7 +108,7 @@ TEST_F(ManagerFixture, CloseReloadsTheLibrary) {
   // Another program adds a row meanwhile; the close shows it.
   {
     SqlDatabase db;
-    ASSERT_TRUE(db.open(paths.programStore, true, patternStoreKey(), false));
+    ASSERT_TRUE(db.open(paths.programStore, patternStoreKey(), OpenMode::ReadWrite));
     ASSERT_TRUE(db.execute("INSERT INTO 花纹表 (岩性定名, 花纹) VALUES ('外部', x'00')"));
   }
   m.close();

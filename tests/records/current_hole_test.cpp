@@ -4,6 +4,7 @@
 
 #include "project_fixture.h"
 #include "records/derived_values.h"
+#include "records/header_fields.h"
 #include "records/records.h"
 #include "store/schema.h"
 #include "store/sql_database.h"

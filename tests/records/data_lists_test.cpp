@@ -39,7 +39,7 @@ class DataLists : public test::ProjectFixture {
   }
   void proofread() { ASSERT_TRUE(project.writeSetting("校对", "已校对")); }
 
-  HoleOrder order;
+  HoleOrder& order = session.order();
 };
 
 TEST_F(DataLists, LayerNumberTreeNumbersFirstThenTextsAndOneEmptyItem) {
@@ -55,7 +55,7 @@ TEST_F(DataLists, LayerNumberTreeNumbersFirstThenTextsAndOneEmptyItem) {
   layerNo("ZK2", std::nullopt, 3);
   // A number stored as a number by another program is the same item as its text.
   ASSERT_TRUE(project.db().execute("INSERT INTO 分层表 (层号, 层底深度, 孔号) VALUES (10, 9, 'ZK2')"));
-  const LayerNumberTree tree = layerNumberTreeItems(project, prompt, order);
+  const LayerNumberTree tree = layerNumberTreeItems(session, prompt);
   EXPECT_FALSE(tree.failed);
   EXPECT_EQ(tree.items, (std::vector<std::string>{"1", "2", "10", "", "3-1"}));
   // Told once, however many layers lack a number.
@@ -218,7 +218,7 @@ TEST_F(DataLists, DataRetrievalNumbersEveryHoleInOneEdit) {
   // The hole order is brought up to date as its own edit before the retrieval.
   order.refresh(project);
   project.markSaved();
-  EXPECT_FALSE(runDataRetrieval(project, order));
+  EXPECT_FALSE(runDataRetrieval(session));
   EXPECT_EQ(numberOf(atBottom), "");
   EXPECT_EQ(numberOf(other), "");
   EXPECT_EQ(text("select YS from 桩号孔号表 where 孔号='A1'"), "1");
@@ -227,7 +227,7 @@ TEST_F(DataLists, DataRetrievalNumbersEveryHoleInOneEdit) {
   EXPECT_EQ(prompt.calls.size(), 1u);
   ASSERT_TRUE(project.db().execute("DROP TRIGGER refuse"));
 
-  EXPECT_TRUE(runDataRetrieval(project, order));
+  EXPECT_TRUE(runDataRetrieval(session));
   EXPECT_EQ(numberOf(atBottom), "1");
   EXPECT_EQ(numberOf(below), "2");
   EXPECT_EQ(numberOf(other), "7");
@@ -243,18 +243,18 @@ TEST_F(DataLists, LayerNumberTreeRunsTheRetrievalOnceAndKeepsTheHoleOrderCurrent
   layerNo("ZK2", "1", 3);
   const std::int64_t s = record("ZK2", "砼样", 1, 1.5f, "");
   project.markHoleSetChanged();
-  const LayerNumberTree tree = layerNumberTreeItems(project, prompt, order);
+  const LayerNumberTree tree = layerNumberTreeItems(session, prompt);
   EXPECT_EQ(tree.items, (std::vector<std::string>{"1"}));
   EXPECT_EQ(project.setting("校对"), "已校对");
   EXPECT_EQ(text("select 层号 from 取样标贯表 where id=?", {static_cast<long long>(s)}), "1");
   // The order is renumbered and written, so SX and the flag agree.
   EXPECT_FALSE(project.holeSetChanged());
   EXPECT_EQ(text("select group_concat(孔号) from (select 孔号 from 桩号孔号表 order by SX)"), "ZK2,ZK10");
-  EXPECT_EQ(holeTreeItems(project, order), (std::vector<std::string>{"ZK2", "ZK10"}));
+  EXPECT_EQ(holeTreeItems(session), (std::vector<std::string>{"ZK2", "ZK10"}));
 
   // Once proofread, building the tree leaves the numbers alone.
   ASSERT_TRUE(project.db().execute("UPDATE 取样标贯表 SET 层号='x'"));
-  layerNumberTreeItems(project, prompt, order);
+  layerNumberTreeItems(session, prompt);
   EXPECT_EQ(text("select 层号 from 取样标贯表"), "x");
 }
 
@@ -268,7 +268,7 @@ TEST_F(DataLists, LargeHolesFillAndABrokenReadIsNoList) {
   ASSERT_EQ(rows.rows.size(), 10000u);
   EXPECT_EQ(rows.rows.back().cells[3], "1000.00");
   EXPECT_EQ(rows.rows.back().cells[4], longText);
-  EXPECT_EQ(layerNumberTreeItems(project, prompt, order).items.size(), 7u);
+  EXPECT_EQ(layerNumberTreeItems(session, prompt).items.size(), 7u);
 
   ASSERT_TRUE(project.db().execute("DROP TABLE 取样标贯表"));
   EXPECT_TRUE(listRows(project, ListType::Samples, {ListKind::Hole, "ZK1"}).failed);

@@ -46,8 +46,8 @@ class EditFailure : public test::ProjectFixture {
   std::int64_t firstId(const char* table) {
     return count(std::string("SELECT min(id) FROM ") + table + " WHERE 孔号='A'");
   }
-  HoleOrder order;
-  CurrentHole current;
+  HoleOrder& order = session.order();
+  CurrentHole& current = session.current();
 };
 
 struct Case {
@@ -60,13 +60,13 @@ struct Case {
 TEST_F(EditFailure, ARefusedSecondStatementLeavesTheProjectAsItWas) {
   const Case cases[] = {
       {"copy hole", "BEFORE INSERT ON 分层表",
-       [this] { EXPECT_FALSE(addHole(project, order, current, "B", true).added); }},
+       [this] { EXPECT_FALSE(addHole(session, "B", true).added); }},
       {"rename hole", "BEFORE UPDATE ON 取样标贯表",
-       [this] { EXPECT_FALSE(renameHole(project, order, current, "B").renamed); }},
+       [this] { EXPECT_FALSE(renameHole(session, "B").renamed); }},
       {"delete hole", "BEFORE DELETE ON 取样标贯表",
        [this] {
          prompt.answers.push_back(Answer::Yes);
-         EXPECT_FALSE(deleteHole(project, order, current, "A", true).deleted);
+         EXPECT_FALSE(deleteHole(session, "A", true).deleted);
        }},
       {"save layer", "BEFORE UPDATE ON 桩号孔号表",
        [this] {
@@ -164,11 +164,11 @@ TEST_F(EditFailure, AFailedReadOfTheDerivedValuesStoresNoZeros) {
 }
 
 TEST_F(EditFailure, RenamedHoleStaysInItsTestedPileAndDeletedHoleStaysListed) {
-  ASSERT_TRUE(renameHole(project, order, current, "B").renamed);
+  ASSERT_TRUE(renameHole(session, "B").renamed);
   EXPECT_EQ(text("SELECT 孔1 || ',' || 孔2 || ',' || ifnull(孔3, '') FROM 检测桩表"), "X,B,");
   EXPECT_EQ(count("SELECT count(*) FROM 分层表 WHERE 孔号='B'"), 2);
   prompt.answers.push_back(Answer::Yes);
-  ASSERT_TRUE(deleteHole(project, order, current, "B", true).deleted);
+  ASSERT_TRUE(deleteHole(session, "B", true).deleted);
   EXPECT_EQ(text("SELECT 孔2 FROM 检测桩表"), "B");
   EXPECT_EQ(count("SELECT count(*) FROM 分层表"), 0);
 }

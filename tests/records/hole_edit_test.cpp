@@ -4,6 +4,7 @@
 
 #include "project_fixture.h"
 #include "records/current_hole.h"
+#include "records/header_fields.h"
 #include "records/hole_order.h"
 
 namespace corvane {
@@ -15,15 +16,15 @@ class HoleEdit : public test::ProjectFixture {
   void addPlain(std::initializer_list<const char*> numbers) {
     for (const char* n : numbers) {
       if (!current.empty()) prompt.answers.push_back(Answer::No);
-      ASSERT_TRUE(addHoleFromWindow(project, order, current, n)) << n;
+      ASSERT_TRUE(addHoleFromWindow(session, n)) << n;
     }
   }
-  HoleOrder order;
-  CurrentHole current;
+  HoleOrder& order = session.order();
+  CurrentHole& current = session.current();
 };
 
 TEST_F(HoleEdit, FirstHoleAsksNothingAndPagesAtOneToHundred) {
-  ASSERT_TRUE(addHoleFromWindow(project, order, current, "ZK1"));
+  ASSERT_TRUE(addHoleFromWindow(session, "ZK1"));
   EXPECT_TRUE(prompt.calls.empty());
   EXPECT_EQ(current.孔号, "ZK1");
   EXPECT_GT(current.id, 0);
@@ -57,7 +58,7 @@ TEST_F(HoleEdit, CopyKeepsLayersSamplesAndTheirTi) {
   sample("A", "砼样", 1.0f, "2019-05-06 08:00:00");
   ASSERT_TRUE(project.db().execute("UPDATE 桩号孔号表 SET 检测桩长=5, 砼样数量=1, 终孔深度=5.3"));
   prompt.answers.push_back(Answer::Yes);
-  ASSERT_TRUE(addHoleFromWindow(project, order, current, "B"));
+  ASSERT_TRUE(addHoleFromWindow(session, "B"));
   EXPECT_EQ(current.孔号, "B");
   EXPECT_FLOAT_EQ(current.终孔深度, 5.3f);
   EXPECT_EQ(count("select count(*) from 分层表 where 孔号='B'"), 2);
@@ -70,20 +71,20 @@ TEST_F(HoleEdit, CopyKeepsLayersSamplesAndTheirTi) {
 }
 
 TEST_F(HoleEdit, BlankOrTakenNumbersStayInTheWindow) {
-  EXPECT_FALSE(addHoleFromWindow(project, order, current, "  "));
+  EXPECT_FALSE(addHoleFromWindow(session, "  "));
   EXPECT_EQ(prompt.calls.back().text, hole_text::kEnterNumber);
   EXPECT_EQ(prompt.calls.back().icon, Icon::Information);
   addPlain({"A"});
-  EXPECT_FALSE(addHoleFromWindow(project, order, current, "A"));
+  EXPECT_FALSE(addHoleFromWindow(session, "A"));
   EXPECT_EQ(prompt.calls.back().text, "A已存在。");
   EXPECT_EQ(prompt.calls.back().title, "注意");
   EXPECT_EQ(prompt.calls.back().icon, Icon::Warning);
   // Also when no hole is shown (just after opening a project).
   current.clear();
-  EXPECT_FALSE(addHole(project, order, current, "A", false).added);
+  EXPECT_FALSE(addHole(session, "A", false).added);
   EXPECT_EQ(count("select count(*) from 桩号孔号表"), 1);
   // Trailing blanks are kept; only the blank test ignores them.
-  EXPECT_TRUE(addHole(project, order, current, "A ", false).added);
+  EXPECT_TRUE(addHole(session, "A ", false).added);
   EXPECT_EQ(count("select count(*) from 桩号孔号表 where 孔号='A '"), 1);
 }
 
@@ -93,7 +94,7 @@ TEST_F(HoleEdit, RenameMovesLayersAndSamples) {
   current.position = 1;
   layer("A", 3.0f);
   sample("A", "岩样", 1.0f);
-  const RenameResult r = renameHole(project, order, current, "ZK＃1");
+  const RenameResult r = renameHole(session, "ZK＃1");
   EXPECT_TRUE(r.renamed);
   EXPECT_EQ(r.boxText, "ZK#1");
   EXPECT_EQ(current.孔号, "ZK#1");
@@ -108,18 +109,18 @@ TEST_F(HoleEdit, RenameRefusedWhenTakenOrBlank) {
   addPlain({"A", "B"});
   layer("B", 3.0f);
   ASSERT_TRUE(project.save());
-  RenameResult r = renameHole(project, order, current, "A");
+  RenameResult r = renameHole(session, "A");
   EXPECT_FALSE(r.renamed);
   EXPECT_TRUE(r.keepFocus);
   EXPECT_EQ(prompt.calls.back().text, "A已存在。");
   EXPECT_FALSE(project.isChanged());
   EXPECT_EQ(count("select count(*) from 分层表 where 孔号='B'"), 1);
 
-  r = renameHole(project, order, current, " ");
+  r = renameHole(session, " ");
   EXPECT_FALSE(r.renamed);
   EXPECT_EQ(prompt.calls.back().text, hole_text::kEnterNumber);
   const auto calls = prompt.calls.size();
-  r = renameHole(project, order, current, "B");
+  r = renameHole(session, "B");
   EXPECT_FALSE(r.renamed);
   EXPECT_EQ(prompt.calls.size(), calls) << "its own number is no change";
   EXPECT_FALSE(project.isChanged());
@@ -138,18 +139,18 @@ TEST_F(HoleEdit, NumbersWithControlCharactersOrBrokenTextAreRefused) {
   const std::int64_t id = current.id;
   for (const auto& [number, message] : cases) {
     EXPECT_EQ(holeNumberProblem(number), message);
-    const AddHoleResult added = addHole(project, order, current, number, false);
+    const AddHoleResult added = addHole(session, number, false);
     EXPECT_FALSE(added.added);
     EXPECT_EQ(added.error, message);
 
     prompt.calls.clear();
-    EXPECT_FALSE(addHoleFromWindow(project, order, current, number));
+    EXPECT_FALSE(addHoleFromWindow(session, number));
     ASSERT_EQ(prompt.calls.size(), 1u) << "nothing asked before the refusal";
     EXPECT_EQ(prompt.calls.back().text, message);
     EXPECT_EQ(prompt.calls.back().icon, Icon::Warning);
 
     prompt.calls.clear();
-    const RenameResult renamed = renameHole(project, order, current, number);
+    const RenameResult renamed = renameHole(session, number);
     EXPECT_FALSE(renamed.renamed);
     EXPECT_TRUE(renamed.keepFocus);
     ASSERT_EQ(prompt.calls.size(), 1u);
@@ -168,10 +169,10 @@ TEST_F(HoleEdit, MessagesQuoteLongNumbersShort) {
   const std::string longNumber = std::string(70, 'K') + "1";
   addPlain({longNumber.c_str()});
   EXPECT_EQ(current.孔号, longNumber) << "the number itself is kept whole";
-  EXPECT_FALSE(addHoleFromWindow(project, order, current, longNumber));
+  EXPECT_FALSE(addHoleFromWindow(session, longNumber));
   EXPECT_EQ(prompt.calls.back().text, std::string(64, 'K') + "…已存在。");
   prompt.answers.push_back(Answer::No);
-  deleteHole(project, order, current, longNumber, true);
+  deleteHole(session, longNumber, true);
   EXPECT_EQ(prompt.calls.back().text, "是否删除当前孔 " + std::string(64, 'K') + "… ？");
 }
 
@@ -181,7 +182,7 @@ TEST_F(HoleEdit, DeleteChoosesTheNextCurrentHole) {
   sample("4", "标贯", 1.0f);
   // The last in the order: the one before it, first page.
   prompt.answers.push_back(Answer::Yes);
-  DeleteResult r = deleteHole(project, order, current, "4", true);
+  DeleteResult r = deleteHole(session, "4", true);
   EXPECT_TRUE(r.deleted);
   EXPECT_TRUE(r.firstPage);
   EXPECT_EQ(current.孔号, "3");
@@ -195,7 +196,7 @@ TEST_F(HoleEdit, DeleteChoosesTheNextCurrentHole) {
   current.load(project, holeId(project, "2"));
   current.position = 2;
   prompt.answers.push_back(Answer::Yes);
-  r = deleteHole(project, order, current, "2", true);
+  r = deleteHole(session, "2", true);
   EXPECT_FALSE(r.firstPage);
   EXPECT_EQ(current.孔号, "3");
   EXPECT_EQ(current.position, 2);
@@ -203,18 +204,18 @@ TEST_F(HoleEdit, DeleteChoosesTheNextCurrentHole) {
 
   // No: nothing happens.
   prompt.answers.push_back(Answer::No);
-  EXPECT_FALSE(deleteHole(project, order, current, "3", true).deleted);
+  EXPECT_FALSE(deleteHole(session, "3", true).deleted);
   EXPECT_EQ(order.size(), 2);
 
   // From the list view the current hole stays, at its new place.
   prompt.answers.push_back(Answer::Yes);
-  deleteHole(project, order, current, "1", false);
+  deleteHole(session, "1", false);
   EXPECT_EQ(current.孔号, "3");
   EXPECT_EQ(current.position, 1);
 
   // The only hole: nothing is current any more.
   prompt.answers.push_back(Answer::Yes);
-  deleteHole(project, order, current, "3", true);
+  deleteHole(session, "3", true);
   EXPECT_TRUE(current.empty());
   EXPECT_TRUE(order.empty());
 }

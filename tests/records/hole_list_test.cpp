@@ -27,8 +27,7 @@ TEST_F(HoleList, CellsInHoleOrderWithValuesComputedNow) {
   sample("A", "砼样", 1);
   sample("A", "标贯", 2);
   project.markHoleSetChanged();
-  HoleOrder order;
-  const auto listed = holeListRows(project, order);
+  const auto listed = holeListRows(session);
   ASSERT_TRUE(listed);
   const auto& rows = *listed;
   ASSERT_EQ(rows.size(), 2u);
@@ -48,15 +47,14 @@ TEST_F(HoleList, HeaderClickSortsByStoredValues) {
   hole("3");
   ASSERT_TRUE(project.db().execute("UPDATE 桩号孔号表 SET 施工桩长=CASE 孔号 WHEN '1' THEN 30 WHEN '2' THEN 10 ELSE 20 END"));
   project.markHoleSetChanged();
-  HoleOrder order;
-  auto rows = holeListRowsSortedBy(project, order, 5);
+  auto rows = holeListRowsSortedBy(session, 5);
   ASSERT_TRUE(rows);
   EXPECT_EQ(column(*rows, 4), (std::vector<std::string>{"2", "3", "1"}));
   EXPECT_EQ(column(*rows, 1), (std::vector<std::string>{"1", "2", "3"}));
-  rows = holeListRowsSortedBy(project, order, kHoleListNumberColumn);
+  rows = holeListRowsSortedBy(session, kHoleListNumberColumn);
   ASSERT_TRUE(rows);
   EXPECT_EQ(column(*rows, 4), (std::vector<std::string>{"1", "2", "3"}));
-  rows = holeListRowsSortedBy(project, order, 1);
+  rows = holeListRowsSortedBy(session, 1);
   ASSERT_TRUE(rows);
   EXPECT_TRUE(rows->empty()) << "序号 does not sort";
 }

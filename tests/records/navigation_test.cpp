@@ -22,12 +22,12 @@ class Navigation : public test::ProjectFixture {
     order.refresh(project);
   }
   void show(const std::string& number) {
-    ASSERT_TRUE(showHole(project, current, holeId(project, number), order.positionOf(number)));
+    ASSERT_TRUE(showHole(session, holeId(project, number), order.positionOf(number)));
   }
   std::pair<std::string, int> where() const { return {current.孔号, current.page}; }
 
-  HoleOrder order;
-  CurrentHole current;
+  HoleOrder& order = session.order();
+  CurrentHole& current = session.current();
 };
 
 TEST_F(Navigation, NextStepsThroughPagesThenToFirstPageOfNextHole) {
@@ -35,26 +35,42 @@ TEST_F(Navigation, NextStepsThroughPagesThenToFirstPageOfNextHole) {
   EXPECT_EQ(where(), std::make_pair(std::string("B"), 1));
   const std::pair<std::string, int> expected[] = {{"B", 2}, {"B", 3}, {"C", 1}, {"C", 1}};
   for (const auto& e : expected) {
-    nextHole(project, order, current);
+    nextHole(session);
     EXPECT_EQ(where(), e);
   }
   EXPECT_EQ(current.position, 3);
-  EXPECT_FALSE(nextHole(project, order, current)) << "nothing after the last page";
+  EXPECT_FALSE(nextHole(session)) << "nothing after the last page";
 }
 
 TEST_F(Navigation, PreviousGoesToFirstPageOfPreviousHole) {
   show("C");
-  ASSERT_TRUE(previousHole(project, order, current));
+  ASSERT_TRUE(previousHole(session));
   EXPECT_EQ(where(), std::make_pair(std::string("B"), 1)) << "not B's last page";
   EXPECT_EQ(current.position, 2);
   current.page = 3;
-  previousHole(project, order, current);
+  previousHole(session);
   EXPECT_EQ(where(), std::make_pair(std::string("B"), 2));
-  previousHole(project, order, current);
-  previousHole(project, order, current);
+  previousHole(session);
+  previousHole(session);
   EXPECT_EQ(where(), std::make_pair(std::string("A"), 1));
-  EXPECT_FALSE(previousHole(project, order, current));
+  EXPECT_FALSE(previousHole(session));
   EXPECT_EQ(where(), std::make_pair(std::string("A"), 1));
+}
+
+// What the header boxes are filled from is read again before each redraw: an edit made
+// behind the cached row shows, the place and the page stay, and a hole that is gone leaves
+// an empty row.
+TEST_F(Navigation, TheSessionRereadsTheHoleOnShow) {
+  show("B");
+  current.page = 2;
+  ASSERT_TRUE(project.db().execute("UPDATE 桩号孔号表 SET 检测='赵六' WHERE 孔号='B'"));
+  ASSERT_TRUE(session.reloadCurrentRow());
+  EXPECT_EQ(current.检测, "赵六");
+  EXPECT_EQ(where(), std::make_pair(std::string("B"), 2));
+  EXPECT_EQ(current.position, 2);
+  ASSERT_TRUE(project.db().execute("DELETE FROM 桩号孔号表 WHERE 孔号='B'"));
+  EXPECT_FALSE(session.reloadCurrentRow());
+  EXPECT_TRUE(current.empty());
 }
 
 TEST_F(Navigation, StepsFollowChangesMadeSinceTheHoleWasPicked) {
@@ -63,9 +79,9 @@ TEST_F(Navigation, StepsFollowChangesMadeSinceTheHoleWasPicked) {
   ASSERT_TRUE(project.db().execute("UPDATE 桩号孔号表 SET 终孔深度=20 WHERE 孔号='A'"));
   hole("A1");
   project.markHoleSetChanged();
-  nextHole(project, order, current);
+  nextHole(session);
   EXPECT_EQ(where(), std::make_pair(std::string("A"), 2));
-  nextHole(project, order, current);
+  nextHole(session);
   EXPECT_EQ(where(), std::make_pair(std::string("A1"), 1));
   EXPECT_EQ(current.position, 2);
 }
@@ -73,13 +89,13 @@ TEST_F(Navigation, StepsFollowChangesMadeSinceTheHoleWasPicked) {
 TEST_F(Navigation, WithoutAHoleNextShowsTheFirst) {
   // Position 0 (the selection at opening was dismissed): "previous" has nowhere to go,
   // "next" is the first hole of the order.
-  EXPECT_FALSE(previousHole(project, order, current));
+  EXPECT_FALSE(previousHole(session));
   EXPECT_TRUE(current.empty());
-  EXPECT_TRUE(nextHole(project, order, current));
+  EXPECT_TRUE(nextHole(session));
   EXPECT_EQ(where(), std::make_pair(std::string("A"), 1));
   EXPECT_EQ(current.position, 1);
   current.clear();
-  EXPECT_FALSE(showHole(project, current, 9999, 1));
+  EXPECT_FALSE(showHole(session, 9999, 1));
   EXPECT_TRUE(current.empty());
 }
 

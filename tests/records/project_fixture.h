@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "records/project_session.h"
 #include "store/project_database.h"
 #include "test_support.h"
 
@@ -44,7 +45,8 @@ class ProjectFixture : public ::testing::Test {
 
   TempDir dir;
   ScriptedPrompt prompt;
-  ProjectDatabase project{prompt};
+  ProjectSession session{prompt};
+  ProjectDatabase& project = session.project();
 };
 
 }  // namespace corvane::test

@@ -6,6 +6,7 @@
 #include "project_fixture.h"
 #include "records/current_hole.h"
 #include "records/data_lists.h"
+#include "records/header_fields.h"
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
 #include "records/record_edits.h"
@@ -17,15 +18,15 @@ class StepNames : public test::ProjectFixture {
  protected:
   void SetUp() override {
     test::ProjectFixture::SetUp();
-    ASSERT_TRUE(addHole(project, order, current, "ZK1", false).added);
+    ASSERT_TRUE(addHole(session, "ZK1", false).added);
     ASSERT_TRUE(saveLayer(project, prompt, "ZK1", 0, {"3", "4.5", "砂岩", "", "", ""}));
     ASSERT_TRUE(saveSample(project, prompt, "ZK1", 0, {"1-1", "1.0", "1.3", "30", "砼样"}));
     ASSERT_TRUE(saveTest(project, prompt, "ZK1", 0, {"2.0", "2.3", "12", ""}));
   }
   std::int64_t idOf(const char* sql) { return count(sql); }
 
-  HoleOrder order;
-  CurrentHole current;
+  HoleOrder& order = session.order();
+  CurrentHole& current = session.current();
 };
 
 TEST_F(StepNames, EachEditIsOneStepNamedForWhatItDid) {
@@ -62,18 +63,18 @@ TEST_F(StepNames, EachEditIsOneStepNamedForWhatItDid) {
          prompt.answers.push_back(Answer::Yes);
          return deleteSample(project, prompt, idOf("select id from 取样标贯表 where 类型='砼样'"));
        }},
-      {"复制钻孔 ZK1 为 ZK2", [&] { return addHole(project, order, current, "ZK2", true).added; }},
-      {"修改孔号 ZK2 为 ZK3", [&] { return renameHole(project, order, current, "ZK3").renamed; }},
-      {"增加钻孔 ZK4", [&] { return addHole(project, order, current, "ZK4", false).added; }},
+      {"复制钻孔 ZK1 为 ZK2", [&] { return addHole(session, "ZK2", true).added; }},
+      {"修改孔号 ZK2 为 ZK3", [&] { return renameHole(session, "ZK3").renamed; }},
+      {"增加钻孔 ZK4", [&] { return addHole(session, "ZK4", false).added; }},
       {"删除钻孔 ZK4",
        [&] {
          prompt.answers.push_back(Answer::Yes);
-         return deleteHole(project, order, current, "ZK4", true).deleted;
+         return deleteHole(session, "ZK4", true).deleted;
        }},
       {"数据检索",
        [&] {
          EXPECT_TRUE(project.db().execute("UPDATE 取样标贯表 SET 层号=NULL"));
-         return runDataRetrieval(project, order);
+         return runDataRetrieval(session);
        }},
   };
   for (const Case& c : cases) {

@@ -31,7 +31,7 @@ class ReadFailure : public test::ProjectFixture {
       sample(h, "砼样", 0.5f);
     }
     project.markHoleSetChanged();
-    HoleOrder order;
+    HoleOrder& order = session.order();
     ASSERT_TRUE(order.refresh(project));
     ASSERT_TRUE(project.save());
   }
@@ -62,16 +62,16 @@ TEST_F(ReadFailure, ListsAndExportsReportABrokenReadInsteadOfAShorterList) {
     std::function<bool()> reportsFailure;
   };
   const Case cases[] = {
-      {"hole list", "桩号孔号表", [this] { HoleOrder o; return !holeListRows(project, o); }},
-      {"hole list counts", "取样标贯表", [this] { HoleOrder o; return !holeListRows(project, o); }},
+      {"hole list", "桩号孔号表", [this] { return !holeListRows(session); }},
+      {"hole list counts", "取样标贯表", [this] { return !holeListRows(session); }},
       {"hole list sorted", "桩号孔号表",
-       [this] { HoleOrder o; return !holeListRowsSortedBy(project, o, 5); }},
+       [this] { return !holeListRowsSortedBy(session, 5); }},
       {"hole order", "桩号孔号表",
        [this] { HoleOrder o; return !o.refresh(project) && o.empty(); }},
       {"holes of a new pile list", "桩号孔号表",
-       [this] { HoleOrder o; return !plainHoleRows(project, o); }},
+       [this] { return !plainHoleRows(session); }},
       {"selection list", "桩号孔号表",
-       [this] { HoleOrder o; return !holeSelectionRows(project, o); }},
+       [this] { return !holeSelectionRows(session); }},
       {"selection list of another file", "桩号孔号表",
        [this] { return !holeSelectionRows(project.db()); }},
       {"holes to export", "桩号孔号表",
@@ -119,8 +119,7 @@ TEST_F(ReadFailure, ListsAndExportsReportABrokenReadInsteadOfAShorterList) {
     ASSERT_TRUE(project.db().execute(std::string("DROP VIEW temp.") + c.table));
   }
   // Without the break every reader reads whole.
-  HoleOrder order;
-  const auto rows = holeListRows(project, order);
+  const auto rows = holeListRows(session);
   ASSERT_TRUE(rows);
   EXPECT_EQ(rows->size(), 3u);
   EXPECT_EQ(findHole(project, "B"), HoleLookup::Present);

@@ -84,9 +84,9 @@ using PileTable = test::ProjectFixture;
 TEST_F(PileTable, OpensFromTheHolesAddsNewOnesAndSavesAllRowsOrNone) {
   for (const char* h : {"12-2", "12-1", "2"}) hole(h);
   project.markHoleSetChanged();
-  HoleOrder order;
+  HoleOrder& order = session.order();
   ASSERT_TRUE(loadTestedPiles(project)->empty());
-  PileGrouping g(plainHoleRows(project, order).value());
+  PileGrouping g(plainHoleRows(session).value());
   EXPECT_EQ(g.rows(), singles({"2", "12-1", "12-2"}));
   ASSERT_EQ(g.merge({1, 2}, "12"), PileGrouping::Merge::Merged);
 

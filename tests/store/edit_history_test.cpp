@@ -89,7 +89,7 @@ TEST_F(EditHistoryTest, ColumnsOfTheFileBeyondTheSchemaComeBackTooWhateverTheirN
   project.closeProject();
   {
     SqlDatabase raw;
-    ASSERT_TRUE(raw.open(dir.path("p.gcs"), true, "history-key", false));
+    ASSERT_TRUE(raw.open(dir.path("p.gcs"), "history-key", OpenMode::ReadWrite));
     ASSERT_TRUE(raw.execute("ALTER TABLE 分层表 ADD COLUMN \"a\"\"b); DROP TABLE 设置; --\""));
     ASSERT_TRUE(raw.execute("ALTER TABLE 分层表 ADD COLUMN rowid"));
     ASSERT_TRUE(raw.execute("UPDATE 分层表 SET \"a\"\"b); DROP TABLE 设置; --\"='kept', rowid=9"));
@@ -283,7 +283,7 @@ TEST_F(EditHistoryTest, TheStackEmptiesWhenTheProjectIsRolledBackClosedOrOpened)
   EXPECT_EQ(history().stepCount(), 0u);
   EXPECT_FALSE(history().recording());
   // Read-only: nothing is recorded, nothing can be written.
-  ASSERT_EQ(project.openFile(dir.path("p.gcs"), true), OpenError::None);
+  ASSERT_EQ(project.openFile(dir.path("p.gcs"), Access::ReadOnly), OpenError::None);
   EXPECT_FALSE(history().recording());
 }
 

@@ -109,7 +109,7 @@ TEST_F(EditScopeTest, AScopeLeftWithoutCommitRollsBackSilently) {
 
 TEST(SqlRecordsetTest, AFailedStepIsNotTheEndOfTheRows) {
   SqlDatabase db;
-  ASSERT_TRUE(db.open("", false, "", true));
+  ASSERT_TRUE(db.openInMemory());
   ASSERT_TRUE(db.execute("CREATE TABLE t (a)"));
   ASSERT_TRUE(db.execute("INSERT INTO t VALUES (1), (2)"));
   SqlRecordset ok = db.prepare("SELECT a FROM t");

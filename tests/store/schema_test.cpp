@@ -10,7 +10,7 @@ namespace {
 class NewProjectSchema : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(db.open("", false, "", false));
+    ASSERT_TRUE(db.openInMemory());
     ASSERT_TRUE(schema::createProjectSchema(db));
   }
   SqlDatabase db;
@@ -96,7 +96,7 @@ TEST_F(NewProjectSchema, WholeRowsAreReadByTheirNamedPositions) {
 
 TEST(Schema, RecognisesAProjectByItsTables) {
   SqlDatabase empty;
-  ASSERT_TRUE(empty.open("", false, "", false));
+  ASSERT_TRUE(empty.openInMemory());
   EXPECT_FALSE(schema::looksLikeProject(empty));
   ASSERT_TRUE(schema::createProjectSchema(empty));
   EXPECT_TRUE(schema::looksLikeProject(empty));

@@ -16,7 +16,7 @@ constexpr const char* kKey = "test-key";
 TEST(SqlDatabase, OpenNeverCreatesWithoutBeingAsked) {
   TempDir dir;
   SqlDatabase db;
-  EXPECT_FALSE(db.open(dir.path("missing.gcs"), true, kKey, false));
+  EXPECT_FALSE(db.open(dir.path("missing.gcs"), kKey, OpenMode::ReadWrite));
   EXPECT_FALSE(std::filesystem::exists(dir.path("missing.gcs")));
   EXPECT_FALSE(db.isOpen());
 }
@@ -26,7 +26,7 @@ TEST(SqlDatabase, NewFileIsEncryptedAndOnlyOpensWithItsKey) {
   const std::string path = dir.path("p.gcs");
   {
     SqlDatabase db;
-    ASSERT_TRUE(db.open(path, true, kKey, true));
+    ASSERT_TRUE(db.open(path, kKey, OpenMode::CreateIfMissing));
     ASSERT_TRUE(db.execute("CREATE TABLE t (a)"));
     ASSERT_TRUE(db.execute("INSERT INTO t VALUES (?)", {"钻芯"}));
   }
@@ -35,12 +35,12 @@ TEST(SqlDatabase, NewFileIsEncryptedAndOnlyOpensWithItsKey) {
 
   const std::string before = test::readFile(path);
   SqlDatabase wrong;
-  EXPECT_FALSE(wrong.open(path, true, "other", false));
+  EXPECT_FALSE(wrong.open(path, "other", OpenMode::ReadWrite));
   EXPECT_FALSE(wrong.isOpen());
   EXPECT_EQ(test::readFile(path), before) << "a failed open must not write";
 
   SqlDatabase right;
-  ASSERT_TRUE(right.open(path, true, kKey, false));
+  ASSERT_TRUE(right.open(path, kKey, OpenMode::ReadWrite));
   EXPECT_EQ(right.scalarText("SELECT a FROM t"), "钻芯");
 }
 
@@ -52,21 +52,21 @@ TEST(SqlDatabase, ForeignFilesAreRefusedUntouched) {
   {
     // An unencrypted database cannot be read with a key.
     SqlDatabase p;
-    ASSERT_TRUE(p.open(plain, true, "", true));
+    ASSERT_TRUE(p.open(plain, "", OpenMode::CreateIfMissing));
     ASSERT_TRUE(p.execute("CREATE TABLE t (a); INSERT INTO t VALUES (1)"));
   }
   for (const std::string& path : {text, plain, dir.dir().string()}) {
     const std::string before = std::filesystem::is_regular_file(path) ? test::readFile(path) : "";
     SqlDatabase db;
-    EXPECT_FALSE(db.open(path, true, kKey, false)) << path;
-    EXPECT_FALSE(db.openReadOnly(path, kKey)) << path;
+    EXPECT_FALSE(db.open(path, kKey, OpenMode::ReadWrite)) << path;
+    EXPECT_FALSE(db.open(path, kKey, OpenMode::ReadOnly)) << path;
     if (std::filesystem::is_regular_file(path)) EXPECT_EQ(test::readFile(path), before);
   }
 }
 
 TEST(SqlRecordset, CountThenNextReadsEveryRowFromTheFirst) {
   SqlDatabase db;
-  ASSERT_TRUE(db.open("", false, "", false));
+  ASSERT_TRUE(db.openInMemory());
   ASSERT_TRUE(db.execute("CREATE TABLE t (n); INSERT INTO t VALUES (1),(2),(3)"));
   SqlRecordset rs = db.prepare("SELECT n FROM t ORDER BY n");
   ASSERT_EQ(rs.count(), 3);
@@ -88,7 +88,7 @@ TEST(SqlRecordset, CountThenNextReadsEveryRowFromTheFirst) {
 
 TEST(SqlRecordset, InvalidStatementGivesNoRows) {
   SqlDatabase db;
-  ASSERT_TRUE(db.open("", false, "", false));
+  ASSERT_TRUE(db.openInMemory());
   bool ok = true;
   SqlRecordset rs = db.prepare("SELEKT nothing", &ok);
   EXPECT_FALSE(ok);
@@ -103,7 +103,7 @@ TEST(SqlRecordset, InvalidStatementGivesNoRows) {
 
 TEST(SqlRecordset, TypedReaders) {
   SqlDatabase db;
-  ASSERT_TRUE(db.open("", false, "", false));
+  ASSERT_TRUE(db.openInMemory());
   ASSERT_TRUE(db.execute("CREATE TABLE t (v)"));
   const char* truths[] = {"1", "yes", "on", "true", "真"};
   const char* falsities[] = {"0", "no", "", "TRUE "};
@@ -129,7 +129,7 @@ TEST(SqlRecordset, TypedReaders) {
 
 TEST(SqlDatabase, BoundValuesRoundTripUnchangedAndFloatsStoreTheirShortestDecimal) {
   SqlDatabase db;
-  ASSERT_TRUE(db.open("", false, "", false));
+  ASSERT_TRUE(db.openInMemory());
   ASSERT_TRUE(db.execute("CREATE TABLE t (a, b)"));
   const std::string tricky[] = {"it's", "say \"hi\"", "back\\slash", "😀 emoji",
                                 "two\r\nlines", "'); DROP TABLE t; --"};
@@ -145,7 +145,7 @@ TEST(SqlDatabase, BoundValuesRoundTripUnchangedAndFloatsStoreTheirShortestDecima
 
 TEST(SqlRecordset, ExecuteWithValuesRunsAgainAndNamedTargetsBind) {
   SqlDatabase db;
-  ASSERT_TRUE(db.open("", false, "", false));
+  ASSERT_TRUE(db.openInMemory());
   ASSERT_TRUE(db.execute("CREATE TABLE t (a, b)"));
   SqlRecordset ins = db.prepare("INSERT INTO t VALUES (:a, :b)");
   ASSERT_TRUE(ins.executeWithValues({BindValue(1).at(":a"), BindValue("x").at(":b")}));
@@ -167,7 +167,7 @@ TEST(SqlDatabase, Builders) {
   EXPECT_EQ(SqlDatabase::columnSql({"r", ColumnType::Real, "0.5"}), "r REAL DEFAULT (0.5)");
   EXPECT_EQ(SqlDatabase::columnSql({"b", ColumnType::Blob}), "b BLOB");
   SqlDatabase db;
-  ASSERT_TRUE(db.open("", false, "", false));
+  ASSERT_TRUE(db.openInMemory());
   ASSERT_TRUE(db.createTable("T", {id, {"a"}}));
   EXPECT_TRUE(db.addColumn("T", {"c", ColumnType::Integer}));
   EXPECT_TRUE(db.createIndex("ix", "T", "a"));
@@ -181,14 +181,14 @@ TEST(SqlDatabase, Builders) {
 TEST(SqlDatabase, BackupCopiesEveryPageWithTheKey) {
   TempDir dir;
   SqlDatabase src;
-  ASSERT_TRUE(src.open(dir.path("a.gcs"), true, kKey, true));
+  ASSERT_TRUE(src.open(dir.path("a.gcs"), kKey, OpenMode::CreateIfMissing));
   ASSERT_TRUE(src.execute("CREATE TABLE t (a); INSERT INTO t VALUES ('孔1')"));
   SqlDatabase dst;
-  ASSERT_TRUE(dst.open(dir.path("b.gcs"), true, kKey, true));
+  ASSERT_TRUE(dst.open(dir.path("b.gcs"), kKey, OpenMode::CreateIfMissing));
   ASSERT_TRUE(src.backupTo(dst));
   dst.close();
   SqlDatabase check;
-  ASSERT_TRUE(check.open(dir.path("b.gcs"), true, kKey, false));
+  ASSERT_TRUE(check.open(dir.path("b.gcs"), kKey, OpenMode::ReadWrite));
   EXPECT_EQ(check.scalarText("SELECT a FROM t"), "孔1");
   EXPECT_FALSE(isPlainSqliteFile(dir.path("b.gcs")));
 }

@@ -41,9 +41,8 @@ class DemoFile {
   // Empty when the project was written, else why not.
   std::string make() {
     ScriptedAnswers prompt;
-    ProjectDatabase project(prompt);
     std::string error;
-    if (makeDemoProject(path(), project, error)) return {};
+    if (makeDemoProject(path(), prompt, error)) return {};
     return error.empty() ? std::string("the example project was not written") : error;
   }
   std::string path() const { return dir_.filePath(QStringLiteral("demo.gcs")).toStdString(); }

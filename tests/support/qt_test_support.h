@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/prompt.h"
+#include "records/project_session.h"
 #include "store/project_database.h"
 
 namespace corvane::test {
@@ -73,7 +74,8 @@ class ScriptedAnswers : public Prompt {
 struct ScratchProject {
   QTemporaryDir dir;
   ScriptedAnswers prompt{Answer::Ok};
-  ProjectDatabase project{prompt};
+  ProjectSession session{prompt};
+  ProjectDatabase& project = session.project();
   std::string path = dir.filePath(QStringLiteral("p.gcs")).toStdString();
 
   // Creates the file and opens it as the program does.

@@ -75,7 +75,7 @@ class ExportEquivalenceTest : public QObject {
                                      const char* extension, const PageWriter& writer,
                                      std::vector<ExportHole>* holesOut = nullptr) {
     ProjectDatabase project(prompt);
-    if (project.openFile(file, true) != OpenError::None) return {};
+    if (project.openFile(file, Access::ReadOnly) != OpenError::None) return {};
     std::vector<ExportHole> holes;
     std::string error;
     std::vector<std::string> written;
@@ -90,10 +90,8 @@ class ExportEquivalenceTest : public QObject {
  private slots:
   void initTestCase() {
     demo = dir.filePath(QStringLiteral("demo.gcs")).toStdString();
-    ProjectDatabase project(prompt);
     std::string error;
-    QVERIFY2(makeDemoProject(demo, project, error), error.c_str());
-    project.closeProject();
+    QVERIFY2(makeDemoProject(demo, prompt, error), error.c_str());
     patterns = std::make_unique<PatternLibrary>(PatternPaths::standard(CORVANE_BIN_DIR));
     QVERIFY(patterns->loadPatternLibrary());
     QVERIFY(!patterns->patternNames().empty());
@@ -107,7 +105,7 @@ class ExportEquivalenceTest : public QObject {
           exportAll(demo, out, ".png", pngPageWriter(k), &holes);
       QVERIFY(written.size() > holes.size());
       ProjectDatabase project(prompt);
-      QCOMPARE(project.openFile(demo, true), OpenError::None);
+      QCOMPARE(project.openFile(demo, Access::ReadOnly), OpenError::None);
       GlyphMaskCache glyphs;
       std::size_t n = 0;
       for (const ExportHole& h : holes) {
@@ -154,7 +152,7 @@ class ExportEquivalenceTest : public QObject {
     const std::vector<std::string> written = exportAll(demo, out, ".svg", svgPageWriter(codec), &holes);
     QVERIFY(!written.empty());
     ProjectDatabase project(prompt);
-    QCOMPARE(project.openFile(demo, true), OpenError::None);
+    QCOMPARE(project.openFile(demo, Access::ReadOnly), OpenError::None);
     ChartImages images(patterns.get(), &codec);
     const QRegularExpression picture(QStringLiteral(
         R"re(^<image x="(-?\d+)" y="(-?\d+)" width="(\d+)" height="(\d+)" preserveAspectRatio="none" xlink:href="([^"]+)"/>$)re"));
@@ -239,7 +237,7 @@ class ExportEquivalenceTest : public QObject {
     {
       ProjectDatabase project(prompt);
       SqlDatabase raw;
-      QVERIFY(raw.open(bare, true, project.key(), false));
+      QVERIFY(raw.open(bare, project.key(), OpenMode::ReadWrite));
       QVERIFY(raw.dropIndex("分层表_孔号"));
       QVERIFY(raw.dropIndex("取样标贯表_孔号"));
       QCOMPARE(raw.scalarInteger("select count(*) from sqlite_master where type='index'"), 0);

@@ -64,8 +64,8 @@ class ReportPicturesTest : public QObject {
 void ReportPicturesTest::initTestCase() {
   project_ = std::make_unique<ProjectDatabase>(prompt_);
   std::string error;
-  QVERIFY(makeDemoProject(dir_.filePath("demo.gcs").toStdString(), *project_, error));
-  QCOMPARE(project_->openFile(dir_.filePath("demo.gcs").toStdString(), true), OpenError::None);
+  QVERIFY(makeDemoProject(dir_.filePath("demo.gcs").toStdString(), project_->prompt(), error));
+  QCOMPARE(project_->openFile(dir_.filePath("demo.gcs").toStdString(), Access::ReadOnly), OpenError::None);
   HoleOrder order;
   QVERIFY(order.refresh(*project_));
   std::vector<PrintedHole> printed;

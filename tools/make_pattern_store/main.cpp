@@ -60,7 +60,7 @@ bool writeStore(const fs::path& target) {
   fs::remove(temp, ec);
   {
     SqlDatabase db;
-    if (!db.open(temp.string(), true, patternStoreKey(), true)) {
+    if (!db.open(temp.string(), patternStoreKey(), OpenMode::CreateIfMissing)) {
       std::cerr << "make_pattern_store: cannot create " << temp << "\n";
       return false;
     }

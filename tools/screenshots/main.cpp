@@ -97,9 +97,8 @@ int main(int argc, char** argv) {
   const QString demo = dir.filePath(QStringLiteral("示例工程.gcs"));
   QuietPrompt prompt;
   {
-    ProjectDatabase project(prompt);
     std::string error;
-    if (!makeDemoProject(demo.toStdString(), project, error)) {
+    if (!makeDemoProject(demo.toStdString(), prompt, error)) {
       std::fprintf(stderr, "screenshots: %s\n", error.c_str());
       return 1;
     }

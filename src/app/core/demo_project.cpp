@@ -11,8 +11,10 @@
 #include "common/whole_file.h"
 #include "records/current_hole.h"
 #include "records/derived_values.h"
+#include "records/header_fields.h"
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
+#include "records/project_session.h"
 #include "records/record_edits.h"
 #include "report/project_overview.h"
 #include "report/report_tables.h"
@@ -284,11 +286,13 @@ HolePlan planHole(const Pile& pile, const PileGround& ground, int holeIndex, std
   return plan;
 }
 
-bool writeHole(ProjectDatabase& project, HoleOrder& order, CurrentHole& current,
+bool writeHole(ProjectSession& session,
                const Pile& pile, const PileGround& ground, int holeIndex, std::uint32_t seed,
                HolePlan& plan, std::string& error) {
+  ProjectDatabase& project = session.project();
+  CurrentHole& current = session.current();
   const std::string number = pile.holes[holeIndex];
-  const AddHoleResult added = addHole(project, order, current, number, false);
+  const AddHoleResult added = addHole(session, number, false);
   if (!added.added) {
     error = added.error;
     return false;
@@ -473,13 +477,12 @@ const std::vector<std::string>& demoHoleNumbers() {
   return numbers;
 }
 
-bool writeDemoProject(ProjectDatabase& project, std::string& error) {
+bool writeDemoProject(ProjectSession& session, std::string& error) {
+  ProjectDatabase& project = session.project();
   if (project.db().scalarInteger(std::string("select count(*) from ") + schema::kHoles) > 0) {
     error = "the project already holds holes";
     return false;
   }
-  HoleOrder order;
-  CurrentHole current;
   std::uint32_t seed = 0;
   std::uint32_t pileSeed = 0;
   std::vector<std::vector<HolePlan>> plans;
@@ -487,21 +490,23 @@ bool writeDemoProject(ProjectDatabase& project, std::string& error) {
     const PileGround ground = pileGround(pile, ++pileSeed);
     plans.emplace_back(pile.holes.size());
     for (int i = 0; i < static_cast<int>(pile.holes.size()); ++i)
-      if (!writeHole(project, order, current, pile, ground, i, ++seed, plans.back()[i], error))
+      if (!writeHole(session, pile, ground, i, ++seed, plans.back()[i], error))
         return false;
   }
   if (!writeReportTables(project, plans, error)) return false;
-  order.refresh(project);
+  session.order().refresh(project);
   return true;
 }
 
-bool makeDemoProject(const std::string& path, ProjectDatabase& project, std::string& error) {
+bool makeDemoProject(const std::string& path, Prompt& prompt, std::string& error) {
   error.clear();
+  ProjectSession session(prompt);
+  ProjectDatabase& project = session.project();
   // Made under a temporary name and renamed when saved, so that no half-made project is
   // ever found under the name.
   const auto write = [&](const std::string& temporary) {
     if (!project.createFile(temporary) || !project.beginSession()) return false;
-    const bool ok = writeDemoProject(project, error) && project.save();
+    const bool ok = writeDemoProject(session, error) && project.save();
     project.closeProject();
     return ok;
   };

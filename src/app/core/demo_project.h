@@ -10,16 +10,18 @@
 
 namespace corvane {
 
-class ProjectDatabase;
+class ProjectSession;
+class Prompt;
 
 // The hole numbers the example project holds, in hole order.
 const std::vector<std::string>& demoHoleNumbers();
 
 // Fills an open, empty project (its session begun) with the example data; the caller
 // saves. False with a reason when a write failed or the project already holds holes.
-bool writeDemoProject(ProjectDatabase& project, std::string& error);
+bool writeDemoProject(ProjectSession& session, std::string& error);
 
-// Creates the file (which must not exist) with the example data, saved and closed.
-bool makeDemoProject(const std::string& path, ProjectDatabase& project, std::string& error);
+// Creates the file (which must not exist) with the example data, saved and closed. It is
+// keyed with the program's key; questions and failures go to the prompt.
+bool makeDemoProject(const std::string& path, Prompt& prompt, std::string& error);
 
 }  // namespace corvane

@@ -225,12 +225,12 @@ bool ProjectLifecycle::backupTo(const std::string& target) {
   // The copy is read from the file through a connection of its own, which sees exactly
   // the last saved state whether or not this session holds unsaved changes.
   SqlDatabase source;
-  if (!source.openReadOnly(project_.path(), project_.key())) {
+  if (!source.open(project_.path(), project_.key(), OpenMode::ReadOnly)) {
     prompt.error(lifecycle_text::kBackupInitFailed);
     return false;
   }
   SqlDatabase copy;
-  if (!copy.open(target, true, project_.key(), true)) {
+  if (!copy.open(target, project_.key(), OpenMode::CreateIfMissing)) {
     std::remove(target.c_str());
     prompt.error("备份失败！无法创建文件 [" + target + "]");
     return false;

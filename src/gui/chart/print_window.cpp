@@ -17,7 +17,9 @@
 #include "common/name_text.h"
 #include "common/prompt.h"
 #include "gui/shared/hole_selection_dialog.h"
+#include "records/current_hole.h"
 #include "records/hole_order.h"
+#include "records/project_session.h"
 #include "store/project_database.h"
 #include "ui/qt_text.h"
 #include "ui/sheet_printing.h"
@@ -171,14 +173,14 @@ void PrintWindow::pickHoles() {
     r->setAutoExclusive(true);
   }
   if (selection_) selection_->close();
-  HoleSelectionContext context{context_.project, context_.order, printHoles_, nullptr, nullptr};
+  HoleSelectionContext context{context_.session, printHoles_, nullptr, nullptr};
   selection_ = new HoleSelectionDialog(std::move(context), this);
   selection_->setAttribute(Qt::WA_DeleteOnClose);
   selection_->open(SelectionMode::PrintSelection);
 }
 
 bool PrintWindow::makeJob(SheetJob& job) {
-  Prompt& prompt = context_.project.prompt();
+  Prompt& prompt = context_.session.project().prompt();
   const std::optional<int> copies = parseCopies(DYFS_->text().toStdString());
   if (!copies) {
     prompt.warn(print_text::kBadCopies);
@@ -186,14 +188,16 @@ bool PrintWindow::makeJob(SheetJob& job) {
   }
   std::vector<std::string> holes;
   if (DXK1_->isChecked()) {
-    context_.order.refresh(context_.project);
-    holes = context_.order.numbers();
+    HoleOrder& order = context_.session.order();
+    order.refresh(context_.session.project());
+    holes = order.numbers();
   } else if (DXK2_->isChecked()) {
-    if (context_.currentHole.empty()) {
+    const std::string& current = context_.session.current().孔号;
+    if (current.empty()) {
       prompt.inform(print_text::kNoCurrentHole);
       return false;
     }
-    holes = {context_.currentHole};
+    holes = {current};
   } else {
     for (const PrintHole& h : printHoles_) holes.push_back(h.孔号);
     if (holes.empty()) {
@@ -202,7 +206,7 @@ bool PrintWindow::makeJob(SheetJob& job) {
     }
   }
   std::string missing;
-  switch (preparePrint(context_.project, holes, job.holes, &missing)) {
+  switch (preparePrint(context_.session.project(), holes, job.holes, &missing)) {
     case PrintPreparation::Ready:
       break;
     case PrintPreparation::NothingToPrint:
@@ -215,10 +219,10 @@ bool PrintWindow::makeJob(SheetJob& job) {
       prompt.error(print_text::kReadFailed);
       return false;
   }
-  job.project = &context_.project;
+  job.project = &context_.session.project();
   job.copies = *copies;
   job.collate = XZK1_->isChecked();
-  job.numbering = readPageNumbering(context_.project);
+  job.numbering = readPageNumbering(context_.session.project());
   job.patterns = context_.patterns;
   job.codec = context_.codec;
   return true;
@@ -227,7 +231,7 @@ bool PrintWindow::makeJob(SheetJob& job) {
 void PrintWindow::printNow() {
   SheetJob job;
   if (!makeJob(job)) return;
-  Prompt& prompt = context_.project.prompt();
+  Prompt& prompt = context_.session.project().prompt();
   if (pdfChosen()) {
     FileRequest request;
     request.save = true;

@@ -26,11 +26,9 @@ class QAbstractSpinBox;
 
 namespace corvane {
 
-class HoleOrder;
 class ImageCodec;
 class PatternSource;
-class Prompt;
-class ProjectDatabase;
+class ProjectSession;
 struct SheetJob;
 
 namespace print_text {
@@ -48,18 +46,16 @@ inline constexpr const char* kPdfFailed = "无法写入PDF文件：";
 }  // namespace print_text
 
 struct PrintWindowContext {
-  ProjectDatabase& project;
-  HoleOrder& order;
-  // The hole on show (its 孔号); only read.
-  std::string currentHole;
+  // The open project; "当前孔" prints its hole on show.
+  ProjectSession& session;
   const PatternSource* patterns = nullptr;
   const ImageCodec* codec = nullptr;
   // The installed printers and the system default; empty: asked from Qt PrintSupport.
-  std::function<QStringList()> printers;
-  std::function<QString()> defaultPrinter;
+  std::function<QStringList()> printers{};
+  std::function<QString()> defaultPrinter{};
   // Runs the job on a printer (tests replace it; default: Qt PrintSupport). False when the
   // printer did not start the job.
-  std::function<bool(const QString& printer, const SheetJob& job)> print;
+  std::function<bool(const QString& printer, const SheetJob& job)> print{};
 };
 
 class PrintWindow : public QDialog {

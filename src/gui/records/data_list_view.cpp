@@ -15,6 +15,7 @@
 
 #include "gui/records/record_editors.h"
 #include "gui/shared/row_list_view.h"
+#include "records/project_session.h"
 #include "store/project_database.h"
 #include "ui/qt_text.h"
 
@@ -232,14 +233,14 @@ void fillTree(QTreeWidget* tree, const std::vector<std::string>& texts) {
 }  // namespace
 
 void DataListView::buildHoleTree() {
-  if (!context_.project.isOpen()) return;
-  fillTree(holeTree_, holeTreeItems(context_.project, context_.order));
+  if (!context_.session.project().isOpen()) return;
+  fillTree(holeTree_, holeTreeItems(context_.session));
 }
 
 void DataListView::buildLayerNumberTree() {
-  if (!context_.project.isOpen()) return;
+  if (!context_.session.project().isOpen()) return;
   const LayerNumberTree tree =
-      layerNumberTreeItems(context_.project, context_.prompt, context_.order);
+      layerNumberTreeItems(context_.session, context_.prompt);
   fillTree(layerNumberTree_, tree.items);
 }
 
@@ -258,7 +259,7 @@ void DataListView::showLists(const ListKey& key) {
 ListWindow* DataListView::listWindow(ListType type) const { return windows_[slot(type)].data(); }
 
 void DataListView::refreshList(ListType type) {
-  ListRows rows = listRows(context_.project, type, key_);
+  ListRows rows = listRows(context_.session.project(), type, key_);
   if (rows.failed) {
     // What a broken read gives is not shown as if it were the whole list.
     context_.prompt.error(kListReadFailed);
@@ -296,7 +297,7 @@ void DataListView::refreshOpenLists() {
 }
 
 void DataListView::reloadShown() {
-  if (!context_.project.isOpen()) return;
+  if (!context_.session.project().isOpen()) return;
   if (tabs_->currentIndex() == 0) {
     buildHoleTree();
     if (key_.kind == ListKind::Hole) {
@@ -375,7 +376,7 @@ void DataListView::openRecord(ListType type, std::int64_t id) {
 }
 
 void DataListView::deleteRecord(ListType type, std::int64_t id) {
-  if (deleteFromList(context_.project, context_.prompt, type, id))
+  if (deleteFromList(context_.session.project(), context_.prompt, type, id))
     apply(refreshAfterChange(type, key_.kind));
 }
 

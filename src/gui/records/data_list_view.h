@@ -22,8 +22,7 @@ class QTreeWidget;
 
 namespace corvane {
 
-class HoleOrder;
-class ProjectDatabase;
+class ProjectSession;
 class Prompt;
 class RowListView;
 
@@ -60,9 +59,8 @@ class ListWindow : public QMdiSubWindow {
 };
 
 struct DataListContext {
-  ProjectDatabase& project;
+  ProjectSession& session;
   Prompt& prompt;
-  HoleOrder& order;
   // What the record editors are opened with; the view sets its own refresh into it.
   std::function<RecordEditorContext()> editorContext;
   // Closes the hole list window, which shares the child-window area.

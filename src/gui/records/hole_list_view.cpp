@@ -8,6 +8,7 @@
 #include "gui/shared/row_list_view.h"
 #include "records/hole_list.h"
 #include "records/hole_order.h"
+#include "records/project_session.h"
 #include "store/project_database.h"
 #include "ui/qt_text.h"
 
@@ -50,8 +51,8 @@ HoleListView::HoleListView(HoleListContext context, QWidget* parent)
 QTreeView* HoleListView::list() const { return rows_->view(); }
 
 void HoleListView::fill() {
-  auto rows = holeListRows(context_.project, context_.order);
-  if (!rows) context_.project.prompt().error(hole_list_text::kReadFailed);
+  auto rows = holeListRows(context_.session);
+  if (!rows) context_.session.project().prompt().error(hole_list_text::kReadFailed);
   showRows(rows.value_or(std::vector<HoleListRow>{}));
   // The hole order is the order of "孔号"; an arrow shown before moves back there.
   if (list()->header()->isSortIndicatorShown()) showSortedBy(kNumberColumn);
@@ -63,8 +64,8 @@ void HoleListView::sortBy(int column) {
     showSortedBy(sortedColumn_);
     return;
   }
-  auto rows = holeListRowsSortedBy(context_.project, context_.order, column);
-  if (!rows) context_.project.prompt().error(hole_list_text::kReadFailed);
+  auto rows = holeListRowsSortedBy(context_.session, column);
+  if (!rows) context_.session.project().prompt().error(hole_list_text::kReadFailed);
   showRows(rows.value_or(std::vector<HoleListRow>{}));
   showSortedBy(column);
 }
@@ -100,9 +101,9 @@ void HoleListView::openSelected() {
   const HoleListRow* row = selectedRow();
   if (!row || row->id <= 0 || !context_.open) return;
   // The place in the order as it is now; a sorted list numbers its rows otherwise.
-  context_.order.refresh(context_.project);
+  context_.session.order().refresh(context_.session.project());
   const HoleListRow chosen = *row;
-  context_.open(chosen, context_.order.positionOf(chosen.孔号));
+  context_.open(chosen, context_.session.order().positionOf(chosen.孔号));
 }
 
 void HoleListView::deleteSelected() {

@@ -15,13 +15,11 @@ class QTreeView;
 
 namespace corvane {
 
-class HoleOrder;
+class ProjectSession;
 class RowListView;
-class ProjectDatabase;
 
 struct HoleListContext {
-  ProjectDatabase& project;
-  HoleOrder& order;
+  ProjectSession& session;
   // The row's hole becomes current at its place in the order; the main window goes back
   // to the chart view, which closes this window.
   std::function<void(const HoleListRow& row, int position)> open;

@@ -16,6 +16,7 @@
 
 #include "common/prompt.h"
 #include "records/hole_order.h"
+#include "records/project_session.h"
 #include "store/project_database.h"
 #include "ui/qt_text.h"
 
@@ -86,9 +87,12 @@ QPushButton* textButton(QWidget* parent, const char* name, const char* text) {
 
 }  // namespace
 
-PileGroupingWindow::PileGroupingWindow(ProjectDatabase& project, HoleOrder& order, Prompt& prompt,
-                                       QWidget* parent)
-    : QWidget(parent, Qt::Window), project_(project), order_(order), prompt_(prompt) {
+PileGroupingWindow::PileGroupingWindow(ProjectSession& session, Prompt& prompt, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      session_(session),
+      project_(session.project()),
+      order_(session.order()),
+      prompt_(prompt) {
   setObjectName(QString::fromUtf8(pile_text::kCaption));
   setWindowTitle(QString::fromUtf8(pile_text::kCaption));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -161,7 +165,7 @@ void PileGroupingWindow::reload() {
     refuseSaving(pile_text::kPilesUnreadable);
   } else if (!saved->empty()) {
     grouping_ = PileGrouping(*saved);
-  } else if (const auto plain = plainHoleRows(project_, order_)) {
+  } else if (const auto plain = plainHoleRows(session_)) {
     grouping_ = PileGrouping(*plain);
   } else {
     refuseSaving(pile_text::kHolesUnreadable);

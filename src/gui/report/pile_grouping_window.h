@@ -23,6 +23,7 @@ namespace corvane {
 
 class HoleOrder;
 class ProjectDatabase;
+class ProjectSession;
 class Prompt;
 
 // The captionless prompt " 请输入桩号： " with the edit box PJK31. Enter with a text
@@ -46,7 +47,7 @@ class PileNumberPrompt : public QDialog {
 class PileGroupingWindow : public QWidget {
   Q_OBJECT
  public:
-  PileGroupingWindow(ProjectDatabase& project, HoleOrder& order, Prompt& prompt, QWidget* parent);
+  PileGroupingWindow(ProjectSession& session, Prompt& prompt, QWidget* parent);
 
   // Asks for the pile number of a merge; the pile number prompt unless a test sets another.
   void setPileNumberSource(std::function<std::optional<std::string>(const std::string&)> ask) {
@@ -85,6 +86,7 @@ class PileGroupingWindow : public QWidget {
   // Shows the list's rows and selects the given ones.
   void fill(const std::vector<int>& select = {});
 
+  ProjectSession& session_;
   ProjectDatabase& project_;
   HoleOrder& order_;
   Prompt& prompt_;

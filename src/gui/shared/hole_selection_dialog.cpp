@@ -11,7 +11,9 @@
 
 #include "common/prompt.h"
 #include "exchange/hole_import.h"
+#include "records/current_hole.h"
 #include "records/hole_list.h"
+#include "records/project_session.h"
 #include "store/project_database.h"
 #include "ui/list_columns.h"
 #include "ui/qt_text.h"
@@ -88,11 +90,11 @@ void HoleSelectionDialog::open(SelectionMode mode) {
   if (openedMode_ == SelectionMode::Import) {
     listed = context_.otherProject ? holeSelectionRows(*context_.otherProject)
                                    : std::vector<SelectionRow>{};
-    if (!listed) context_.project.prompt().error(import_text::kSourceFailed);
+    if (!listed) context_.session.project().prompt().error(import_text::kSourceFailed);
   } else {
     if (context_.beforeListing) context_.beforeListing();
-    listed = holeSelectionRows(context_.project, context_.order);
-    if (!listed) context_.project.prompt().error(hole_list_text::kReadFailed);
+    listed = holeSelectionRows(context_.session);
+    if (!listed) context_.session.project().prompt().error(hole_list_text::kReadFailed);
   }
   // A list that broke off is not offered: no pick from it can be trusted.
   rows_ = listed.value_or(std::vector<SelectionRow>{});
@@ -121,9 +123,9 @@ void HoleSelectionDialog::open(SelectionMode mode) {
   // The hole on show is the one picked unless the user picks another.
   QTreeWidgetItem* current = items.isEmpty() ? nullptr : items.front();
   bool onShow = false;
-  if (!several && !context_.currentHole.empty()) {
+  if (!several && !context_.session.current().孔号.empty()) {
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
-      if (rows_[i].孔号 == context_.currentHole) {
+      if (rows_[i].孔号 == context_.session.current().孔号) {
         current = items[i];
         onShow = true;
         break;
@@ -165,7 +167,7 @@ void HoleSelectionDialog::confirm() {
       if (list_->topLevelItem(i)->isSelected()) selected.push_back(i);
     if (selected.empty()) {
       // The print selection stays as it was; the user picks again or cancels.
-      context_.project.prompt().inform(selection_text::kChooseHole);
+      context_.session.project().prompt().inform(selection_text::kChooseHole);
       return;
     }
     context_.printHoles = printSelection(rows_, selected);
@@ -173,7 +175,7 @@ void HoleSelectionDialog::confirm() {
   } else if (openedMode_ == SelectionMode::Import) {
     const std::vector<SelectionRow> chosen = selectedRows();
     if (chosen.empty()) {
-      context_.project.prompt().inform(selection_text::kChooseHole);
+      context_.session.project().prompt().inform(selection_text::kChooseHole);
       return;
     }
     if (context_.import) context_.import(chosen);

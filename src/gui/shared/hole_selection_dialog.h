@@ -15,13 +15,12 @@ class QTreeWidget;
 
 namespace corvane {
 
-class HoleOrder;
-class ProjectDatabase;
+class ProjectSession;
 class SqlDatabase;
 
 struct HoleSelectionContext {
-  ProjectDatabase& project;
-  HoleOrder& order;
+  // The open project; in the go-to mode its hole on show is the row selected at opening.
+  ProjectSession& session;
   // The print selection that the print-selection mode stores.
   std::vector<PrintHole>& printHoles;
   // Go-to mode: the chosen row's hole becomes current and the chart shows its first page.
@@ -30,9 +29,7 @@ struct HoleSelectionContext {
   std::function<void()> beforeListing;
   // Import mode: the other project, and what "确 定" does with the selected rows.
   SqlDatabase* otherProject = nullptr;
-  std::function<void(const std::vector<SelectionRow>&)> import;
-  // Go-to mode: the hole on show, whose row is selected when the dialog opens.
-  std::string currentHole;
+  std::function<void(const std::vector<SelectionRow>&)> import{};
 };
 
 class HoleSelectionDialog : public QDialog {

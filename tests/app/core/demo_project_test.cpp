@@ -17,8 +17,8 @@ using DemoProject = test::ProjectFixture;
 
 TEST_F(DemoProject, HolesInOrderWithConsistentDerivedValues) {
   std::string error;
-  ASSERT_TRUE(writeDemoProject(project, error)) << error;
-  HoleOrder order;
+  ASSERT_TRUE(writeDemoProject(session, error)) << error;
+  HoleOrder& order = session.order();
   order.load(project);
   EXPECT_EQ(order.numbers(), demoHoleNumbers());
   EXPECT_GE(order.size(), 10);
@@ -72,7 +72,7 @@ TEST_F(DemoProject, HolesInOrderWithConsistentDerivedValues) {
 
 TEST_F(DemoProject, ConclusionsGiveTheRepresentativeStrengthOfTheStatistics) {
   std::string error;
-  ASSERT_TRUE(writeDemoProject(project, error)) << error;
+  ASSERT_TRUE(writeDemoProject(session, error)) << error;
   const auto piles = loadTestedPiles(project);
   ASSERT_TRUE(piles);
   ASSERT_EQ(piles->size(), 8u);
@@ -99,7 +99,7 @@ TEST_F(DemoProject, ConclusionsGiveTheRepresentativeStrengthOfTheStatistics) {
 // group's average.
 TEST_F(DemoProject, SampleRowsAreTestGroupsAtTheMethodsPositions) {
   std::string error;
-  ASSERT_TRUE(writeDemoProject(project, error)) << error;
+  ASSERT_TRUE(writeDemoProject(session, error)) << error;
   const auto piles = loadTestedPiles(project);
   ASSERT_TRUE(piles);
   for (const PileRow& pile : *piles) {
@@ -131,9 +131,10 @@ TEST_F(DemoProject, SampleRowsAreTestGroupsAtTheMethodsPositions) {
                      "and 类型<>'标贯' order by 顶深度)", {h}),
                 numbers);
       rockHoles += rock;
-      if (rock)
+      if (rock) {
         EXPECT_LE(std::stod(text("select 顶深度 from 取样标贯表 where 孔号=? and 类型='岩样'", {h})),
                   d.检测桩长 + 1.0);
+      }
     }
     const PileStatistics stats =
         loadPileStatistics(project, pile, strengthSettings(project)).value();
@@ -153,14 +154,16 @@ TEST_F(DemoProject, SampleRowsAreTestGroupsAtTheMethodsPositions) {
     ASSERT_NE(lowest, nullptr);
     EXPECT_EQ(stats.representative, lowest->average);
     EXPECT_EQ(lowest->count, static_cast<int>(holes.size()));
-    if (rockHoles > 0) EXPECT_EQ(rockHoles, static_cast<int>(holes.size()));
+    if (rockHoles > 0) {
+      EXPECT_EQ(rockHoles, static_cast<int>(holes.size()));
+    }
   }
 }
 
 TEST_F(DemoProject, RefusesAProjectThatHoldsHoles) {
   hole("1");
   std::string error;
-  EXPECT_FALSE(writeDemoProject(project, error));
+  EXPECT_FALSE(writeDemoProject(session, error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(count("select count(*) from 桩号孔号表"), 1);
 }
@@ -170,11 +173,11 @@ TEST(DemoProjectFile, RefusesToOverwrite) {
   test::ScriptedPrompt prompt;
   ProjectDatabase project(prompt);
   std::string error;
-  ASSERT_TRUE(makeDemoProject(dir.path("d.gcs"), project, error)) << error;
+  ASSERT_TRUE(makeDemoProject(dir.path("d.gcs"), project.prompt(), error)) << error;
   EXPECT_FALSE(project.isOpen());
   ProjectDatabase again(prompt);
-  EXPECT_FALSE(makeDemoProject(dir.path("d.gcs"), again, error));
-  ASSERT_EQ(again.openFile(dir.path("d.gcs"), true), OpenError::None);
+  EXPECT_FALSE(makeDemoProject(dir.path("d.gcs"), again.prompt(), error));
+  ASSERT_EQ(again.openFile(dir.path("d.gcs"), Access::ReadOnly), OpenError::None);
   EXPECT_EQ(again.db().scalarInteger("select count(*) from 桩号孔号表"),
             static_cast<long long>(demoHoleNumbers().size()));
 }

@@ -42,7 +42,7 @@ struct FakeView : LifecycleView {
 // Reads the file as another program would, after the session under test.
 std::string readName(const std::string& path) {
   SqlDatabase db;
-  if (!db.openReadOnly(path, kKey)) return "<unreadable>";
+  if (!db.open(path, kKey, OpenMode::ReadOnly)) return "<unreadable>";
   return db.scalarText("SELECT 概况_工程名称 FROM 工程概况表 WHERE id=1");
 }
 
@@ -78,7 +78,7 @@ TEST_F(Lifecycle, NewProjectWritesTheFirstHoleBeforeTheSessionAndEnablesCommands
   EXPECT_FALSE(isPlainSqliteFile(path));
   project.closeProject();  // leaving without saving keeps what the new file already holds
   SqlDatabase check;
-  ASSERT_TRUE(check.open(path, true, kKey, false));
+  ASSERT_TRUE(check.open(path, kKey, OpenMode::ReadWrite));
   EXPECT_EQ(check.scalarText("SELECT 孔号 FROM 桩号孔号表"), "1#");
 }
 
@@ -167,19 +167,19 @@ TEST_F(Lifecycle, OpenFailuresAreToldAndTouchNothing) {
   const std::string plain = dir.path("plain.gcs");
   {
     SqlDatabase p;
-    ASSERT_TRUE(p.open(plain, true, "", true));
+    ASSERT_TRUE(p.open(plain, "", OpenMode::CreateIfMissing));
     ASSERT_TRUE(p.execute("CREATE TABLE other (a)"));
   }
   const std::string foreignKey = dir.path("foreign.gcs");
   {
     SqlDatabase p;
-    ASSERT_TRUE(p.open(foreignKey, true, "another key", true));
+    ASSERT_TRUE(p.open(foreignKey, "another key", OpenMode::CreateIfMissing));
     ASSERT_TRUE(schema::createProjectSchema(p));
   }
   const std::string noTables = dir.path("notables.gcs");
   {
     SqlDatabase p;
-    ASSERT_TRUE(p.open(noTables, true, kKey, true));
+    ASSERT_TRUE(p.open(noTables, kKey, OpenMode::CreateIfMissing));
     ASSERT_TRUE(p.execute("CREATE TABLE other (a)"));
   }
   const std::string cases[] = {dir.path("missing.gcs"), dir.dir().string(), notDb, truncated,
@@ -226,7 +226,7 @@ TEST_F(Lifecycle, EachRefusalOfAnIntactOrDamagedFileSaysWhy) {
     const std::string writing = dir.path("writing.gcs");
     std::filesystem::copy_file(good, writing);
     SqlDatabase w;
-    ASSERT_TRUE(w.open(writing, true, kKey, false));
+    ASSERT_TRUE(w.open(writing, kKey, OpenMode::ReadWrite));
     ASSERT_TRUE(w.execute("PRAGMA cache_size = 2"));
     ASSERT_TRUE(w.beginTransaction());
     for (int i = 0; i < 40; ++i)
@@ -240,27 +240,27 @@ TEST_F(Lifecycle, EachRefusalOfAnIntactOrDamagedFileSaysWhy) {
 
   struct Case {
     std::string path;
-    bool readOnly;
+    Access access;
     OpenError error;
     const char* message;
   };
   const Case cases[] = {
-      {damaged, true, OpenError::Damaged, "工程文件已损坏，无法打开！ ["},
-      {damaged, false, OpenError::Damaged, "工程文件已损坏，无法打开！ ["},
-      {longPath, true, OpenError::PathTooLong, "文件路径太长，无法打开！ ["},
-      {longPath, false, OpenError::PathTooLong, "文件路径太长，无法打开！ ["},
-      {cut, true, OpenError::NeedsRecovery, "须先在程序中打开一次"},
+      {damaged, Access::ReadOnly, OpenError::Damaged, "工程文件已损坏，无法打开！ ["},
+      {damaged, Access::ReadWrite, OpenError::Damaged, "工程文件已损坏，无法打开！ ["},
+      {longPath, Access::ReadOnly, OpenError::PathTooLong, "文件路径太长，无法打开！ ["},
+      {longPath, Access::ReadWrite, OpenError::PathTooLong, "文件路径太长，无法打开！ ["},
+      {cut, Access::ReadOnly, OpenError::NeedsRecovery, "须先在程序中打开一次"},
       // Through a link the journal is beside the file the link points to.
       {[&] {
          std::filesystem::create_symlink(cut, dir.path("link.gcs"));
          return dir.path("link.gcs");
        }(),
-       true, OpenError::NeedsRecovery, "须先在程序中打开一次"},
+       Access::ReadOnly, OpenError::NeedsRecovery, "须先在程序中打开一次"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     const std::string before = test::readFile(c.path);
-    EXPECT_EQ(project.openFile(c.path, c.readOnly), c.error);
+    EXPECT_EQ(project.openFile(c.path, c.access), c.error);
     EXPECT_FALSE(project.isOpen());
     const std::string text = ProjectDatabase::openErrorText(c.error, c.path);
     EXPECT_NE(text.find(c.message), std::string::npos) << text;
@@ -271,21 +271,21 @@ TEST_F(Lifecycle, EachRefusalOfAnIntactOrDamagedFileSaysWhy) {
   ASSERT_EQ(project.openFile(cut), OpenError::None);
   project.closeProject();
   EXPECT_FALSE(std::filesystem::exists(cut + "-journal"));
-  ASSERT_EQ(project.openFile(cut, true), OpenError::None);
+  ASSERT_EQ(project.openFile(cut, Access::ReadOnly), OpenError::None);
   EXPECT_EQ(project.db().scalarInteger("SELECT count(*) FROM 分层表"), 0);
   project.closeProject();
 
   // Another program in the middle of writing the file: in use, said after a short wait.
   {
     SqlDatabase holder;
-    ASSERT_TRUE(holder.open(good, true, kKey, false));
+    ASSERT_TRUE(holder.open(good, kKey, OpenMode::ReadWrite));
     ASSERT_TRUE(holder.execute("PRAGMA locking_mode = EXCLUSIVE"));
     ASSERT_TRUE(holder.execute("BEGIN EXCLUSIVE"));
-    EXPECT_EQ(project.openFile(good, true), OpenError::Locked);
+    EXPECT_EQ(project.openFile(good, Access::ReadOnly), OpenError::Locked);
     EXPECT_EQ(ProjectDatabase::openErrorText(OpenError::Locked, good),
               "工程文件正被其他程序使用，无法打开！ [" + good + "]");
   }
-  EXPECT_EQ(project.openFile(good, true), OpenError::None);
+  EXPECT_EQ(project.openFile(good, Access::ReadOnly), OpenError::None);
 }
 
 TEST_F(Lifecycle, ASaveWaitsForReadersAndKeepsTheChangesWhileTheyStay) {
@@ -296,7 +296,7 @@ TEST_F(Lifecycle, ASaveWaitsForReadersAndKeepsTheChangesWhileTheyStay) {
   {
     // Another program in the middle of reading the file.
     SqlDatabase reader;
-    ASSERT_TRUE(reader.openReadOnly(path, kKey));
+    ASSERT_TRUE(reader.open(path, kKey, OpenMode::ReadOnly));
     ASSERT_TRUE(reader.beginTransaction());
     EXPECT_EQ(reader.scalarText("SELECT 概况_工程名称 FROM 工程概况表 WHERE id=1"), "");
     prompt.calls.clear();
@@ -306,7 +306,7 @@ TEST_F(Lifecycle, ASaveWaitsForReadersAndKeepsTheChangesWhileTheyStay) {
     EXPECT_TRUE(project.isChanged());
     // Readers arriving now are not shut out by the failed save.
     SqlDatabase late;
-    ASSERT_TRUE(late.openReadOnly(path, kKey));
+    ASSERT_TRUE(late.open(path, kKey, OpenMode::ReadOnly));
     ASSERT_TRUE(late.setBusyTimeout(0));
     bool read = false;
     EXPECT_EQ(late.scalarText("SELECT 概况_工程名称 FROM 工程概况表 WHERE id=1", {}, &read), "");
@@ -345,7 +345,7 @@ TEST_F(Lifecycle, ASecondOpenerIsRefusedWhileTheProjectIsOpen) {
   EXPECT_FALSE(otherLife.openProject(path));
   EXPECT_TRUE(otherPrompt.saw("工程文件正被其他程序使用"));
   // Reading without writing stays possible.
-  EXPECT_EQ(other.openFile(path, true), OpenError::None);
+  EXPECT_EQ(other.openFile(path, Access::ReadOnly), OpenError::None);
   other.closeProject();
   project.closeProject();
   EXPECT_TRUE(otherLife.openProject(path));
@@ -495,7 +495,7 @@ TEST_F(Lifecycle, AProjectReplacedWhileOpenLosesNoWork) {
   EXPECT_EQ(readName(path), "另一份") << "the other program's file is left alone";
   {
     SqlDatabase check;
-    ASSERT_TRUE(check.openReadOnly(rescued, kKey));
+    ASSERT_TRUE(check.open(rescued, kKey, OpenMode::ReadOnly));
     EXPECT_EQ(check.scalarInteger("SELECT count(*) FROM 施工资料表"), 200);
     EXPECT_EQ(check.scalarText("PRAGMA integrity_check"), "ok");
     // New rows go on from the ids the work had reached.
@@ -514,7 +514,7 @@ TEST_F(Lifecycle, OpeningClearsStaleTemporaryFilesAndReadingLeavesNothing) {
   project.closeProject();
   test::writeFile(dir.path(".corvane-Ab12Cd"), "left by a kill");
   test::writeFile(dir.path(".corvane-Ab12Cd-journal"), "left by a kill");
-  ASSERT_EQ(project.openFile(path, true), OpenError::None);
+  ASSERT_EQ(project.openFile(path, Access::ReadOnly), OpenError::None);
   project.closeProject();
   EXPECT_TRUE(std::filesystem::exists(dir.path(".corvane-Ab12Cd")));
   ASSERT_EQ(project.openFile(path), OpenError::None);
@@ -525,11 +525,11 @@ TEST_F(Lifecycle, OpeningClearsStaleTemporaryFilesAndReadingLeavesNothing) {
   // A file in WAL mode (made so by another program): reading it leaves no -wal or -shm.
   {
     SqlDatabase other;
-    ASSERT_TRUE(other.open(path, true, kKey, false));
+    ASSERT_TRUE(other.open(path, kKey, OpenMode::ReadWrite));
     ASSERT_EQ(other.scalarText("PRAGMA journal_mode=WAL"), "wal");
   }
   ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
-  ASSERT_EQ(project.openFile(path, true), OpenError::None);
+  ASSERT_EQ(project.openFile(path, Access::ReadOnly), OpenError::None);
   EXPECT_TRUE(std::filesystem::exists(path + "-shm")) << "made by the library while open";
   project.closeProject();
   EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
@@ -537,10 +537,10 @@ TEST_F(Lifecycle, OpeningClearsStaleTemporaryFilesAndReadingLeavesNothing) {
   // WAL files another program keeps are not the reader's to remove.
   {
     SqlDatabase other;
-    ASSERT_TRUE(other.open(path, true, kKey, false));
+    ASSERT_TRUE(other.open(path, kKey, OpenMode::ReadWrite));
     ASSERT_TRUE(other.execute("PRAGMA wal_autocheckpoint=0"));
     ASSERT_TRUE(other.execute("UPDATE 工程概况表 SET 概况_工程名称='wal' WHERE id=1"));
-    ASSERT_EQ(project.openFile(path, true), OpenError::None);
+    ASSERT_EQ(project.openFile(path, Access::ReadOnly), OpenError::None);
     project.closeProject();
     EXPECT_TRUE(std::filesystem::exists(path + "-wal"));
     EXPECT_TRUE(std::filesystem::exists(path + "-shm"));

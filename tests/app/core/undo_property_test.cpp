@@ -14,6 +14,7 @@
 #include "patterns/settings_form.h"
 #include "records/current_hole.h"
 #include "records/data_lists.h"
+#include "records/header_fields.h"
 #include "records/hole_edit.h"
 #include "records/hole_order.h"
 #include "records/record_edits.h"
@@ -30,13 +31,13 @@ class UndoProperty : public test::ProjectFixture {
   void SetUp() override {
     test::ProjectFixture::SetUp();
     std::string error;
-    ASSERT_TRUE(writeDemoProject(project, error)) << error;
+    ASSERT_TRUE(writeDemoProject(session, error)) << error;
     ASSERT_TRUE(project.save());
     project.history().clear();
     order.refresh(project);
     // The holes to import come from a second example project, under the same numbers.
     ProjectDatabase other(prompt);
-    ASSERT_TRUE(makeDemoProject(dir.path("source.gcs"), other, error)) << error;
+    ASSERT_TRUE(makeDemoProject(dir.path("source.gcs"), other.prompt(), error)) << error;
   }
 
   std::string dump() { return test::dumpTables(project.db()); }
@@ -141,16 +142,16 @@ class UndoProperty : public test::ProjectFixture {
            }
          }},
         {"add hole",
-         [this] { addHole(project, order, current, "N" + std::to_string(pick(1000)), pick(2) == 0); }},
+         [this] { addHole(session, "N" + std::to_string(pick(1000)), pick(2) == 0); }},
         {"rename hole",
-         [this] { renameHole(project, order, current, current.孔号 + "-" + std::to_string(pick(9))); }},
+         [this] { renameHole(session, current.孔号 + "-" + std::to_string(pick(9))); }},
         {"delete hole",
          [this] {
            if (order.size() <= 2) return;
            prompt.answers.push_back(Answer::Yes);
-           deleteHole(project, order, current, current.孔号, pick(2) == 0);
+           deleteHole(session, current.孔号, pick(2) == 0);
          }},
-        {"data retrieval", [this] { runDataRetrieval(project, order); }},
+        {"data retrieval", [this] { runDataRetrieval(session); }},
         {"import holes",
          [this] {
            SqlDatabase source;
@@ -159,7 +160,7 @@ class UndoProperty : public test::ProjectFixture {
            std::vector<std::string> chosen = {numbers[static_cast<std::size_t>(pick(static_cast<int>(numbers.size())))]};
            if (pick(2)) chosen.push_back(numbers.back());
            const ImportResult r = importHoles(project, source, chosen);
-           showLastImported(project, order, current, r);
+           showLastImported(session, r);
          }},
         {"import table",
          [this] {
@@ -190,7 +191,7 @@ class UndoProperty : public test::ProjectFixture {
          }},
         {"pile grouping",
          [this] {
-           std::vector<PileRow> rows = plainHoleRows(project, order).value_or(std::vector<PileRow>{});
+           std::vector<PileRow> rows = plainHoleRows(session).value_or(std::vector<PileRow>{});
            if (rows.size() > 1) {
              PileGrouping grouping(rows);
              grouping.merge({0, 1}, "P" + std::to_string(pick(20)));
@@ -216,8 +217,8 @@ class UndoProperty : public test::ProjectFixture {
   }
 
   std::mt19937 rng;
-  HoleOrder order;
-  CurrentHole current;
+  HoleOrder& order = session.order();
+  CurrentHole& current = session.current();
 };
 
 TEST_F(UndoProperty, RandomEditsUndoAndRedoExactly) {

@@ -20,7 +20,9 @@
 #include "gui/chart/print_window.h"
 #include "gui/shared/hole_selection_dialog.h"
 #include "qt_test_support.h"
+#include "records/current_hole.h"
 #include "records/hole_order.h"
+#include "records/project_session.h"
 #include "ui/sheet_printing.h"
 // moc cannot read the Chinese identifiers of the records headers.
 #ifndef Q_MOC_RUN
@@ -39,15 +41,17 @@ class PrintWindowTest : public QObject {
  private:
   QTemporaryDir dir;
   test::ScriptedAnswers prompt{Answer::Ok};
-  std::unique_ptr<ProjectDatabase> project;
-  HoleOrder order;
+  ProjectSession session{prompt};
+  ProjectDatabase* project = &session.project();
+  HoleOrder& order = session.order();
   // What the printer received: the printer's name and the job, per print.
   std::vector<std::pair<QString, SheetJob>> printed;
   bool printerStarts = true;
   int files = 0;
 
-  PrintWindow* openWindow(const std::string& current = "2#") {
-    PrintWindowContext c{*project, order, current, nullptr, nullptr,
+  PrintWindow* openWindow(const std::string& onShow = "2#") {
+    session.current().孔号 = onShow;
+    PrintWindowContext c{session, nullptr, nullptr,
                          [] { return QStringList{u("甲打印机"), u("乙打印机")}; },
                          [] { return u("乙打印机"); },
                          [this](const QString& name, const SheetJob& job) {
@@ -68,10 +72,12 @@ class PrintWindowTest : public QObject {
 
  private slots:
   void init() {
-    project = std::make_unique<ProjectDatabase>(prompt);
+    project->closeProject();
+    order.clear();
+    session.current().clear();
     const std::string path = dir.filePath(QStringLiteral("d%1.gcs").arg(++files)).toStdString();
     std::string error;
-    QVERIFY2(makeDemoProject(path, *project, error), error.c_str());
+    QVERIFY2(makeDemoProject(path, project->prompt(), error), error.c_str());
     QCOMPARE(project->openFile(path), OpenError::None);
     order.refresh(*project);
     printed.clear();
@@ -82,7 +88,7 @@ class PrintWindowTest : public QObject {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (qobject_cast<PrintWindow*>(w)) w->close();
     QApplication::processEvents();
-    project.reset();
+    project->closeProject();
   }
 
   void controlsAndTheirStartingState() {

@@ -32,7 +32,7 @@ QByteArray png(QColor c) { return test::solidPng(c); }
 QString makeStore(const QTemporaryDir& dir) {
   const QString path = dir.filePath(QStringLiteral("YXHW.DLL"));
   SqlDatabase db;
-  db.open(ss(path), true, patternStoreKey(), true);
+  db.open(ss(path), patternStoreKey(), OpenMode::CreateIfMissing);
   db.execute("CREATE TABLE 花纹表 (id INTEGER PRIMARY KEY AUTOINCREMENT, 岩性定名 TEXT, 花纹 BLOB)");
   db.beginTransaction();
   const QByteArray black = png(Qt::black), red = png(Qt::red);
@@ -144,7 +144,7 @@ class PatternManagerTest : public QObject {
     w.show();
     {
       SqlDatabase db;
-      QVERIFY(db.open(ss(path), true, patternStoreKey(), false));
+      QVERIFY(db.open(ss(path), patternStoreKey(), OpenMode::ReadWrite));
       QVERIFY(db.execute("INSERT INTO 花纹表 (岩性定名, 花纹) VALUES (?1, ?2)", {std::string("外部"), BindValue::blob({})}));
     }
     QCOMPARE(lib.names().size(), size_t(129));

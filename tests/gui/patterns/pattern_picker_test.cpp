@@ -31,7 +31,7 @@ QByteArray pngOf(QColor colour) { return test::solidPng(colour, 16); }
 QString makeStore(const QTemporaryDir& dir, int n, const std::map<int, QByteArray>& special = {}) {
   const QString path = dir.filePath(QStringLiteral("YXHW.DLL"));
   SqlDatabase db;
-  if (!db.open(ss(path), true, patternStoreKey(), true)) return {};
+  if (!db.open(ss(path), patternStoreKey(), OpenMode::CreateIfMissing)) return {};
   db.execute("CREATE TABLE 花纹表 (id INTEGER PRIMARY KEY AUTOINCREMENT, 岩性定名 TEXT, 花纹 BLOB)");
   const QByteArray black = pngOf(Qt::black);
   for (int i = 1; i <= n; ++i) {

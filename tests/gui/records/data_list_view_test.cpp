@@ -36,9 +36,9 @@ QStringList itemsOf(QTreeWidget* tree) {
 // window lays it out.
 struct ViewFixture {
   EditorFixture f;
-  HoleOrder order;
+  HoleOrder& order = f.session.order();
   int holeListCloses = 0;
-  DataListView view{DataListContext{f.project, f.prompt, order, [this] { return f.context(); },
+  DataListView view{DataListContext{f.session, f.prompt, [this] { return f.context(); },
                                     [this] { ++holeListCloses; }}};
 
   ViewFixture() {

@@ -16,6 +16,7 @@
 #include "common/prompt.h"
 #include "qt_test_support.h"
 #include "gui/records/record_editor_context.h"
+#include "records/project_session.h"
 #include "store/project_database.h"
 
 namespace corvane::test {
@@ -44,7 +45,8 @@ class TestPatterns : public PatternSource {
 struct EditorFixture {
   QTemporaryDir dir;
   ScriptedAnswers prompt;
-  ProjectDatabase project{prompt, "editor-test-key"};
+  ProjectSession session{prompt, "editor-test-key"};
+  ProjectDatabase& project = session.project();
   TestPatterns patterns{{"砂岩", "泥岩", "粉砂岩"}};
   int redraws = 0;
   int refreshes = 0;
@@ -63,7 +65,7 @@ struct EditorFixture {
   void redraw() {
     ++redraws;
     surface = RecordingSurface();
-    redrawChart(surface, ChartContext{project, holeId, page, &patterns, nullptr, true, nullptr});
+    redrawChart(surface, ChartContext{project, holeId, page, &patterns, nullptr, true});
   }
   std::size_t drawn(const std::string& text) const { return surface.writesOf(text).size(); }
 

@@ -10,6 +10,7 @@
 #include "gui/records/hole_list_view.h"
 #include "gui/shared/row_list_view.h"
 #include "records/hole_order.h"
+#include "records/project_session.h"
 #include "store/project_database.h"
 // moc cannot read the Chinese identifiers of the records headers.
 #ifndef Q_MOC_RUN
@@ -31,23 +32,24 @@ class HoleListViewTest : public QObject {
  private:
   QTemporaryDir dir;
   test::ScriptedAnswers prompt{Answer::Yes};
-  std::unique_ptr<ProjectDatabase> project;
-  HoleOrder order;
-  CurrentHole current;
+  ProjectSession session{prompt, "list-test-key"};
+  ProjectDatabase* project = &session.project();
+  HoleOrder& order = session.order();
+  CurrentHole& current = session.current();
   int files = 0;
   std::unique_ptr<HoleListView> view;
 
   void makeView() {
     view = std::make_unique<HoleListView>(HoleListContext{
-        *project, order,
+        session,
         [this](const HoleListRow& row, int position) {
-          showHole(*project, current, row.id, position);
+          showHole(session, row.id, position);
           // The main window closes the list when it returns to the chart view.
           view->close();
           view.release()->deleteLater();
         },
         [this](const std::string& number) {
-          return deleteHole(*project, order, current, number, false).deleted;
+          return deleteHole(session, number, false).deleted;
         }});
     view->resize(900, 300);
     view->show();
@@ -62,7 +64,9 @@ class HoleListViewTest : public QObject {
 
  private slots:
   void init() {
-    project = std::make_unique<ProjectDatabase>(prompt, "list-test-key");
+    project->closeProject();
+    order.clear();
+    current.clear();
     QVERIFY(project->createFile(dir.filePath(QStringLiteral("p%1.gcs").arg(++files)).toStdString()));
     QVERIFY(project->beginSession());
     const std::pair<const char*, double> holes[] = {{"3", 30}, {"1", 10.5}, {"2", 25}, {"10", 12.5}};
@@ -78,7 +82,7 @@ class HoleListViewTest : public QObject {
   }
   void cleanup() {
     view.reset();
-    project.reset();
+    project->closeProject();
   }
 
   void columnsAndHoleOrder() {

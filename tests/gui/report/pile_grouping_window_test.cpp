@@ -42,7 +42,6 @@ class PileGroupingWindowTest : public QObject {
 
  private:
   std::unique_ptr<test::ScratchProject> scratch;
-  HoleOrder order;
   QPointer<PileGroupingWindow> window;
   std::vector<std::string> proposals;
 
@@ -54,7 +53,7 @@ class PileGroupingWindowTest : public QObject {
   }
 
   void openWindow(std::optional<std::string> answer) {
-    window = new PileGroupingWindow(scratch->project, order, scratch->prompt, nullptr);
+    window = new PileGroupingWindow(scratch->session, scratch->prompt, nullptr);
     window->setPileNumberSource([this, answer](const std::string& proposal) {
       proposals.push_back(proposal);
       return answer;

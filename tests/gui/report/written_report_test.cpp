@@ -35,8 +35,7 @@ struct Demo {
   std::string path = dir.filePath(QStringLiteral("demo.gcs")).toStdString();
   bool open() {
     std::string error;
-    ProjectDatabase maker(prompt);
-    return makeDemoProject(path, maker, error) && project.openFile(path) == OpenError::None;
+    return makeDemoProject(path, prompt, error) && project.openFile(path) == OpenError::None;
   }
   std::string out(const char* name) const { return dir.filePath(u(name)).toStdString(); }
 };

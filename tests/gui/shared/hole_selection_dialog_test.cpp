@@ -10,6 +10,7 @@
 #include "gui/shared/hole_selection_dialog.h"
 #include "qt_test_support.h"
 #include "records/hole_order.h"
+#include "records/project_session.h"
 #include "store/project_database.h"
 // moc cannot read the Chinese identifiers of the records headers.
 #ifndef Q_MOC_RUN
@@ -25,22 +26,22 @@ class HoleSelectionDialogTest : public QObject {
  private:
   QTemporaryDir dir;
   test::ScriptedAnswers prompt;
-  std::unique_ptr<ProjectDatabase> project;
-  HoleOrder order;
-  CurrentHole current;
+  ProjectSession session{prompt, "dialog-test-key"};
+  ProjectDatabase* project = &session.project();
+  HoleOrder& order = session.order();
+  CurrentHole& current = session.current();
   std::vector<PrintHole> printHoles;
   int captions = 0;
   int redraws = 0;
   int files = 0;
 
   HoleSelectionDialog* openDialog(SelectionMode mode = SelectionMode::GoTo) {
-    HoleSelectionContext c{*project, order, printHoles,
+    HoleSelectionContext c{session, printHoles,
                            [this](const SelectionRow& r) {
-                             showHole(*project, current, r.id, r.serial);
+                             showHole(session, r.id, r.serial);
                              ++redraws;
                            },
                            [this] { ++captions; }};
-    c.currentHole = current.孔号;
     auto* d = new HoleSelectionDialog(std::move(c), nullptr);
     d->open(mode);
     return d;
@@ -53,7 +54,9 @@ class HoleSelectionDialogTest : public QObject {
 
  private slots:
   void init() {
-    project = std::make_unique<ProjectDatabase>(prompt, "dialog-test-key");
+    project->closeProject();
+    order.clear();
+    current.clear();
     QVERIFY(project->createFile(dir.filePath(QStringLiteral("p%1.gcs").arg(++files)).toStdString()));
     QVERIFY(project->beginSession());
     // Stored out of order; the list shows the hole order.
@@ -68,7 +71,7 @@ class HoleSelectionDialogTest : public QObject {
     captions = redraws = 0;
     prompt.asked.clear();
   }
-  void cleanup() { project.reset(); }
+  void cleanup() { project->closeProject(); }
 
   void goToModeListsTheColumnsAndGoesToTheThirdRow() {
     HoleSelectionDialog* d = openDialog();
