@@ -262,7 +262,11 @@ void EditHistory::changed() {
 // ---------------------------------------------------------------- Undo and redo
 
 bool EditHistory::replay(const PackedRows& log, std::string& why) {
-  // One prepared statement per table and kind of change, for the whole replay.
+  // One prepared statement per table and kind of change, for the whole replay. Inserts and
+  // updates say OR FAIL: a statement that may abort on a taken id and fires a trigger
+  // makes SQLite copy every page it touches into a statement journal, encrypted, before it
+  // writes, which took most of the time of a large redo. Each statement changes one row and
+  // any failure rolls the whole replay back, so there is nothing a statement journal keeps.
   std::map<std::pair<std::size_t, int>, SqlRecordset> statements;
   const auto statement = [&](std::size_t k, int op) -> SqlRecordset& {
     SqlRecordset& rs = statements[{k, op}];
@@ -273,7 +277,7 @@ bool EditHistory::replay(const PackedRows& log, std::string& why) {
     if (op == kInserted) {
       sql = "DELETE FROM " + table + " WHERE " + t.rowid + "=?";
     } else if (op == kUpdated) {
-      sql = "UPDATE " + table + " SET ";
+      sql = "UPDATE OR FAIL " + table + " SET ";
       for (std::size_t c = 0; c < t.columns.size(); ++c)
         sql += (c ? ", " : "") + identifier(t.columns[c]) + "=?";
       if (!t.rowidIsColumn) sql += ", " + t.rowid + "=?";
@@ -282,7 +286,7 @@ bool EditHistory::replay(const PackedRows& log, std::string& why) {
       std::string names = t.rowidIsColumn ? "" : t.rowid + ", ";
       for (std::size_t c = 0; c < t.columns.size(); ++c)
         names += (c ? ", " : "") + identifier(t.columns[c]);
-      sql = "INSERT INTO " + table + " (" + names + ") VALUES (" +
+      sql = "INSERT OR FAIL INTO " + table + " (" + names + ") VALUES (" +
             schema::placeholders(t.columns.size() + (t.rowidIsColumn ? 0 : 1)) + ")";
     }
     rs = db_.prepare(sql);
