@@ -234,6 +234,28 @@ TEST_F(EditHistoryTest, TheLimitsDropTheOldestStepsWhole) {
   EXPECT_GT(history().recordedBytes(), 4000u);
 }
 
+TEST_F(EditHistoryTest, TheRecordedSizeFollowsEveryChangeOfTheStack) {
+  // The size is kept up to date step by step, not summed anew: each way the stack changes
+  // must bring it to what the steps left take. The steps below log the same row and
+  // values of the same types under names of the same length, so each takes as much.
+  place = {};
+  edit("一", "UPDATE 桩号孔号表 SET 比例=1");
+  const std::size_t one = history().recordedBytes();
+  edit("二", "UPDATE 桩号孔号表 SET 比例=2");
+  EXPECT_EQ(history().recordedBytes(), 2 * one);
+  ASSERT_EQ(project.undo().outcome, StepOutcome::Done);
+  ASSERT_EQ(project.undo().outcome, StepOutcome::Done);
+  EXPECT_EQ(history().recordedBytes(), 2 * one);
+  ASSERT_EQ(project.redo().outcome, StepOutcome::Done);
+  EXPECT_EQ(history().recordedBytes(), 2 * one);
+  edit("三", "UPDATE 桩号孔号表 SET 比例=3");  // drops 二
+  EXPECT_EQ(history().recordedBytes(), 2 * one);
+  history().setLimits(1, EditHistory::kMaxBytes);  // drops 一
+  EXPECT_EQ(history().recordedBytes(), one);
+  history().clear();
+  EXPECT_EQ(history().recordedBytes(), 0u);
+}
+
 TEST_F(EditHistoryTest, AStepTheFileRefusesLeavesProjectAndStackAsTheyWere) {
   edit("增加分层 2 (ZK1)", "INSERT INTO 分层表 (孔号, 层号) VALUES ('ZK1', '2')");
   edit("修改比例 (ZK1)", "UPDATE 桩号孔号表 SET 比例=300");
