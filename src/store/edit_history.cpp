@@ -114,14 +114,18 @@ bool EditHistory::makeTriggers() {
     const std::string name = "corvane_undo_" + std::to_string(k);
     std::string former;
     // An update that leaves every value as it was (type included) changes nothing and is
-    // no part of a step.
+    // no part of a step. The values are compared first: a real change stops the test at
+    // its column, and the types (two function calls a column) are only looked at when
+    // every value compares equal, as 1 and 1.0 do.
     std::string differs = "old." + t.rowid + " IS NOT new." + t.rowid;
+    std::string types;
     for (const std::string& c : t.columns) {
       const std::string column = identifier(c);
       former += ", old." + column;
-      differs += " OR old." + column + " IS NOT new." + column + " OR typeof(old." + column +
-                 ") IS NOT typeof(new." + column + ")";
+      differs += " OR old." + column + " IS NOT new." + column;
+      types += " OR typeof(old." + column + ") IS NOT typeof(new." + column + ")";
     }
+    differs += types;
     const std::string counter =
         hasSequence_ ? ", (SELECT seq FROM main.sqlite_sequence WHERE name=" + literal(t.name) + ")"
                      : std::string();
@@ -195,44 +199,45 @@ void EditHistory::endStep() {
   }
   Step step;
   step.name = named_ ? openName_ : history_text::kUnnamed;
-  step.log = std::move(pending_);
-  step.log.shrink();
-  pending_ = PackedRows();
+  step.log = takePending();
   step.before = std::move(openPlace_);
   push(std::move(step));
+}
+
+PackedRows EditHistory::takePending() {
+  // The step keeps a copy of just its size. The buffer stays for the next step, whose
+  // rows then cost no allocations, unless a large step made it large.
+  PackedRows log = pending_;
+  if (pending_.bytes() > kKeptPendingBytes)
+    pending_ = PackedRows();
+  else
+    pending_.clear();
+  return log;
 }
 
 void EditHistory::push(Step step) {
   // A new edit after an undo: the steps taken back cannot come again.
   if (position_ < steps_.size()) {
+    for (std::size_t i = position_; i < steps_.size(); ++i) bytes_ -= stepBytes(steps_[i]);
     steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(position_), steps_.end());
     if (saved_ != kUnreachable && saved_ > position_) saved_ = kUnreachable;
   }
+  bytes_ += stepBytes(step);
   steps_.push_back(std::move(step));
   ++position_;
-  recount();
   trim(position_ - 1);
   changed();
 }
 
-namespace {
-std::size_t stepBytes(const PackedRows& log, const std::string& name, const EditPlace& a,
-                      const EditPlace& b) {
-  return log.bytes() + name.size() + a.hole.size() + b.hole.size() + 128;
-}
-}  // namespace
-
-void EditHistory::recount() {
-  bytes_ = 0;
-  for (const Step& s : steps_) bytes_ += stepBytes(s.log, s.name, s.before, s.after);
+std::size_t EditHistory::stepBytes(const Step& s) {
+  return s.log.bytes() + s.name.size() + s.before.hole.size() + s.after.hole.size() + 128;
 }
 
 void EditHistory::trim(std::size_t keep) {
   // Only steps that can be undone go, oldest first; a step that was undone is kept with
   // every step after it, or redo would skip one.
   while ((steps_.size() > maxSteps_ || bytes_ > maxBytes_) && position_ > 0 && keep > 0) {
-    const Step& s = steps_.front();
-    bytes_ -= stepBytes(s.log, s.name, s.before, s.after);
+    bytes_ -= stepBytes(steps_.front());
     steps_.pop_front();
     --position_;
     --keep;
@@ -262,7 +267,11 @@ void EditHistory::changed() {
 // ---------------------------------------------------------------- Undo and redo
 
 bool EditHistory::replay(const PackedRows& log, std::string& why) {
-  // One prepared statement per table and kind of change, for the whole replay.
+  // One prepared statement per table and kind of change, for the whole replay. Inserts and
+  // updates say OR FAIL: a statement that may abort on a taken id and fires a trigger
+  // makes SQLite copy every page it touches into a statement journal, encrypted, before it
+  // writes, which took most of the time of a large redo. Each statement changes one row and
+  // any failure rolls the whole replay back, so there is nothing a statement journal keeps.
   std::map<std::pair<std::size_t, int>, SqlRecordset> statements;
   const auto statement = [&](std::size_t k, int op) -> SqlRecordset& {
     SqlRecordset& rs = statements[{k, op}];
@@ -273,7 +282,7 @@ bool EditHistory::replay(const PackedRows& log, std::string& why) {
     if (op == kInserted) {
       sql = "DELETE FROM " + table + " WHERE " + t.rowid + "=?";
     } else if (op == kUpdated) {
-      sql = "UPDATE " + table + " SET ";
+      sql = "UPDATE OR FAIL " + table + " SET ";
       for (std::size_t c = 0; c < t.columns.size(); ++c)
         sql += (c ? ", " : "") + identifier(t.columns[c]) + "=?";
       if (!t.rowidIsColumn) sql += ", " + t.rowid + "=?";
@@ -282,7 +291,7 @@ bool EditHistory::replay(const PackedRows& log, std::string& why) {
       std::string names = t.rowidIsColumn ? "" : t.rowid + ", ";
       for (std::size_t c = 0; c < t.columns.size(); ++c)
         names += (c ? ", " : "") + identifier(t.columns[c]);
-      sql = "INSERT INTO " + table + " (" + names + ") VALUES (" +
+      sql = "INSERT OR FAIL INTO " + table + " (" + names + ") VALUES (" +
             schema::placeholders(t.columns.size() + (t.rowidIsColumn ? 0 : 1)) + ")";
     }
     rs = db_.prepare(sql);
@@ -377,9 +386,8 @@ StepResult EditHistory::move(bool undoing) {
     return r;
   }
   // What the replay logged takes the replay back: the step's other direction.
-  step.log = std::move(pending_);
-  step.log.shrink();
-  pending_ = PackedRows();
+  bytes_ -= stepBytes(step);
+  step.log = takePending();
   if (undoing) {
     step.after = here;
     --position_;
@@ -389,7 +397,7 @@ StepResult EditHistory::move(bool undoing) {
     r.place = step.after.hole.empty() ? step.before : step.after;
   }
   r.outcome = StepOutcome::Done;
-  recount();
+  bytes_ += stepBytes(step);
   trim(at);
   changed();
   return r;

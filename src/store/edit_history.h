@@ -150,9 +150,11 @@ class EditHistory {
   bool replay(const PackedRows& log, std::string& why);
   StepResult move(bool undoing);
   void push(Step step);
+  // The log of the step in the making, for a step to keep; empties it.
+  PackedRows takePending();
+  static std::size_t stepBytes(const Step& s);
   // Drops the oldest steps while over a limit, never the step at `keep`.
   void trim(std::size_t keep);
-  void recount();
   void changed();
 
   SqlDatabase& db_;
@@ -172,7 +174,10 @@ class EditHistory {
   // The position of the saved state; kUnreachable once its steps were dropped.
   static constexpr std::size_t kUnreachable = static_cast<std::size_t>(-1);
   std::size_t saved_ = 0;
+  // The sum of stepBytes over the steps, kept up to date with every change of them.
   std::size_t bytes_ = 0;
+  // The largest buffer the step in the making keeps between steps.
+  static constexpr std::size_t kKeptPendingBytes = std::size_t{64} << 10;
   std::size_t maxSteps_ = kMaxSteps;
   std::size_t maxBytes_ = kMaxBytes;
   std::function<EditPlace()> placeSource_;

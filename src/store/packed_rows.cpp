@@ -101,11 +101,6 @@ void PackedRows::truncate(std::size_t n) {
   starts_.resize(n);
 }
 
-void PackedRows::shrink() {
-  bytes_.shrink_to_fit();
-  starts_.shrink_to_fit();
-}
-
 void PackedRows::clear() {
   bytes_.clear();
   starts_.clear();

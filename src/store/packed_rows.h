@@ -38,8 +38,6 @@ class PackedRows {
   // Keeps the first n rows.
   void truncate(std::size_t n);
   void clear();
-  // Gives back the room kept for rows to come (a log that is complete).
-  void shrink();
 
  private:
   void addSized(char kind, std::string_view v);

@@ -234,6 +234,28 @@ TEST_F(EditHistoryTest, TheLimitsDropTheOldestStepsWhole) {
   EXPECT_GT(history().recordedBytes(), 4000u);
 }
 
+TEST_F(EditHistoryTest, TheRecordedSizeFollowsEveryChangeOfTheStack) {
+  // The size is kept up to date step by step, not summed anew: each way the stack changes
+  // must bring it to what the steps left take. The steps below log the same row and
+  // values of the same types under names of the same length, so each takes as much.
+  place = {};
+  edit("一", "UPDATE 桩号孔号表 SET 比例=1");
+  const std::size_t one = history().recordedBytes();
+  edit("二", "UPDATE 桩号孔号表 SET 比例=2");
+  EXPECT_EQ(history().recordedBytes(), 2 * one);
+  ASSERT_EQ(project.undo().outcome, StepOutcome::Done);
+  ASSERT_EQ(project.undo().outcome, StepOutcome::Done);
+  EXPECT_EQ(history().recordedBytes(), 2 * one);
+  ASSERT_EQ(project.redo().outcome, StepOutcome::Done);
+  EXPECT_EQ(history().recordedBytes(), 2 * one);
+  edit("三", "UPDATE 桩号孔号表 SET 比例=3");  // drops 二
+  EXPECT_EQ(history().recordedBytes(), 2 * one);
+  history().setLimits(1, EditHistory::kMaxBytes);  // drops 一
+  EXPECT_EQ(history().recordedBytes(), one);
+  history().clear();
+  EXPECT_EQ(history().recordedBytes(), 0u);
+}
+
 TEST_F(EditHistoryTest, AStepTheFileRefusesLeavesProjectAndStackAsTheyWere) {
   edit("增加分层 2 (ZK1)", "INSERT INTO 分层表 (孔号, 层号) VALUES ('ZK1', '2')");
   edit("修改比例 (ZK1)", "UPDATE 桩号孔号表 SET 比例=300");
@@ -265,6 +287,39 @@ TEST_F(EditHistoryTest, AStepTheFileRefusesLeavesProjectAndStackAsTheyWere) {
   EXPECT_EQ(dump(), changed);
   ASSERT_EQ(prompt.calls.size(), 1u);
   EXPECT_EQ(prompt.calls[0].text, std::string("无法撤销：") + history_text::kOutOfStep);
+}
+
+TEST_F(EditHistoryTest, AReplayRefusedAfterItsStatementWroteLeavesNothingOfIt) {
+  // The replay's inserts and updates keep no statement journal, so a statement that has
+  // already written (here through a trigger of the file) and then fails is taken back by
+  // the replay's savepoint alone.
+  struct Case {
+    const char* edit;     // the step, whose undo the trigger refuses
+    const char* trigger;  // the statement of the replay that fails
+  };
+  const Case cases[] = {
+      {"DELETE FROM 分层表 WHERE 孔号='ZK1'", "BEFORE INSERT ON 分层表"},
+      {"UPDATE 分层表 SET 描述='新' WHERE 孔号='ZK1'", "AFTER UPDATE ON 分层表"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trigger);
+    ASSERT_TRUE(edit("改", c.edit));
+    ASSERT_TRUE(project.db().execute(std::string("CREATE TEMP TRIGGER refuse ") + c.trigger +
+                                     " BEGIN INSERT INTO 结论表 (结论_桩号) VALUES ('P'); "
+                                     "UPDATE 桩号孔号表 SET 比例=1; SELECT RAISE(FAIL, 'refused'); END"));
+    const std::string before = dump();
+    prompt.calls.clear();
+    EXPECT_EQ(project.undo().outcome, StepOutcome::Refused);
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(history().undoName(), "改");
+    ASSERT_TRUE(project.db().execute("DROP TRIGGER refuse"));
+    ASSERT_EQ(project.undo().outcome, StepOutcome::Done);
+    ASSERT_EQ(project.redo().outcome, StepOutcome::Done);
+    EXPECT_EQ(dump(), before);
+    ASSERT_EQ(prompt.calls.size(), 1u);
+    EXPECT_EQ(prompt.calls[0].text, "无法撤销：refused");
+    ASSERT_EQ(project.undo().outcome, StepOutcome::Done) << "the next case starts from the fixture";
+  }
 }
 
 TEST_F(EditHistoryTest, TheStackEmptiesWhenTheProjectIsRolledBackClosedOrOpened) {
