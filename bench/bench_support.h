@@ -3,6 +3,8 @@
 // offers no file, and scratch paths under the system's temporary folder.
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +24,14 @@ inline std::string scratchPath(const std::string& name, const std::string& suffi
   return (std::filesystem::temp_directory_path() /
           (name + "-" + std::to_string(::getpid()) + suffix))
       .string();
+}
+
+// Setting up a benchmark's project must not fail quietly: a figure measured over a
+// half-made project would mislead.
+inline void must(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "bench: %s failed\n", what);
+  std::abort();
 }
 
 }  // namespace corvane::bench

@@ -63,36 +63,36 @@ struct BenchProject {
 
   BenchProject(int holes, int pages) {
     const std::string path = dir.filePath(QStringLiteral("bench.gcs")).toStdString();
-    project.createFile(path);
-    project.openFile(path);
+    corvane::bench::must(project.createFile(path), "createFile");
+    corvane::bench::must(project.openFile(path) == corvane::OpenError::None, "openFile");
     SqlDatabase& db = project.db();
     const char* pats[] = {"砼", "砂", "泥岩", "灰岩"};
     const char* grades[] = {"桩身", "中风化", "强风化", ""};
     for (int h = 0; h < holes; ++h) {
       const std::string no = "ZK" + std::to_string(h + 1);
       const float depth = 18.5f * pages;
-      db.execute("INSERT INTO 桩号孔号表 (孔号, 工程名称, 检测单位, 施工桩长, 桩顶标高, 比例, 终孔深度, SX, YS, "
+      corvane::bench::must(db.execute("INSERT INTO 桩号孔号表 (孔号, 工程名称, 检测单位, 施工桩长, 桩顶标高, 比例, 终孔深度, SX, YS, "
                  "开孔日期, 终孔日期, 设计强度, 设计桩径, 检测, 校对) "
                  "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                  {no, "某工程", "某检测中心", 20.0f, 12.3f, 100, depth, h + 1, pages,
-                  "2008年03月05日", "2008年03月06日", "C30", "1.2", "甲", "乙"});
+                  "2008年03月05日", "2008年03月06日", "C30", "1.2", "甲", "乙"}), "execute");
       ids.push_back(db.lastInsertRowId());
       const int layers = 30 * pages;
       for (int i = 0; i < layers; ++i) {
         const float bottom = depth * (i + 1) / layers;
-        db.execute("INSERT INTO 分层表 (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号) "
+        corvane::bench::must(db.execute("INSERT INTO 分层表 (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号) "
                    "VALUES (?,?,?,?,?,?,?)",
                    {std::to_string(i + 1), bottom,
                     std::string(i % 3 == 0 ? "粉细砂" : "中风化泥质粉砂岩") +
                         "：灰色，饱和，中密，含少量黏粒，岩芯呈短柱状，节理较发育。",
-                    "95", pats[i % 4], grades[i % 4], no});
+                    "95", pats[i % 4], grades[i % 4], no}), "execute");
       }
       for (int i = 0; i < 20 * pages; ++i) {
         const float top = depth * i / (20 * pages) + 0.1f;
-        db.execute("INSERT INTO 取样标贯表 (孔号, 类型, 顶深度, 底深度, 样号, 抗压强度, 实测击数) "
+        corvane::bench::must(db.execute("INSERT INTO 取样标贯表 (孔号, 类型, 顶深度, 底深度, 样号, 抗压强度, 实测击数) "
                    "VALUES (?,?,?,?,?,?,?)",
                    {no, i % 5 == 4 ? "标贯" : "砼样", top, top + 0.15f, std::to_string(i + 1),
-                    30.5, 12});
+                    30.5, 12}), "execute");
       }
     }
   }

@@ -25,8 +25,8 @@ std::string makeSource(int holes, int layers, bool indexed) {
   std::filesystem::remove(path);
   QuietPrompt prompt;
   ProjectDatabase p(prompt);
-  p.createFile(path);
-  p.beginSession();
+  corvane::bench::must(p.createFile(path), "createFile");
+  corvane::bench::must(p.beginSession(), "beginSession");
   auto& db = p.db();
   SqlRecordset hole = db.prepare(
       "INSERT INTO 桩号孔号表 (孔号, 工程名称, 检测单位, 施工桩长, 设计强度, 设计桩径, 桩顶标高, 比例, "
@@ -39,21 +39,21 @@ std::string makeSource(int holes, int layers, bool indexed) {
       "(?, ?, ?, ?, ?, ?, ?, ?)");
   for (int h = 1; h <= holes; ++h) {
     const std::string number = "ZK" + std::to_string(h);
-    hole.executeWithValues({number, static_cast<float>(layers), h});
+    corvane::bench::must(hole.executeWithValues({number, static_cast<float>(layers), h}), "executeWithValues");
     for (int l = 1; l <= layers; ++l)
-      layer.executeWithValues({std::to_string(l), static_cast<float>(l),
-                               l < layers ? "桩身" : "中风化", number});
+      corvane::bench::must(layer.executeWithValues({std::to_string(l), static_cast<float>(l),
+                               l < layers ? "桩身" : "中风化", number}), "executeWithValues");
     for (int s = 0; s < 4; ++s)
-      sample.executeWithValues({number, "砼样", s * 6.0f + 1, s * 6.0f + 1.3f,
+      corvane::bench::must(sample.executeWithValues({number, "砼样", s * 6.0f + 1, s * 6.0f + 1.3f,
                                 std::to_string(h) + "-" + std::to_string(s), 35.5f, nullptr,
-                                nullptr});
-    sample.executeWithValues({number, "标贯", 29.1f, 29.4f, nullptr, nullptr, 30, 27.5f});
+                                nullptr}), "executeWithValues");
+    corvane::bench::must(sample.executeWithValues({number, "标贯", 29.1f, 29.4f, nullptr, nullptr, 30, 27.5f}), "executeWithValues");
   }
   hole.finalize();
   layer.finalize();
   sample.finalize();
-  if (!indexed) db.execute("DROP INDEX 分层表_孔号; DROP INDEX 取样标贯表_孔号;");
-  p.save();
+  if (!indexed) corvane::bench::must(db.execute("DROP INDEX 分层表_孔号; DROP INDEX 取样标贯表_孔号;"), "execute");
+  corvane::bench::must(p.save(), "save");
   p.closeProject();
   return path;
 }
@@ -69,7 +69,7 @@ void BM_Import1000HolesOf30Layers(benchmark::State& state) {
     std::filesystem::copy_file(sourcePath, targetPath);
     QuietPrompt prompt;
     ProjectDatabase target(prompt);
-    target.openFile(targetPath);
+    corvane::bench::must(target.openFile(targetPath) == corvane::OpenError::None, "openFile");
     SqlDatabase source;
     std::vector<std::string> numbers;
     state.ResumeTiming();
@@ -79,7 +79,7 @@ void BM_Import1000HolesOf30Layers(benchmark::State& state) {
       numbers.push_back(row.孔号);
     const ImportResult r = importHoles(target, source, numbers);
     HoleOrder order;
-    order.refresh(target);
+    corvane::bench::must(order.refresh(target), "refresh");
     imported = r.imported.size();
 
     state.PauseTiming();

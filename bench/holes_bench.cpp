@@ -20,8 +20,8 @@ struct BenchProject {
   explicit BenchProject(const std::string& name)
       : path(bench::scratchPath(name, ".gcs")) {
     std::filesystem::remove(path);
-    project.createFile(path);
-    project.beginSession();
+    corvane::bench::must(project.createFile(path), "createFile");
+    corvane::bench::must(project.beginSession(), "beginSession");
   }
   ~BenchProject() {
     project.closeProject();
@@ -50,14 +50,14 @@ void BM_RenumberHoleOrder10000(benchmark::State& state) {
   BenchProject p("bench-order");
   auto& db = p.project.db();
   for (const auto& n : mixedHoleNumbers(10000))
-    db.execute("INSERT INTO 桩号孔号表 (孔号, 比例, YS) VALUES (?, 100, '1')", {n});
+    corvane::bench::must(db.execute("INSERT INTO 桩号孔号表 (孔号, 比例, YS) VALUES (?, 100, '1')", {n}), "execute");
   HoleOrder order;
   for (auto _ : state) {
     state.PauseTiming();
-    db.execute("UPDATE 桩号孔号表 SET SX = 20000 - id");
+    corvane::bench::must(db.execute("UPDATE 桩号孔号表 SET SX = 20000 - id"), "execute");
     p.project.markHoleSetChanged();
     state.ResumeTiming();
-    order.refresh(p.project);
+    corvane::bench::must(order.refresh(p.project), "refresh");
   }
   if (order.size() != 10000) state.SkipWithError("holes missing");
 }
@@ -75,19 +75,19 @@ BENCHMARK(BM_NaturalOrder10000)->Unit(benchmark::kMillisecond);
 void BM_RecomputeOneHole(benchmark::State& state) {
   BenchProject p("bench-derived");
   auto& db = p.project.db();
-  db.beginTransaction();
+  corvane::bench::must(db.beginTransaction(), "beginTransaction");
   for (int h = 0; h < 2000; ++h) {
     const std::string n = "ZK" + std::to_string(h);
-    db.execute("INSERT INTO 桩号孔号表 (孔号, 比例, YS, SX) VALUES (?, 100, '1', ?)", {n, h + 1});
+    corvane::bench::must(db.execute("INSERT INTO 桩号孔号表 (孔号, 比例, YS, SX) VALUES (?, 100, '1', ?)", {n, h + 1}), "execute");
     for (int l = 1; l <= 30; ++l)
-      db.execute("INSERT INTO 分层表 (层号, 层底深度, 风化程度, 孔号, ti) VALUES (?, ?, ?, ?, '')",
-                 {std::to_string(l), 1.5f * l, l <= 20 ? "桩身" : (l == 21 ? "沉渣" : "中风化"), n});
+      corvane::bench::must(db.execute("INSERT INTO 分层表 (层号, 层底深度, 风化程度, 孔号, ti) VALUES (?, ?, ?, ?, '')",
+                 {std::to_string(l), 1.5f * l, l <= 20 ? "桩身" : (l == 21 ? "沉渣" : "中风化"), n}), "execute");
     for (int s = 0; s < 10; ++s)
-      db.execute("INSERT INTO 取样标贯表 (孔号, 类型, 顶深度, 底深度, ti) VALUES (?, '砼样', ?, ?, '')",
-                 {n, 1.0f * s, 1.0f * s + 0.1f});
+      corvane::bench::must(db.execute("INSERT INTO 取样标贯表 (孔号, 类型, 顶深度, 底深度, ti) VALUES (?, '砼样', ?, ?, '')",
+                 {n, 1.0f * s, 1.0f * s + 0.1f}), "execute");
   }
-  db.commitTransaction();
-  p.project.save();
+  corvane::bench::must(db.commitTransaction(), "commitTransaction");
+  corvane::bench::must(p.project.save(), "save");
   for (auto _ : state) {
     const DerivedValues v = recomputeDerivedValues(p.project, "ZK1234");
     benchmark::DoNotOptimize(v);

@@ -70,21 +70,21 @@ bool makeProject(const std::string& path, int holes, bool indexes) {
       float depth = 0;
       for (int l = 1; l <= 30; ++l) bottoms.push_back(depth += thickness(h, l));
       depth = static_cast<float>(std::lround(depth * 100)) / 100;
-      hole.executeWithValues({no, depth, h, pageCount(depth, 100), 20.0f});
+      corvane::bench::must(hole.executeWithValues({no, depth, h, pageCount(depth, 100), 20.0f}), "executeWithValues");
       for (int l = 1; l <= 30; ++l)
-        layer.executeWithValues(
+        corvane::bench::must(layer.executeWithValues(
             {std::to_string(l), bottoms[l - 1],
              std::string(l % 3 ? "中风化泥质粉砂岩：紫红色，粉砂质结构，中厚层状构造，节理裂隙稍发育"
                                : "粉细砂：灰色，饱和，中密，含少量黏粒"),
-             names[static_cast<std::size_t>(h * 3 + l / 3) % names.size()], grades[l % 5], no});
+             names[static_cast<std::size_t>(h * 3 + l / 3) % names.size()], grades[l % 5], no}), "executeWithValues");
       for (int s = 0; s < 10; ++s) {
         const float top = bottoms[static_cast<std::size_t>(s * 3)] - 0.5f;
         const bool spt = s % 5 == 4;
-        sample.executeWithValues({no, spt ? "标贯" : "砼样", top, top + 0.3f,
+        corvane::bench::must(sample.executeWithValues({no, spt ? "标贯" : "砼样", top, top + 0.3f,
                                   std::to_string(h) + "-" + std::to_string(s + 1),
                                   spt ? BindValue() : BindValue(30.5f + s),
                                   spt ? BindValue(12 + s) : BindValue(),
-                                  spt ? BindValue(10.5f + s) : BindValue()});
+                                  spt ? BindValue(10.5f + s) : BindValue()}), "executeWithValues");
       }
     }
     if (!edit.commit()) return false;
@@ -94,8 +94,8 @@ bool makeProject(const std::string& path, int holes, bool indexes) {
   if (!indexes) {
     SqlDatabase raw;
     if (!raw.open(path, project.key(), OpenMode::ReadWrite)) return false;
-    raw.dropIndex("分层表_孔号");
-    raw.dropIndex("取样标贯表_孔号");
+    corvane::bench::must(raw.dropIndex("分层表_孔号"), "dropIndex");
+    corvane::bench::must(raw.dropIndex("取样标贯表_孔号"), "dropIndex");
     raw.close();
   }
   return true;

@@ -32,7 +32,7 @@ void printAllToPdf(benchmark::State& state, ProjectDatabase& project) {
   int sheets = 0;
   for (auto _ : state) {
     HoleOrder order;
-    order.refresh(project);
+    corvane::bench::must(order.refresh(project), "refresh");
     SheetJob job;
     job.project = &project;
     if (preparePrint(project, order.numbers(), job.holes) != PrintPreparation::Ready) {
@@ -91,19 +91,19 @@ void BM_2000HolesOf30LayersToPdf(benchmark::State& state) {
     EditScope edit(project);
     for (int h = 1; h <= 2000; ++h) {
       const std::string hole = "ZK" + std::to_string(h);
-      db.execute("INSERT INTO 桩号孔号表 (孔号, 工程名称, 检测单位, 比例, 桩顶标高, 终孔深度, YS, SX) "
+      corvane::bench::must(db.execute("INSERT INTO 桩号孔号表 (孔号, 工程名称, 检测单位, 比例, 桩顶标高, 终孔深度, YS, SX) "
                  "VALUES (?, '某大厦桩基工程', '某检测中心', 100, 10, 30, 2, ?)",
-                 {hole, static_cast<long long>(h)});
+                 {hole, static_cast<long long>(h)}), "execute");
       for (int l = 1; l <= 30; ++l) {
-        db.execute("INSERT INTO 分层表 (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号) "
+        corvane::bench::must(db.execute("INSERT INTO 分层表 (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号) "
                    "VALUES (?, ?, ?, '95', ?, '中风化', ?)",
                    {std::to_string(l), static_cast<double>(l),
                     std::string("中风化泥质粉砂岩：紫红色，粉砂质结构，中厚层状构造，节理裂隙稍发育"),
-                    names[static_cast<std::size_t>(h + l) % names.size()], hole});
+                    names[static_cast<std::size_t>(h + l) % names.size()], hole}), "execute");
         if (l % 5 == 0)
-          db.execute("INSERT INTO 取样标贯表 (孔号, 类型, 顶深度, 底深度, 样号, 抗压强度) "
+          corvane::bench::must(db.execute("INSERT INTO 取样标贯表 (孔号, 类型, 顶深度, 底深度, 样号, 抗压强度) "
                      "VALUES (?, '岩样', ?, ?, ?, 12.5)",
-                     {hole, l - 0.6, l - 0.4, std::to_string(h) + "-" + std::to_string(l / 5)});
+                     {hole, l - 0.6, l - 0.4, std::to_string(h) + "-" + std::to_string(l / 5)}), "execute");
       }
     }
     if (!edit.commit()) {

@@ -85,31 +85,31 @@ bool makeProject(const std::string& path) {
         // The construction length as two decimals, the same in the holes and the data.
         body = twoDecimalValue(bottoms[19]);
         const float end = static_cast<float>(std::lround(depth * 100)) / 100;
-        hole.executeWithValues({no, body, end, ++sx, pageCount(end, 100), body});
+        corvane::bench::must(hole.executeWithValues({no, body, end, ++sx, pageCount(end, 100), body}), "executeWithValues");
         for (int l = 1; l <= 24; ++l) {
           const bool pileBody = l <= 20;
-          layer.executeWithValues(
+          corvane::bench::must(layer.executeWithValues(
               {std::to_string(l), l == 21 ? bottoms[19] + 0.05f : bottoms[l - 1],
                std::string(pileBody ? "混凝土芯：灰白色，连续完整，表面光滑，胶结好，骨料分布均匀"
                                     : "中风化泥质粉砂岩：紫红色，粉砂质结构，中厚层状构造"),
                pileBody ? std::string("砼") : names[static_cast<std::size_t>(p + l) % names.size()],
-               pileBody ? "桩身" : l == 21 ? "沉渣" : "中风化", no});
+               pileBody ? "桩身" : l == 21 ? "沉渣" : "中风化", no}), "executeWithValues");
         }
         for (int s = 0; s < 12; ++s) {
           const float top = bottoms[static_cast<std::size_t>(s * 2)] - 0.5f;
           const bool spt = s == 5 || s == 9;
           const bool rock = s >= 10;
-          sample.executeWithValues({no, spt ? "标贯" : rock ? "岩样" : "砼样", top, top + 0.3f,
+          corvane::bench::must(sample.executeWithValues({no, spt ? "标贯" : rock ? "岩样" : "砼样", top, top + 0.3f,
                                     std::to_string(p) + "-" + std::to_string(k) + "-" +
                                         std::to_string(s + 1),
                                     spt ? BindValue() : BindValue(30.5f + static_cast<float>(s % 4)),
                                     spt ? BindValue(12 + s) : BindValue(),
-                                    spt ? BindValue(10.5f + s) : BindValue()});
+                                    spt ? BindValue(10.5f + s) : BindValue()}), "executeWithValues");
         }
       }
-      pile.executeWithValues({pileNo, holes[0], holes[1]});
-      construction.executeWithValues({pileNo, fixed(body, 2)});
-      conclusion.executeWithValues({pileNo});
+      corvane::bench::must(pile.executeWithValues({pileNo, holes[0], holes[1]}), "executeWithValues");
+      corvane::bench::must(construction.executeWithValues({pileNo, fixed(body, 2)}), "executeWithValues");
+      corvane::bench::must(conclusion.executeWithValues({pileNo}), "executeWithValues");
     }
     if (!edit.commit()) return false;
   }

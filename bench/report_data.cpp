@@ -131,8 +131,8 @@ bool makeProject(const std::string& path, const Shape& shape) {
   if (!shape.indexes) {
     SqlDatabase raw;
     if (!raw.open(path, project.key(), OpenMode::ReadWrite)) return false;
-    raw.dropIndex("分层表_孔号");
-    raw.dropIndex("取样标贯表_孔号");
+    corvane::bench::must(raw.dropIndex("分层表_孔号"), "dropIndex");
+    corvane::bench::must(raw.dropIndex("取样标贯表_孔号"), "dropIndex");
     raw.close();
   }
   return true;

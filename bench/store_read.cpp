@@ -20,21 +20,21 @@ const std::string& fixture() {
     const std::string p = corvane::bench::scratchPath("corvane-bench-store", ".gcs");
     std::filesystem::remove(p);
     corvane::SqlDatabase db;
-    db.open(p, kKey, corvane::OpenMode::CreateIfMissing);
-    db.beginTransaction();
-    corvane::schema::createProjectSchema(db);
+    corvane::bench::must(db.open(p, kKey, corvane::OpenMode::CreateIfMissing), "open");
+    corvane::bench::must(db.beginTransaction(), "beginTransaction");
+    corvane::bench::must(corvane::schema::createProjectSchema(db), "createProjectSchema");
     auto hole = db.prepare("INSERT INTO 桩号孔号表 (孔号, 工程名称, 比例, SX, YS) VALUES (?, ?, 100, ?, 1)");
     auto layer = db.prepare(
         "INSERT INTO 分层表 (层号, 层底深度, 描述, 采取率, 岩性花纹, 风化程度, 孔号, ti) "
         "VALUES (?, ?, ?, '95', '混凝土', '桩身', ?, datetime('now','localtime'))");
     for (int h = 0; h < 2000; ++h) {
       const std::string no = "ZK" + std::to_string(h + 1);
-      hole.executeWithValues({no, "某大厦桩基检测", h + 1});
+      corvane::bench::must(hole.executeWithValues({no, "某大厦桩基检测", h + 1}), "executeWithValues");
       for (int l = 0; l < 30; ++l)
-        layer.executeWithValues({std::to_string(l + 1), 0.5f * (l + 1),
-                                 "混凝土：灰白色，连续、完整，胶结好，骨料分布均匀", no});
+        corvane::bench::must(layer.executeWithValues({std::to_string(l + 1), 0.5f * (l + 1),
+                                 "混凝土：灰白色，连续、完整，胶结好，骨料分布均匀", no}), "executeWithValues");
     }
-    db.commitTransaction();
+    corvane::bench::must(db.commitTransaction(), "commitTransaction");
     return p;
   }();
   return path;
@@ -52,11 +52,11 @@ BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 // The check of every page that opening a project runs, alone and with the open.
 void BM_QuickCheck(benchmark::State& state) {
   corvane::SqlDatabase db;
-  db.open(fixture(), kKey, corvane::OpenMode::ReadWrite);
+  corvane::bench::must(db.open(fixture(), kKey, corvane::OpenMode::ReadWrite), "open");
   for (auto _ : state) {
     // A fresh connection's cache is cold, as at opening: measured without the open.
     state.PauseTiming();
-    db.open(fixture(), kKey, corvane::OpenMode::ReadWrite);
+    corvane::bench::must(db.open(fixture(), kKey, corvane::OpenMode::ReadWrite), "open");
     state.ResumeTiming();
     if (db.scalarText("PRAGMA quick_check(1)") != "ok") state.SkipWithError("not ok");
   }
@@ -74,7 +74,7 @@ BENCHMARK(BM_OpenProjectWithPageCheck)->Unit(benchmark::kMillisecond);
 
 void BM_CountAndReadAllLayers(benchmark::State& state) {
   corvane::SqlDatabase db;
-  db.open(fixture(), kKey, corvane::OpenMode::ReadWrite);
+  corvane::bench::must(db.open(fixture(), kKey, corvane::OpenMode::ReadWrite), "open");
   for (auto _ : state) {
     auto rs = db.prepare(corvane::schema::selectRows(corvane::schema::kLayers));
     const int n = rs.count();
@@ -91,7 +91,7 @@ BENCHMARK(BM_CountAndReadAllLayers)->Unit(benchmark::kMillisecond);
 
 void BM_CountAndReadOneHolesLayers(benchmark::State& state) {
   corvane::SqlDatabase db;
-  db.open(fixture(), kKey, corvane::OpenMode::ReadWrite);
+  corvane::bench::must(db.open(fixture(), kKey, corvane::OpenMode::ReadWrite), "open");
   for (auto _ : state) {
     auto rs = db.prepare(corvane::schema::selectRows(corvane::schema::kLayers) +
                              " where 孔号=? order by 层底深度",

@@ -29,8 +29,8 @@ std::string makeProject(const std::string& name, int holes, int layers) {
   std::filesystem::remove(path);
   QuietPrompt prompt;
   ProjectDatabase p(prompt);
-  p.createFile(path);
-  p.beginSession();
+  corvane::bench::must(p.createFile(path), "createFile");
+  corvane::bench::must(p.beginSession(), "beginSession");
   auto& db = p.db();
   SqlRecordset hole = db.prepare(
       "INSERT INTO 桩号孔号表 (孔号, 工程名称, 检测单位, 施工桩长, 设计强度, 设计桩径, 桩顶标高, 比例, "
@@ -44,20 +44,20 @@ std::string makeProject(const std::string& name, int holes, int layers) {
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '1')");
   for (int h = 1; h <= holes; ++h) {
     const std::string number = "ZK" + std::to_string(h);
-    hole.executeWithValues({number, static_cast<float>(layers), h});
+    corvane::bench::must(hole.executeWithValues({number, static_cast<float>(layers), h}), "executeWithValues");
     for (int l = 1; l <= layers; ++l)
-      layer.executeWithValues({std::to_string(l), static_cast<float>(l),
-                               l < layers ? "桩身" : "中风化", number});
+      corvane::bench::must(layer.executeWithValues({std::to_string(l), static_cast<float>(l),
+                               l < layers ? "桩身" : "中风化", number}), "executeWithValues");
     for (int s = 0; s < 4; ++s)
-      sample.executeWithValues({number, "砼样", s * 6.0f + 1, s * 6.0f + 1.3f,
+      corvane::bench::must(sample.executeWithValues({number, "砼样", s * 6.0f + 1, s * 6.0f + 1.3f,
                                 std::to_string(h) + "-" + std::to_string(s), 35.5f, nullptr,
-                                nullptr});
-    sample.executeWithValues({number, "标贯", 29.1f, 29.4f, nullptr, nullptr, 30, 27.5f});
+                                nullptr}), "executeWithValues");
+    corvane::bench::must(sample.executeWithValues({number, "标贯", 29.1f, 29.4f, nullptr, nullptr, 30, 27.5f}), "executeWithValues");
   }
   hole.finalize();
   layer.finalize();
   sample.finalize();
-  p.save();
+  corvane::bench::must(p.save(), "save");
   p.closeProject();
   return path;
 }
@@ -72,9 +72,9 @@ struct Open {
 
   Open(const std::string& path, bool recording) {
     project.history().setEnabled(recording);
-    project.openFile(path);
-    order.refresh(project);
-    current.load(project, holeId(project, "ZK100"));
+    corvane::bench::must(project.openFile(path) == corvane::OpenError::None, "openFile");
+    corvane::bench::must(order.refresh(project), "refresh");
+    corvane::bench::must(current.load(project, holeId(project, "ZK100")), "load");
   }
 };
 
@@ -88,7 +88,7 @@ void BM_HeaderField(benchmark::State& state) {
   Open open(project200(), state.range(0) != 0);
   int i = 0;
   for (auto _ : state)
-    writeHeaderField(open.project, open.current, HeaderField::工程名称, "工程" + std::to_string(++i % 7));
+    corvane::bench::must(writeHeaderField(open.project, open.current, HeaderField::工程名称, "工程" + std::to_string(++i % 7)), "writeHeaderField");
   state.counters["steps"] = static_cast<double>(open.project.history().stepCount());
 }
 BENCHMARK(BM_HeaderField)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -101,8 +101,8 @@ void BM_SaveLayer(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     const LayerRecord& l = layers[static_cast<std::size_t>(++i % 29)];
-    saveLayer(open.project, open.prompt, "ZK100", l.id,
-              {l.层号, std::to_string(l.层底深度), "描述" + std::to_string(i % 5), "95", "砼", "桩身"});
+    corvane::bench::must(saveLayer(open.project, open.prompt, "ZK100", l.id,
+              {l.层号, std::to_string(l.层底深度), "描述" + std::to_string(i % 5), "95", "砼", "桩身"}), "saveLayer");
   }
 }
 BENCHMARK(BM_SaveLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -111,7 +111,7 @@ BENCHMARK(BM_SaveLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_RenameHole(benchmark::State& state) {
   Open open(project200(), state.range(0) != 0);
   int i = 0;
-  for (auto _ : state) renameHole(open.session, "ZK100-" + std::to_string(++i));
+  for (auto _ : state) corvane::bench::must(renameHole(open.session, "ZK100-" + std::to_string(++i)).renamed, "renameHole");
 }
 BENCHMARK(BM_RenameHole)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

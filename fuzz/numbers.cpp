@@ -9,7 +9,7 @@
 #include "chart/scale_box.h"
 #include "common/numbers.h"
 #include "fuzz_support.h"
-#include "records/current_hole.h"
+#include "records/header_fields.h"
 #include "report/exact_decimal.h"
 
 using namespace corvane;

@@ -22,6 +22,7 @@
 #include "records/data_lists.h"
 #include "records/hole_list.h"
 #include "records/hole_order.h"
+#include "records/project_session.h"
 #include "report/proofreading.h"
 #include "report/strength_page.h"
 #include "report/strength_statistics.h"
@@ -67,11 +68,12 @@ void encryptInto(const std::string& plainPath, const std::string& encryptedPath)
 
 void readProject(const std::string& path) {
   fuzz::QuietPrompt prompt;
-  ProjectDatabase project(prompt);
+  ProjectSession session(prompt);
+  ProjectDatabase& project = session.project();
   if (project.openFile(path, Access::ReadOnly) != OpenError::None) return;
 
-  HoleOrder order;
-  holeListRows(project, order);
+  // A damaged file may fail any read; only what the program does then is under test.
+  static_cast<void>(holeListRows(session));
   proofreadReportData(project);
 
   if (const auto piles = loadTestedPiles(project)) {

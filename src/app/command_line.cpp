@@ -125,8 +125,7 @@ int commandNew(const std::vector<std::string>& a, std::ostream& out, std::ostrea
         return false;
       }
     }
-    session.order().refresh(project);
-    if (!project.save()) {
+    if (!session.order().refresh(project) || !project.save()) {
       failure = "cannot save " + path;
       project.closeProject();
       return false;
@@ -419,7 +418,10 @@ int commandImport(const std::vector<std::string>& a, std::ostream& out, std::ost
     err << "corvane: nothing imported into " << targetPath << "\n";
     return 1;
   }
-  session.order().refresh(project);
+  if (!session.order().refresh(project)) {
+    err << "corvane: " << hole_list_text::kReadFailed << " [" << targetPath << "]\n";
+    return 1;
+  }
   if (!project.save()) return 1;
   project.closeProject();
   for (const ImportedHole& h : result.imported) {

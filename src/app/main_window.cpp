@@ -41,6 +41,7 @@
 #include "gui/records/record_editors.h"
 #include "records/header_fields.h"
 #include "records/hole_edit.h"
+#include "records/hole_list.h"
 #include "records/hole_order.h"
 #include "records/project_session.h"
 #include "report/proofreading.h"
@@ -228,7 +229,7 @@ void MainWindow::connectCommands() {
   c.setHandler(Command::DataList, committed([this] { showDataListView(); }));
   c.setHandler(Command::DataRetrieval, committed([this] { dataRetrieval(); }));
   c.setHandler(Command::RefreshChartView, committed([this] {
-    order_.refresh(project_);
+    if (!order_.refresh(project_)) prompt_.error(hole_list_text::kReadFailed);
     chartView();
   }));
   // The record editors: the main menu shows the log first; the popup entries come from it.
@@ -439,7 +440,8 @@ void MainWindow::runUndo(bool redo) {
 }
 
 void MainWindow::showStep(const EditPlace& place) {
-  order_.refresh(project_);
+  // Without the order the step's hole is still shown; only its place is unknown.
+  if (!order_.refresh(project_)) prompt_.error(hole_list_text::kReadFailed);
   const std::int64_t id = place.hole.empty() ? 0 : holeId(project_, place.hole);
   CurrentHole shown;
   if (id > 0 && shown.load(project_, id)) {

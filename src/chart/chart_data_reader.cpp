@@ -149,7 +149,8 @@ bool ChartDataReader::lookupCurrent(HoleRows& rows) {
 void ChartDataReader::dropLookup(HoleRows& rows) {
   if (rows.lookupName.empty()) return;
   rows.lookup.finalize();
-  db_.execute("DROP TABLE IF EXISTS " + rows.lookupName);
+  // A temporary table: one that cannot be dropped goes with the connection.
+  static_cast<void>(db_.execute("DROP TABLE IF EXISTS " + rows.lookupName));
   rows.lookupName.clear();
 }
 

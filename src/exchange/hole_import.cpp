@@ -369,9 +369,11 @@ ImportResult importHoles(ProjectDatabase& target, SqlDatabase& source,
   // renumbered for them are one step.
   UndoStep step(target, import_text::kStepName);
   ImportResult result = importChosen(target, source, sourceNumbers, progress);
+  // The holes that arrived are renumbered into the order; a failed read of the holes is
+  // told by the caller's refresh of its own order, which fails the same way.
   if (!result.imported.empty()) {
     HoleOrder order;
-    order.refresh(target);
+    static_cast<void>(order.refresh(target));
   }
   step.rename(importStepName(result.imported.size()));
   return result;
@@ -409,8 +411,7 @@ void showLastImported(ProjectSession& session,
                       const ImportResult& result) {
   ProjectDatabase& target = session.project();
   HoleOrder& order = session.order();
-  order.refresh(target);
-  if (result.imported.empty()) return;
+  if (!order.refresh(target) || result.imported.empty()) return;
   const std::string& number = result.imported.back().number;
   showHole(session, holeId(target, number), order.positionOf(number));
 }

@@ -90,7 +90,7 @@ PatternLibrary::StoreOpen PatternLibrary::openStore(const std::string& path) {
   // As a project: a flipped bit must not change the drawings without a word.
   if (db->scalarText(schema::kWholeFileCheck) != "ok") return StoreOpen::Damaged;
   // Another running copy of the program may be writing to the same store for a moment.
-  db->setBusyTimeout(2000);
+  if (!db->setBusyTimeout(2000)) return StoreOpen::Damaged;
   db_ = std::move(db);
   activePath_ = path;
   return StoreOpen::Opened;
@@ -196,7 +196,8 @@ PatternChange PatternLibrary::importPattern(const std::string& file, std::string
   if (!isOpen()) return PatternChange::NoStore;
   if (!ensureWritable()) return PatternChange::Failed;
   if (!db_->execute(kInsert, {name, BindValue::blob(*bytes)})) return PatternChange::Failed;
-  if (db_->inTransaction()) db_->commitTransaction();
+  // A commit the store refused keeps nothing: the pattern is not there.
+  if (db_->inTransaction() && !db_->commitTransaction()) return PatternChange::Failed;
   readEntries();
   if (storedName) *storedName = name;
   return PatternChange::Done;
@@ -209,7 +210,7 @@ PatternChange PatternLibrary::deletePattern(const std::string& name) {
   if (first->id <= kLastDeliveredId) return PatternChange::Protected;
   if (!ensureWritable()) return PatternChange::Failed;
   if (!db_->execute(kDelete, {name, static_cast<long long>(kLastDeliveredId)})) return PatternChange::Failed;
-  if (db_->inTransaction()) db_->commitTransaction();
+  if (db_->inTransaction() && !db_->commitTransaction()) return PatternChange::Failed;
   readEntries();
   return PatternChange::Done;
 }

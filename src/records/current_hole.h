@@ -20,7 +20,7 @@ struct CurrentHole : HoleRecord {
 
   // Reads the hole's row by id; the position and the page are left as they are. False (and
   // the row cleared) when no such row exists.
-  bool load(ProjectDatabase& project, std::int64_t rowId);
+  [[nodiscard]] bool load(ProjectDatabase& project, std::int64_t rowId);
   void clear() { *this = CurrentHole{}; }
   bool empty() const { return 孔号.empty(); }
 };

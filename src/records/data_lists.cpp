@@ -153,7 +153,8 @@ ListRows listRows(ProjectDatabase& project, ListType type, const ListKey& key) {
 std::vector<std::string> holeTreeItems(ProjectSession& session) {
   ProjectDatabase& project = session.project();
   HoleOrder& order = session.order();
-  order.refresh(project);
+  // An order that could not be read is empty: the tree shows no holes rather than some.
+  if (!order.refresh(project)) return {};
   return order.numbers();
 }
 
@@ -174,8 +175,10 @@ LayerNumberTree layerNumberTreeItems(ProjectSession& session, Prompt& prompt) {
   if (tree.failed) prompt.error(kListReadFailed);
   if (missing) prompt.inform(kLayerNumberMissing);
   tree.items = naturalOrder(std::move(tree.items));
-  order.refresh(project);
-  if (project.setting(kProofreadSetting) == kNotProofread) runDataRetrieval(session);
+  if (!order.refresh(project)) tree.failed = true;
+  // The retrieval tells its own failure; the tree is what it is either way.
+  else if (project.setting(kProofreadSetting) == kNotProofread)
+    static_cast<void>(runDataRetrieval(session));
   return tree;
 }
 

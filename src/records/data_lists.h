@@ -117,7 +117,7 @@ ListRefresh refreshAfterChange(ListType changed, ListKind kind);
 // The Delete key in a list: asks, deletes the record and brings its hole up to date. A
 // layer is asked about by its bottom depth; samples and tests ask their own questions.
 // Id 0 (no row selected) does nothing. True when something was deleted.
-bool deleteFromList(ProjectDatabase& project, Prompt& prompt, ListType type, std::int64_t id);
+[[nodiscard]] bool deleteFromList(ProjectDatabase& project, Prompt& prompt, ListType type, std::int64_t id);
 
 // ---- "数据检索" ----
 
@@ -129,7 +129,7 @@ inline constexpr const char* kDataRetrievalStep = "数据检索";
 // For every hole in the hole order (refreshed first) the layer numbers of its samples and
 // tests and its page count; then 校对 := "已校对". One edit: all of it or nothing, a
 // failure told once. True when kept.
-bool runDataRetrieval(ProjectSession& session);
+[[nodiscard]] bool runDataRetrieval(ProjectSession& session);
 // What the user is told when it is done: "数据检索完成：N个钻孔。"
 std::string dataRetrievalDone(int holes);
 

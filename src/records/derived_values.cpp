@@ -77,7 +77,8 @@ SampleCounts sampleCounts(ProjectDatabase& project, const std::string& holeNumbe
 void giveUp(ProjectDatabase& project) {
   EditScope edit(project);
   edit.fail(project.db().errorMessage());
-  edit.commit();
+  // Committed only to be told: a scope that was failed never keeps anything.
+  static_cast<void>(edit.commit());
 }
 
 }  // namespace

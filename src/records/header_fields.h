@@ -21,7 +21,7 @@ const char* headerColumn(HeaderField field);
 // Writes one header field of the current hole as it stands (numbers of 施工桩长, 桩顶标高
 // and 比例 given as decimal text, written as numbers), stamps ti, marks the project
 // changed and updates the cache. False when there is no current hole or the write failed.
-bool writeHeaderField(ProjectDatabase& project, CurrentHole& current, HeaderField field,
+[[nodiscard]] bool writeHeaderField(ProjectDatabase& project, CurrentHole& current, HeaderField field,
                       const std::string& value);
 
 // What a header box shows after it was left, and what happened.
@@ -36,7 +36,7 @@ struct HeaderBoxResult {
 // 2008年03月05日, other texts as typed). An unreadable date is refused with
 // a message naming the field and the forms accepted; an empty date box clears the date. A length box whose text is no number
 // is refused with a message naming the field; an empty one stores 0 (设计桩径: no value). 比例 is not a box of this kind.
-HeaderBoxResult applyHeaderBox(ProjectDatabase& project, CurrentHole& current,
+[[nodiscard]] HeaderBoxResult applyHeaderBox(ProjectDatabase& project, CurrentHole& current,
                                HeaderField field, const std::string& boxText);
 
 // The number at the start of a text, as a number box reads it ("12.5m" is 12.5); 0 when

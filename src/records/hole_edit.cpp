@@ -26,8 +26,11 @@ void showHole(ProjectSession& session,
   HoleOrder& order = session.order();
   CurrentHole& current = session.current();
   project.markHoleSetChanged();
-  order.refresh(project);
-  current.load(project, holeId(project, number));
+  // The hole is in the file; one that cannot be read back is not shown half-read.
+  if (!order.refresh(project) || !current.load(project, holeId(project, number))) {
+    current.clear();
+    return;
+  }
   current.position = order.positionOf(number);
 }
 
@@ -193,7 +196,10 @@ DeleteResult deleteHole(ProjectSession& session,
   if (project.prompt().ask("是否删除当前孔 " + shownName(number) + " ？", Buttons::YesNo, Icon::Warning) !=
       Answer::Yes)
     return r;
-  order.refresh(project);
+  if (!order.refresh(project)) {
+    project.prompt().error(hole_list_text::kReadFailed);
+    return r;
+  }
   const int place = order.positionOf(number);
   UndoStep step(project, "删除钻孔 " + shownName(number));
   {
@@ -204,8 +210,12 @@ DeleteResult deleteHole(ProjectSession& session,
     if (!edit.commit()) return r;
   }
   project.markHoleSetChanged();
-  order.refresh(project);
   r.deleted = findHole(project, number) == HoleLookup::Absent;
+  // The holes left cannot be read: nothing is shown rather than a hole that may be gone.
+  if (!order.refresh(project)) {
+    current.clear();
+    return r;
+  }
 
   const int left = order.size();
   if (chartView) {
@@ -213,13 +223,17 @@ DeleteResult deleteHole(ProjectSession& session,
       current.clear();
     } else if (place > left || place == 0) {
       // The last hole went: the one now last is shown from its first page.
-      current.load(project, holeId(project, order.at(left)));
-      current.position = left;
-      current.page = 1;
-      r.firstPage = true;
-    } else {
-      current.load(project, holeId(project, order.at(place)));
+      if (current.load(project, holeId(project, order.at(left)))) {
+        current.position = left;
+        current.page = 1;
+        r.firstPage = true;
+      } else {
+        current.clear();
+      }
+    } else if (current.load(project, holeId(project, order.at(place)))) {
       current.position = place;
+    } else {
+      current.clear();
     }
   } else if (current.孔号 == number) {
     current.clear();

@@ -40,14 +40,14 @@ struct AddHoleResult {
 // strength, scale (100 when 0), compiler, checker and heading, and YS "1". The number is
 // stored as typed; it must not be blank or taken. The new hole becomes current, at its
 // place in the order; the caller shows its first page.
-AddHoleResult addHole(ProjectSession& session,
+[[nodiscard]] AddHoleResult addHole(ProjectSession& session,
                       const std::string& number, bool copy);
 
 // "确定" in the window "增加新孔": tells a blank, unusable or taken number, asks "是否利用本孔数据?"
 // when a hole is shown, and adds. True when the hole was added (the window closes); false
 // when the window stays open. The first hole of a new project is added this way too: no
 // hole is current then, so nothing is asked.
-bool addHoleFromWindow(ProjectSession& session,
+[[nodiscard]] bool addHoleFromWindow(ProjectSession& session,
                        const std::string& number);
 
 struct RenameResult {
@@ -60,7 +60,7 @@ struct RenameResult {
 // number, moving its layers and samples. A blank number is told and ignored; a taken one
 // is refused with number + "已存在。" (title "注意"), and so is one that breaks the rule
 // of holeNumberProblem.
-RenameResult renameHole(ProjectSession& session,
+[[nodiscard]] RenameResult renameHole(ProjectSession& session,
                         const std::string& boxText);
 
 struct DeleteResult {
@@ -72,7 +72,7 @@ struct DeleteResult {
 // In the chart view the hole now at the deleted one's place becomes current (the one before
 // when the last was deleted, shown from its first page); with no hole left the current hole
 // is cleared. In a list view the current hole stays, unless it was the deleted one.
-DeleteResult deleteHole(ProjectSession& session,
+[[nodiscard]] DeleteResult deleteHole(ProjectSession& session,
                         const std::string& number, bool chartView);
 
 }  // namespace corvane

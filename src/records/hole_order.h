@@ -38,12 +38,12 @@ class HoleOrder {
   // flag; otherwise only loads it. A project opened read-only is never written: its order
   // is then computed in memory only. False when the holes could not be read: the order is
   // then empty and nothing was written.
-  bool refresh(ProjectDatabase& project);
+  [[nodiscard]] bool refresh(ProjectDatabase& project);
   // The hole numbers as stored, ascending SX. False (and empty) when the read failed.
-  bool load(ProjectDatabase& project);
+  [[nodiscard]] bool load(ProjectDatabase& project);
   // Puts the loaded holes into natural order and writes SX = 1..n (only the rows whose SX
   // differs, so a renumber that changes nothing leaves the project unchanged).
-  bool renumber(ProjectDatabase& project);
+  [[nodiscard]] bool renumber(ProjectDatabase& project);
   void clear();
 
   // 1-based place of the hole number; 0 when absent.

@@ -13,14 +13,16 @@ namespace {
 
 // The page count and the place in the order as the project holds them now: edits made
 // since the hole was picked may have changed both.
-void bringUpToDate(ProjectSession& session) {
+bool bringUpToDate(ProjectSession& session) {
   ProjectDatabase& project = session.project();
   HoleOrder& order = session.order();
   CurrentHole& current = session.current();
-  order.refresh(project);
-  if (current.id > 0 && !current.load(project, current.id)) return;
-  if (current.empty()) return;
+  // Without the order there is nowhere to step to.
+  if (!order.refresh(project)) return false;
+  if (current.id > 0 && !current.load(project, current.id)) return true;
+  if (current.empty()) return true;
   if (order.at(current.position) != current.孔号) current.position = order.positionOf(current.孔号);
+  return true;
 }
 
 bool moveTo(ProjectSession& session, int position) {
@@ -35,7 +37,7 @@ bool moveTo(ProjectSession& session, int position) {
 
 bool previousHole(ProjectSession& session) {
   CurrentHole& current = session.current();
-  bringUpToDate(session);
+  if (!bringUpToDate(session)) return false;
   if (current.empty()) return false;
   if (current.YS > 1 && current.page >= 2) {
     // A page beyond the hole's end (its layers were shortened) steps to the last page.
@@ -49,7 +51,7 @@ bool previousHole(ProjectSession& session) {
 bool nextHole(ProjectSession& session) {
   HoleOrder& order = session.order();
   CurrentHole& current = session.current();
-  bringUpToDate(session);
+  if (!bringUpToDate(session)) return false;
   // Nothing picked yet (the selection at opening was closed): "next" is the first hole.
   if (current.empty()) return order.size() > 0 && moveTo(session, 1);
   if (current.YS > 1 && current.page < current.YS) {
@@ -65,8 +67,7 @@ bool reloadCurrentHole(ProjectSession& session) {
   ProjectDatabase& project = session.project();
   HoleOrder& order = session.order();
   CurrentHole& current = session.current();
-  order.refresh(project);
-  if (current.id <= 0 || !current.load(project, current.id)) {
+  if (!order.refresh(project) || current.id <= 0 || !current.load(project, current.id)) {
     current.clear();
     return false;
   }

@@ -24,7 +24,7 @@ inline constexpr const char* kReadFailed = "读取钻芯孔数据失败，工程
 
 // A hole's layers in order of 层底深度.
 std::vector<LayerRecord> loadLayers(ProjectDatabase& project, const std::string& holeNumber);
-std::optional<LayerRecord> loadLayer(ProjectDatabase& project, std::int64_t id);
+[[nodiscard]] std::optional<LayerRecord> loadLayer(ProjectDatabase& project, std::int64_t id);
 
 // What the layer window holds when "确 定" is pressed. The description is as typed; it
 // is stored with CR LF line breaks.
@@ -40,16 +40,16 @@ struct LayerInput {
 // Checks and stores a layer: a new one of the hole when id is 0 or less, otherwise the
 // layer with that id (of the hole). Refusals are told through the prompt and save nothing.
 // After a save the hole is touched and brought up to date (afterLayerChange).
-bool saveLayer(ProjectDatabase& project, Prompt& prompt,
+[[nodiscard]] bool saveLayer(ProjectDatabase& project, Prompt& prompt,
                const std::string& holeNumber, std::int64_t id, const LayerInput& input);
 
 // The one statement of a layer delete; removeLayer is the whole edit.
 bool deleteLayer(ProjectDatabase& project, std::int64_t id);
 // Deletes a layer, touches its hole and brings it up to date, all or nothing; false when
 // there is no such layer or the edit was refused (told once).
-bool removeLayer(ProjectDatabase& project, std::int64_t id);
+[[nodiscard]] bool removeLayer(ProjectDatabase& project, std::int64_t id);
 // Asks "确实要删除本层？(d.ddm)" and removes the layer on Yes. False when nothing was deleted.
-bool deleteLayerAsked(ProjectDatabase& project, Prompt& prompt, std::int64_t id);
+[[nodiscard]] bool deleteLayerAsked(ProjectDatabase& project, Prompt& prompt, std::int64_t id);
 // 检测桩长, 沉渣厚度, 终孔深度; the layer numbers of samples and tests; the page count.
 // One edit (inside the caller's, when there is one); false when it was refused.
 bool afterLayerChange(ProjectDatabase& project, const std::string& holeNumber);
@@ -71,7 +71,7 @@ std::optional<std::vector<SampleRecord>> readSamples(ProjectDatabase& project,
                                                      const std::string& holeNumber);
 // A hole's penetration tests in order of 顶深度.
 std::vector<SampleRecord> loadTests(ProjectDatabase& project, const std::string& holeNumber);
-std::optional<SampleRecord> loadRecord(ProjectDatabase& project, std::int64_t id);
+[[nodiscard]] std::optional<SampleRecord> loadRecord(ProjectDatabase& project, std::int64_t id);
 
 // Gives every sample and test of the hole the 层号 of the layer in which its bottom lies.
 // Records at or above depth 0 or below the last layer keep theirs. Stamps no ti. False
@@ -92,11 +92,11 @@ struct SampleInput {
 
 // Checks and stores a sample (new when id ≤ 0); then the counts and layer numbers of the
 // hole follow. False when refused.
-bool saveSample(ProjectDatabase& project, Prompt& prompt,
+[[nodiscard]] bool saveSample(ProjectDatabase& project, Prompt& prompt,
                 const std::string& holeNumber, std::int64_t id, const SampleInput& input);
 
 // Asks, deletes, touches the record's hole and recounts. False when nothing was deleted.
-bool deleteSample(ProjectDatabase& project, Prompt& prompt, std::int64_t id);
+[[nodiscard]] bool deleteSample(ProjectDatabase& project, Prompt& prompt, std::int64_t id);
 
 struct TestInput {
   std::string topText;
@@ -105,10 +105,10 @@ struct TestInput {
   std::string correctedText;  // 校正击数; may be empty (0)
 };
 
-bool saveTest(ProjectDatabase& project, Prompt& prompt,
+[[nodiscard]] bool saveTest(ProjectDatabase& project, Prompt& prompt,
               const std::string& holeNumber, std::int64_t id, const TestInput& input);
 
-bool deletePenetrationTest(ProjectDatabase& project, Prompt& prompt,
+[[nodiscard]] bool deletePenetrationTest(ProjectDatabase& project, Prompt& prompt,
                            std::int64_t id);
 
 }  // namespace corvane

@@ -290,7 +290,7 @@ SheetImport importSheetRows(ProjectDatabase& project, ReportTable table, const s
   if (!out.sheet.ok() || !flush()) {
     // A refused sheet or a given-up import keeps nothing; a write that failed is told by
     // the edit.
-    if (writeFailed) edit.commit();
+    if (writeFailed) static_cast<void>(edit.commit());  // rolls back and tells once
     return out;
   }
   if (!edit.commit()) return out;

@@ -138,7 +138,7 @@ bool EditHistory::makeTriggers() {
                      std::to_string(kDeleted) + ", old." + t.rowid + former + "); END");
   }
   if (ok) return db_.commitTransaction();
-  db_.rollbackTransaction();
+  static_cast<void>(db_.rollbackTransaction());  // refused: the triggers are not made
   return false;
 }
 
@@ -148,7 +148,7 @@ bool EditHistory::attach() {
   if (!readTables()) return false;
   if (!db_.logCalls(kLogFunction, &pending_)) return false;
   if (!makeTriggers()) {
-    db_.logCalls(kLogFunction, nullptr);
+    static_cast<void>(db_.logCalls(kLogFunction, nullptr));  // unused without triggers
     tables_.clear();
     return false;
   }

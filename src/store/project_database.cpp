@@ -304,7 +304,11 @@ bool ProjectDatabase::createFile(const std::string& path) {
   }
   closeProject();
   if (!db_.open(path, key_, OpenMode::ReadWrite)) return false;
-  rememberFile(path);
+  // As an open does: a file that is not the one just made is not taken for it.
+  if (!rememberFile(path)) {
+    db_.close();
+    return false;
+  }
   path_ = path;
   open_ = true;
   unrecorded_ = false;
@@ -322,8 +326,9 @@ bool ProjectDatabase::beginSession() {
   // into the project while it is open here (and is refused when it tries to open it).
   if (!db_.beginImmediateTransaction()) return false;
   sessionBegun_ = true;
-  // Inside the session, so they reach the file with the user's next save.
-  schema::createLookupIndexes(db_);
+  // Inside the session, so they reach the file with the user's next save. Without them
+  // (a file another program made, written to by no one since) reads are only slower.
+  static_cast<void>(schema::createLookupIndexes(db_));
   return true;
 }
 
@@ -346,14 +351,14 @@ bool ProjectDatabase::save() {
     if (stillOpen && db_.errorCode() == SqlDatabase::kFailureBusy) {
       // Readers outlasted the wait. The changes stay in the session for the next save,
       // and the file stays readable meanwhile.
-      db_.releasePendingLock();
+      if (!db_.releasePendingLock()) checkSession();
       prompt_.error(lifecycle_text::kBusySave);
       return false;
     }
     if (!stillOpen) {
       // The library rolled the session back: the project is as last saved, without steps.
       checkSession();
-      beginSession();
+      static_cast<void>(beginSession());  // told below with the rest
     }
     prompt_.error(std::string("保存失败！") + (why.empty() ? "" : "（" + why + "）") +
                   (stillOpen ? "修改仍保留在程序中，请检查磁盘空间和文件权限后再保存。"
@@ -413,7 +418,8 @@ bool ProjectDatabase::saveAs(const std::string& path) {
 
 bool ProjectDatabase::discard() {
   if (!open_) return false;
-  if (db_.inTransaction()) db_.rollbackTransaction();
+  // A rollback the library refuses ends the transaction anyway when the file is closed.
+  if (db_.inTransaction()) static_cast<void>(db_.rollbackTransaction());
   sessionBegun_ = false;
   unrecorded_ = false;
   history_.clear();
@@ -426,7 +432,7 @@ bool ProjectDatabase::discard() {
 void ProjectDatabase::closeProject() {
   history_.detach();
   if (db_.isOpen()) {
-    if (db_.inTransaction()) db_.rollbackTransaction();
+    if (db_.inTransaction()) static_cast<void>(db_.rollbackTransaction());  // closed next
     db_.close();
   }
   open_ = false;

@@ -80,8 +80,8 @@ class ProjectDatabase {
   const EditHistory& history() const { return history_; }
   // Takes the last step back (makes the last one taken back again); a refusal of the file
   // is told ("无法撤销：" + why) and leaves the project and the stack as they were.
-  StepResult undo();
-  StepResult redo();
+  [[nodiscard]] StepResult undo();
+  [[nodiscard]] StepResult redo();
   const std::string& path() const { return path_; }
   const std::string& title() const { return title_; }
   void setTitle(std::string t) { title_ = std::move(t); }
@@ -93,7 +93,8 @@ class ProjectDatabase {
   // write that SQLite refuses (disk full, read-only file, lock) is told to the user once;
   // further refusals stay quiet until a write succeeds again, so one failing edit gives
   // one message. Inside an EditScope the scope decides: the first refusal makes every
-  // later write of the scope a no-op returning false, and the scope reports it.
+  // later write of the scope a no-op returning false, and the scope reports it. So the
+  // result is for callers that go on differently; it need not be checked to be told.
   bool write(const std::string& sql, const std::vector<BindValue>& values = {});
   // The same statement once for every set of values, prepared once (bulk updates such as
   // renumbering the hole order). Stops at the first refusal, reported as write() does.
@@ -106,25 +107,25 @@ class ProjectDatabase {
   // Opens an existing project file and takes its write lock (or, read-only, just reads
   // it). Every page is checked once, so that a damaged file is refused here instead of
   // being shown in part. On failure nothing is kept open and the file is left untouched.
-  OpenError openFile(const std::string& path, Access access = Access::ReadWrite);
+  [[nodiscard]] OpenError openFile(const std::string& path, Access access = Access::ReadWrite);
   static std::string openErrorText(OpenError e, const std::string& path);
   // The reason alone ("工程文件已损坏"), for messages that say the rest themselves.
   static std::string openErrorReason(OpenError e);
   // Creates a new project file (the file must not exist) with its tables and default
   // rows, committed. The caller begins the session afterwards.
-  bool createFile(const std::string& path);
+  [[nodiscard]] bool createFile(const std::string& path);
   // The file of a user's kept settings that new projects start with (empty: the built-in
   // values only). The program sets the user's own; tests a scratch file.
   void setSettingsDefaultsFile(std::string path) { settingsDefaultsFile_ = std::move(path); }
   const std::string& settingsDefaultsFile() const { return settingsDefaultsFile_; }
   // Begins the long transaction that holds the open project.
-  bool beginSession();
+  [[nodiscard]] bool beginSession();
   // Commits the session and begins the next one, waiting a while for programs that are
   // reading the file. On failure the changed flag stays set and the user is told why;
   // while readers hold the file the changes stay in the session and readers still read.
-  bool save();
+  [[nodiscard]] bool save();
   // Rolls the session back and begins a new one.
-  bool discard();
+  [[nodiscard]] bool discard();
   // Gives the project up without saving.
   void closeProject();
 
@@ -135,12 +136,12 @@ class ProjectDatabase {
   // Writes the project as it is now, unsaved changes included, as a new file at `path`
   // (replacing what stands there), and goes on with that file as the open project. False,
   // with the user told why, when the file could not be written; the session is then kept.
-  bool saveAs(const std::string& path);
+  [[nodiscard]] bool saveAs(const std::string& path);
 
  private:
   enum class PageCheck { Whole, Busy, Damaged };
   // Notes which file the path names now; false when it is not the one the library opened.
-  bool rememberFile(const std::string& path);
+  [[nodiscard]] bool rememberFile(const std::string& path);
   PageCheck pageCheck();
   void reportWrite(bool ok);
   void setChanged(bool changed);
@@ -207,7 +208,7 @@ class EditScope {
   // refused write, with why.
   void fail(const std::string& why);
   // Keeps the edit, or rolls it back and reports the failure once. True when kept.
-  bool commit();
+  [[nodiscard]] bool commit();
 
  private:
   void finish(bool keep);

@@ -61,12 +61,12 @@ std::string createStatement(const TableDef& t);
 // Creates the tables and default rows of a new project in their fixed order. `settings`
 // replace built-in values of the row of 设置 (a user's kept defaults); columns that are
 // not settings are ignored. False when any statement failed.
-bool createProjectSchema(SqlDatabase& db,
+[[nodiscard]] bool createProjectSchema(SqlDatabase& db,
                          const std::vector<std::pair<std::string, std::string>>& settings = {});
 
 // Indexes on the hole number of 分层表 and 取样标贯表, so that reading one hole's layers
 // and samples does not scan the whole project. Harmless to any other reader of the file.
-bool createLookupIndexes(SqlDatabase& db);
+[[nodiscard]] bool createLookupIndexes(SqlDatabase& db);
 
 // True when the database holds the tables of a project file.
 bool looksLikeProject(SqlDatabase& db);
@@ -84,7 +84,7 @@ class ProjectSettings {
  public:
   explicit ProjectSettings(SqlDatabase& db) : db_(db) {}
   std::string read(const std::string& column) const;
-  bool write(const std::string& column, const std::string& value);
+  [[nodiscard]] bool write(const std::string& column, const std::string& value);
 
  private:
   SqlDatabase& db_;

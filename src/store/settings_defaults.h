@@ -24,6 +24,6 @@ std::optional<SettingValues> readSettingsDefaults(const std::string& path);
 
 // Writes the values (creating the folder); false when the file could not be written, in
 // which case an older file is left as it was.
-bool writeSettingsDefaults(const std::string& path, const SettingValues& values);
+[[nodiscard]] bool writeSettingsDefaults(const std::string& path, const SettingValues& values);
 
 }  // namespace corvane

@@ -315,7 +315,11 @@ bool SqlDatabase::openWritable(const std::string& path, bool useFile, const std:
       return false;
     }
     // Saves are explicit and rare: the file is worth a full sync on each of them.
-    execute("PRAGMA synchronous = FULL");
+    if (!execute("PRAGMA synchronous = FULL")) {
+      openFailure_ = errorCode();
+      close();
+      return false;
+    }
   }
   // Large projects keep their whole working set in memory during the long transaction.
   sqlite3_exec(db_, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
@@ -660,7 +664,8 @@ void logCall(sqlite3_context* context, int argc, sqlite3_value** argv) {
 bool SqlDatabase::copyContentsTo(SqlDatabase& target, std::string* error) {
   const auto fail = [&](const std::string& why) {
     if (error) *error = why;
-    if (target.inTransaction()) target.rollbackTransaction();
+    // The target is a new file the caller throws away on failure.
+    if (target.inTransaction()) static_cast<void>(target.rollbackTransaction());
     return false;
   };
   if (!db_ || !target.db_) return fail("no connection");
@@ -738,9 +743,9 @@ bool SqlSavepoint::release() {
   active_ = false;
   if (db_.execute("RELEASE " + name_)) return true;
   // A release that fails (it should not inside a transaction) must still leave nothing
-  // half-done behind.
-  db_.execute("ROLLBACK TO " + name_);
-  db_.execute("RELEASE " + name_);
+  // half-done behind; the caller is told by the false.
+  static_cast<void>(db_.execute("ROLLBACK TO " + name_));
+  static_cast<void>(db_.execute("RELEASE " + name_));
   return false;
 }
 
@@ -748,7 +753,8 @@ bool SqlSavepoint::rollback() {
   if (!active_) return false;
   active_ = false;
   const bool ok = db_.execute("ROLLBACK TO " + name_);
-  db_.execute("RELEASE " + name_);
+  // Only takes the savepoint's name off the stack; what counts is the rollback.
+  static_cast<void>(db_.execute("RELEASE " + name_));
   return ok;
 }
 

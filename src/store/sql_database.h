@@ -121,7 +121,7 @@ class SqlRecordset {
   DateTime dateTime(int index) const;
   std::string statementText() const;
 
-  bool bind(const BindValue& value);
+  [[nodiscard]] bool bind(const BindValue& value);
   int parameterCount() const;
   std::string parameterName(int position) const;
   int parameterIndex(const std::string& name) const;
@@ -129,7 +129,7 @@ class SqlRecordset {
   // Binds the values (when bindFirst), steps once and resets; the statement stays
   // prepared for the next set of values. Values with an empty target bind to positions
   // 1, 2, 3, ... in list order.
-  bool executeWithValues(const std::vector<BindValue>& values, bool bindFirst = true);
+  [[nodiscard]] bool executeWithValues(const std::vector<BindValue>& values, bool bindFirst = true);
 
  private:
   bool readable(int index) const;
@@ -171,9 +171,9 @@ class SqlDatabase {
   // is left beside it: the -wal and -shm files the library makes for a file in WAL mode
   // (which no file of this program is) are removed again at close when this connection
   // made them and they hold nothing.
-  bool open(const std::string& path, const std::string& key, OpenMode mode);
+  [[nodiscard]] bool open(const std::string& path, const std::string& key, OpenMode mode);
   // An empty database in memory, keyed as a file would be.
-  bool openInMemory(const std::string& key = {});
+  [[nodiscard]] bool openInMemory(const std::string& key = {});
   bool close();
   bool isOpen() const { return db_ != nullptr; }
   // SQLite's primary result code of the step that made the last open fail (SQLITE_BUSY
@@ -183,12 +183,12 @@ class SqlDatabase {
   sqlite3* handle() const { return db_; }
   bool readOnly() const { return readOnly_; }
 
-  bool execute(const std::string& sql);
+  [[nodiscard]] bool execute(const std::string& sql);
   // Prepares (or takes the statement kept from an earlier call), binds the values in
   // order, steps through the statement once.
-  bool execute(const std::string& sql, const std::vector<BindValue>& values);
+  [[nodiscard]] bool execute(const std::string& sql, const std::vector<BindValue>& values);
   // The same for each row of values in turn; false at the first that fails.
-  bool executeEach(const std::string& sql, const std::vector<std::vector<BindValue>>& rows);
+  [[nodiscard]] bool executeEach(const std::string& sql, const std::vector<std::vector<BindValue>>& rows);
   SqlRecordset prepare(const std::string& sql, bool* ok = nullptr);
   SqlRecordset prepare(const std::string& sql, const std::vector<BindValue>& values,
                        bool* ok = nullptr);
@@ -199,27 +199,27 @@ class SqlDatabase {
   std::int64_t scalarInteger(const std::string& sql, const std::vector<BindValue>& values = {},
                              bool* ok = nullptr);
 
-  bool beginTransaction();
+  [[nodiscard]] bool beginTransaction();
   // Takes the write lock at once, so that no other program can write meanwhile.
-  bool beginImmediateTransaction();
-  bool commitTransaction();
+  [[nodiscard]] bool beginImmediateTransaction();
+  [[nodiscard]] bool commitTransaction();
   // After a commit that failed as busy: gives back the pending lock that commit took on its
   // way to writing, which shuts out every new reader, and keeps the write lock and the
   // transaction. False when the write lock could not be kept.
-  bool releasePendingLock();
-  bool rollbackTransaction();
+  [[nodiscard]] bool releasePendingLock();
+  [[nodiscard]] bool rollbackTransaction();
   bool inTransaction() const;
 
   // Schema builders. Names are inserted as given: callers pass constants only.
   static std::string createTableSql(const std::string& name, const std::vector<ColumnDef>& columns);
   static std::string columnSql(const ColumnDef& column);
-  bool createTable(const std::string& name, const std::vector<ColumnDef>& columns);
-  bool emptyTable(const std::string& name);
-  bool dropTable(const std::string& name);
-  bool renameTable(const std::string& name, const std::string& newName);
-  bool addColumn(const std::string& table, const ColumnDef& column);
-  bool createIndex(const std::string& index, const std::string& table, const std::string& columns);
-  bool dropIndex(const std::string& index);
+  [[nodiscard]] bool createTable(const std::string& name, const std::vector<ColumnDef>& columns);
+  [[nodiscard]] bool emptyTable(const std::string& name);
+  [[nodiscard]] bool dropTable(const std::string& name);
+  [[nodiscard]] bool renameTable(const std::string& name, const std::string& newName);
+  [[nodiscard]] bool addColumn(const std::string& table, const ColumnDef& column);
+  [[nodiscard]] bool createIndex(const std::string& index, const std::string& table, const std::string& columns);
+  [[nodiscard]] bool dropIndex(const std::string& index);
   bool tableExists(const std::string& name);
   // Table names; userOnly leaves out SQLite's own tables.
   std::vector<std::string> listTables(bool userOnly);
@@ -237,11 +237,11 @@ class SqlDatabase {
 
   // Copies every page of this database into target ("main" to "main"). On failure the
   // message says why. Fails while this connection holds unsaved changes.
-  bool backupTo(SqlDatabase& target, std::string* error = nullptr);
+  [[nodiscard]] bool backupTo(SqlDatabase& target, std::string* error = nullptr);
   // Copies the database as this connection sees it, unsaved changes included, into an
   // empty target: every table with its rows (values of every type as they are stored),
   // then the indexes, views and triggers, in one transaction of the target.
-  bool copyContentsTo(SqlDatabase& target, std::string* error = nullptr);
+  [[nodiscard]] bool copyContentsTo(SqlDatabase& target, std::string* error = nullptr);
   // True when the file this connection has open is no longer the one at its path (renamed
   // over, moved or deleted).
   bool fileHasMoved() const;
@@ -250,7 +250,7 @@ class SqlDatabase {
   // null) that appends its arguments to rows as one row, each value as it is; nullptr
   // takes the function away again. The edit history's triggers log through it. The name
   // is a constant of the caller.
-  bool logCalls(const std::string& function, PackedRows* rows);
+  [[nodiscard]] bool logCalls(const std::string& function, PackedRows* rows);
 
  private:
   bool openWritable(const std::string& path, bool useFile, const std::string& key,

@@ -310,7 +310,7 @@ TEST(PrintJob, HolesWithoutDepthAndTheHoleOnShow) {
   EXPECT_EQ(preparePrint(*f.project, {"H2", "H9"}, holes, &missing), PrintPreparation::UnknownHole);
   EXPECT_EQ(missing, "H9");
   // A stored page count past the layers ends the hole on its last drawn page.
-  f.project->db().execute("UPDATE 桩号孔号表 SET YS=5 WHERE 孔号='H2'");
+  ASSERT_TRUE(f.project->db().execute("UPDATE 桩号孔号表 SET YS=5 WHERE 孔号='H2'"));
 
   const auto rowOf = [&f](const char* number) {
     CurrentHole row;

@@ -61,7 +61,7 @@ struct StoreFixture : ::testing::Test {
     SqlDatabase other;
     if (!other.open(path, patternStoreKey(), OpenMode::ReadWrite)) return false;
     const bool ok = other.beginImmediateTransaction();
-    other.rollbackTransaction();
+    static_cast<void>(other.rollbackTransaction());
     return ok;
   }
 };

@@ -216,7 +216,7 @@ TEST_F(DataLists, DataRetrievalNumbersEveryHoleInOneEdit) {
   ASSERT_TRUE(project.db().execute(
       "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON 设置 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
   // The hole order is brought up to date as its own edit before the retrieval.
-  order.refresh(project);
+  ASSERT_TRUE(order.refresh(project));
   project.markSaved();
   EXPECT_FALSE(runDataRetrieval(session));
   EXPECT_EQ(numberOf(atBottom), "");

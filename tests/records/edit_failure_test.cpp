@@ -26,7 +26,7 @@ class EditFailure : public test::ProjectFixture {
     ASSERT_TRUE(project.db().execute(
         "INSERT INTO 检测桩表 (桩号, 孔1, 孔2) VALUES ('P1', 'X', 'A')"));
     ASSERT_TRUE(project.save());
-    order.refresh(project);
+    ASSERT_TRUE(order.refresh(project));
     ASSERT_TRUE(current.load(project, holeId(project, "A")));
     current.position = 1;
   }

@@ -90,7 +90,7 @@ TEST_F(HoleEdit, BlankOrTakenNumbersStayInTheWindow) {
 
 TEST_F(HoleEdit, RenameMovesLayersAndSamples) {
   addPlain({"A", "C"});
-  current.load(project, holeId(project, "A"));
+  ASSERT_TRUE(current.load(project, holeId(project, "A")));
   current.position = 1;
   layer("A", 3.0f);
   sample("A", "岩样", 1.0f);
@@ -172,7 +172,7 @@ TEST_F(HoleEdit, MessagesQuoteLongNumbersShort) {
   EXPECT_FALSE(addHoleFromWindow(session, longNumber));
   EXPECT_EQ(prompt.calls.back().text, std::string(64, 'K') + "…已存在。");
   prompt.answers.push_back(Answer::No);
-  deleteHole(session, longNumber, true);
+  static_cast<void>(deleteHole(session, longNumber, true));
   EXPECT_EQ(prompt.calls.back().text, "是否删除当前孔 " + std::string(64, 'K') + "… ？");
 }
 
@@ -193,7 +193,7 @@ TEST_F(HoleEdit, DeleteChoosesTheNextCurrentHole) {
   EXPECT_EQ(prompt.calls.back().icon, Icon::Warning);
 
   // In the middle: the hole that moves up into its place, same page.
-  current.load(project, holeId(project, "2"));
+  ASSERT_TRUE(current.load(project, holeId(project, "2")));
   current.position = 2;
   prompt.answers.push_back(Answer::Yes);
   r = deleteHole(session, "2", true);
@@ -209,13 +209,13 @@ TEST_F(HoleEdit, DeleteChoosesTheNextCurrentHole) {
 
   // From the list view the current hole stays, at its new place.
   prompt.answers.push_back(Answer::Yes);
-  deleteHole(session, "1", false);
+  EXPECT_TRUE(deleteHole(session, "1", false).deleted);
   EXPECT_EQ(current.孔号, "3");
   EXPECT_EQ(current.position, 1);
 
   // The only hole: nothing is current any more.
   prompt.answers.push_back(Answer::Yes);
-  deleteHole(session, "3", true);
+  EXPECT_TRUE(deleteHole(session, "3", true).deleted);
   EXPECT_TRUE(current.empty());
   EXPECT_TRUE(order.empty());
 }

@@ -134,7 +134,7 @@ TEST_F(HoleOrderProject, RenumberWritesSxAndRefreshKeepsItLoaded) {
   for (const char* n : {"10", "2", "A10", "A2", "A1"}) hole(n);
   project.markHoleSetChanged();
   HoleOrder order;
-  order.refresh(project);
+  ASSERT_TRUE(order.refresh(project));
   EXPECT_EQ(order.numbers(), (std::vector<std::string>{"2", "10", "A1", "A2", "A10"}));
   EXPECT_FALSE(project.holeSetChanged());
   EXPECT_TRUE(project.isChanged());
@@ -148,12 +148,12 @@ TEST_F(HoleOrderProject, RenumberWritesSxAndRefreshKeepsItLoaded) {
   // A hole in the middle moves every later SX; a renumber that changes nothing writes nothing.
   hole("A3");
   project.markHoleSetChanged();
-  order.refresh(project);
+  ASSERT_TRUE(order.refresh(project));
   EXPECT_EQ(order.positionOf("A3"), 5);
   EXPECT_EQ(count("select SX from 桩号孔号表 where 孔号='A10'"), 6);
   ASSERT_TRUE(project.save());
   project.markHoleSetChanged();
-  order.refresh(project);
+  ASSERT_TRUE(order.refresh(project));
   EXPECT_FALSE(project.isChanged());
   EXPECT_EQ(order.size(), 6);
 }

@@ -19,7 +19,7 @@ class Navigation : public test::ProjectFixture {
     hole("B");
     ASSERT_TRUE(project.db().execute("UPDATE 桩号孔号表 SET 终孔深度=40 WHERE 孔号='B'"));
     project.markHoleSetChanged();
-    order.refresh(project);
+    ASSERT_TRUE(order.refresh(project));
   }
   void show(const std::string& number) {
     ASSERT_TRUE(showHole(session, holeId(project, number), order.positionOf(number)));

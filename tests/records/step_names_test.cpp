@@ -85,11 +85,11 @@ TEST_F(StepNames, EachEditIsOneStepNamedForWhatItDid) {
     EXPECT_EQ(project.history().undoName(), c.name);
   }
   // Taking the hole additions back takes their renumbering of the order with them.
-  while (project.history().undoName() != "复制钻孔 ZK1 为 ZK2") project.undo();
-  project.undo();
+  while (project.history().undoName() != "复制钻孔 ZK1 为 ZK2") ASSERT_EQ(project.undo().outcome, StepOutcome::Done);
+  ASSERT_EQ(project.undo().outcome, StepOutcome::Done);
   EXPECT_EQ(count("select count(*) from 桩号孔号表"), 1);
   EXPECT_EQ(text("select SX from 桩号孔号表"), "1");
-  order.refresh(project);
+  ASSERT_TRUE(order.refresh(project));
   EXPECT_EQ(order.numbers(), std::vector<std::string>{"ZK1"});
   EXPECT_EQ(project.history().redoName(), "复制钻孔 ZK1 为 ZK2");
 }

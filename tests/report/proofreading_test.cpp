@@ -85,9 +85,9 @@ TEST_F(Proofreading, PileListsNameWhatIsMissingAndWhatIsExtra) {
       {{"1", "1", "1"}, {"1"}, {"1", "1", "1"}, {"施工资料：缺1，1，请校对。"}},
   };
   for (const Case& c : cases) {
-    project.db().execute("DELETE FROM 检测桩表");
-    project.db().execute("DELETE FROM 施工资料表");
-    project.db().execute("DELETE FROM 结论表");
+    ASSERT_TRUE(project.db().execute("DELETE FROM 检测桩表"));
+    ASSERT_TRUE(project.db().execute("DELETE FROM 施工资料表"));
+    ASSERT_TRUE(project.db().execute("DELETE FROM 结论表"));
     for (const auto& n : c.tested) pile(n);
     for (const auto& n : c.construction) construction(n);
     for (const auto& n : c.conclusions) conclusion(n);
@@ -161,19 +161,19 @@ TEST_F(Proofreading, EachHoleCheckGivesItsLine) {
   };
   const Case cases[] = {
       {"diameter written differently", [](Proofreading& t) {
-         t.project.db().execute("UPDATE 桩号孔号表 SET 设计桩径='1.2m'");
+         ASSERT_TRUE(t.project.db().execute("UPDATE 桩号孔号表 SET 设计桩径='1.2m'"));
        }, {}},
       {"diameter", [](Proofreading& t) {
-         t.project.db().execute("UPDATE 桩号孔号表 SET 设计桩径='1.00'");
+         ASSERT_TRUE(t.project.db().execute("UPDATE 桩号孔号表 SET 设计桩径='1.00'"));
        }, {"ZK1桩径有误（施工资料为“1.2”，柱状图为“1.00”），请校对！"}},
       {"length", [](Proofreading& t) {
-         t.project.db().execute("UPDATE 桩号孔号表 SET 施工桩长=25.51");
+         ASSERT_TRUE(t.project.db().execute("UPDATE 桩号孔号表 SET 施工桩长=25.51"));
        }, {"ZK1施工桩长有误（施工资料为“25.5”，柱状图为“25.51”），请校对！"}},
       {"elevation", [](Proofreading& t) {
-         t.project.db().execute("UPDATE 施工资料表 SET 资料_检测顶标高=''");
+         ASSERT_TRUE(t.project.db().execute("UPDATE 施工资料表 SET 资料_检测顶标高=''"));
        }, {"ZK1检测标高有误（施工资料为“”，柱状图为“-1.50”），请校对！"}},
       {"strength with a trailing blank", [](Proofreading& t) {
-         t.project.db().execute("UPDATE 桩号孔号表 SET 设计强度='C30 '");
+         ASSERT_TRUE(t.project.db().execute("UPDATE 桩号孔号表 SET 设计强度='C30 '"));
        }, {"ZK1设计强度有误（施工资料为“C30”，柱状图为“C30 ”），请校对！"}},
       {"sample ending at the final depth", [](Proofreading& t) {
          t.sample("ZK1", 26.7f, 27.0f);
@@ -182,16 +182,16 @@ TEST_F(Proofreading, EachHoleCheckGivesItsLine) {
          t.sample("ZK1", 27.25f, 27.555f, "标贯");
        }, {"ZK1取样或标贯深度有误(27.25～27.56)，请校对！"}},
       {"no samples and no final depth", [](Proofreading& t) {
-         t.project.db().execute("DELETE FROM 取样标贯表");
-         t.project.db().execute("UPDATE 桩号孔号表 SET 终孔深度=0");
+         ASSERT_TRUE(t.project.db().execute("DELETE FROM 取样标贯表"));
+         ASSERT_TRUE(t.project.db().execute("UPDATE 桩号孔号表 SET 终孔深度=0"));
        }, {"ZK1取样或标贯深度有误(0.00～0.00)，请校对！"}},
       {"no samples", [](Proofreading& t) {
-         t.project.db().execute("DELETE FROM 取样标贯表");
+         ASSERT_TRUE(t.project.db().execute("DELETE FROM 取样标贯表"));
        }, {}},
       {"everything at once, in checking order", [](Proofreading& t) {
-         t.project.db().execute("UPDATE 施工资料表 SET 资料_桩径='0.8', 资料_施工桩长='1', "
-                                "资料_检测顶标高='0', 资料_设计强度='C35'");
-         t.project.db().execute("UPDATE 桩号孔号表 SET 终孔深度=3");
+         ASSERT_TRUE(t.project.db().execute("UPDATE 施工资料表 SET 资料_桩径='0.8', 资料_施工桩长='1', "
+                                "资料_检测顶标高='0', 资料_设计强度='C35'"));
+         ASSERT_TRUE(t.project.db().execute("UPDATE 桩号孔号表 SET 终孔深度=3"));
        }, {"ZK1桩径有误（施工资料为“0.8”，柱状图为“1.20”），请校对！",
            "ZK1施工桩长有误（施工资料为“1”，柱状图为“25.50”），请校对！",
            "ZK1检测标高有误（施工资料为“0”，柱状图为“-1.50”），请校对！",
@@ -200,7 +200,7 @@ TEST_F(Proofreading, EachHoleCheckGivesItsLine) {
   };
   for (const Case& c : cases) {
     for (const char* table : {"检测桩表", "施工资料表", "结论表", "桩号孔号表", "取样标贯表"})
-      project.db().execute(std::string("DELETE FROM ") + table);
+      ASSERT_TRUE(project.db().execute(std::string("DELETE FROM ") + table));
     pile("1", {"ZK1"});
     construction("1");
     conclusion("1");
@@ -241,8 +241,8 @@ TEST_F(Proofreading, AllSixHolesOfAPileAreCheckedUpToTheFirstEmptyColumn) {
 
 TEST_F(Proofreading, AHoleThatNoLongerExistsGivesOneLine) {
   agreeingProject();
-  project.db().execute("UPDATE 检测桩表 SET 孔2='ZK9' WHERE 桩号='2'");
-  project.db().execute("UPDATE 检测桩表 SET 孔1='ZK8' WHERE 桩号='1'");
+  ASSERT_TRUE(project.db().execute("UPDATE 检测桩表 SET 孔2='ZK9' WHERE 桩号='2'"));
+  ASSERT_TRUE(project.db().execute("UPDATE 检测桩表 SET 孔1='ZK8' WHERE 桩号='1'"));
   const ProofreadingReport r = proofreadReportData(project);
   // Only the missing holes: their other checks would compare against an empty header.
   EXPECT_EQ(r.holeLines, (Lines{"ZK8钻孔不存在，请校对！", "ZK9钻孔不存在，请校对！"}));

@@ -44,11 +44,11 @@ class ReadFailure : public test::ProjectFixture {
   }
   // Piles of every hole with their construction data: the proofreading reads each hole.
   bool proofreadsIncompletely() {
-    project.db().execute("DELETE FROM 检测桩表");
-    project.db().execute("DELETE FROM 施工资料表");
+    EXPECT_TRUE(project.db().execute("DELETE FROM 检测桩表"));
+    EXPECT_TRUE(project.db().execute("DELETE FROM 施工资料表"));
     for (const char* h : {"A", "B", "C"}) {
-      project.db().execute("INSERT INTO 检测桩表 (桩号, 孔1) VALUES (?, ?)", {h, h});
-      project.db().execute("INSERT INTO 施工资料表 (资料_桩号) VALUES (?)", {h});
+      EXPECT_TRUE(project.db().execute("INSERT INTO 检测桩表 (桩号, 孔1) VALUES (?, ?)", {h, h}));
+      EXPECT_TRUE(project.db().execute("INSERT INTO 施工资料表 (资料_桩号) VALUES (?)", {h}));
     }
     const ProofreadingReport r = proofreadReportData(project);
     return r.readFailed && !r.passed() && r.holeLines.empty();

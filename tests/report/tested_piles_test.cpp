@@ -93,7 +93,7 @@ TEST_F(PileTable, OpensFromTheHolesAddsNewOnesAndSavesAllRowsOrNone) {
   // "增加新孔" after adding a hole appends exactly that hole.
   hole("3");
   project.markHoleSetChanged();
-  order.refresh(project);
+  ASSERT_TRUE(order.refresh(project));
   EXPECT_EQ(g.addNewHoles(order.numbers()), 1);
   EXPECT_EQ(g.rows().back(), PileRow::singleHole("3"));
   EXPECT_EQ(g.addNewHoles(order.numbers()), 0);

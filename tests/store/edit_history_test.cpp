@@ -111,10 +111,10 @@ TEST_F(EditHistoryTest, StepsAreTheOutermostEditsAndNothingElse) {
     {
       EditScope inner(project, "修改比例 (ZK1)");
       project.write("UPDATE 桩号孔号表 SET 比例=200");
-      inner.commit();
+      ASSERT_TRUE(inner.commit());
     }
     project.write("UPDATE 桩号孔号表 SET YS=3");
-    outer.commit();
+    ASSERT_TRUE(outer.commit());
   }
   EXPECT_EQ(history().stepCount(), before + 1);
   EXPECT_EQ(history().undoName(), "修改比例 (ZK1)");
@@ -127,7 +127,7 @@ TEST_F(EditHistoryTest, StepsAreTheOutermostEditsAndNothingElse) {
       EditScope failed(project);
       project.write("INSERT INTO 桩号孔号表 (孔号) VALUES ('C')");
       failed.fail("gave up");
-      failed.commit();
+      EXPECT_FALSE(failed.commit());
     }
     step.rename("导入钻孔 (2个)");
   }
@@ -162,7 +162,7 @@ TEST_F(EditHistoryTest, StepsAreTheOutermostEditsAndNothingElse) {
 TEST_F(EditHistoryTest, AnEditAfterAnUndoDropsTheUndoneSteps) {
   edit("一", "UPDATE 桩号孔号表 SET 比例=1");
   edit("二", "UPDATE 桩号孔号表 SET 比例=2");
-  project.undo();
+  ASSERT_EQ(project.undo().outcome, StepOutcome::Done);
   EXPECT_EQ(history().redoName(), "二");
   edit("三", "UPDATE 桩号孔号表 SET 比例=3");
   EXPECT_FALSE(history().canRedo());
@@ -186,24 +186,24 @@ TEST_F(EditHistoryTest, TheChangedFlagFollowsTheStack) {
   ASSERT_TRUE(project.save());
   EXPECT_FALSE(project.isChanged());
   EXPECT_TRUE(history().canUndo()) << "the steps survive a save";
-  project.undo();
+  ASSERT_EQ(project.undo().outcome, StepOutcome::Done);
   EXPECT_TRUE(project.isChanged()) << "the saved state was left";
-  project.redo();
+  ASSERT_EQ(project.redo().outcome, StepOutcome::Done);
   EXPECT_FALSE(project.isChanged()) << "back at the saved state";
   edit("二", "UPDATE 桩号孔号表 SET 比例=2");
-  project.undo();
+  ASSERT_EQ(project.undo().outcome, StepOutcome::Done);
   EXPECT_FALSE(project.isChanged());
-  project.undo();
+  ASSERT_EQ(project.undo().outcome, StepOutcome::Done);
   EXPECT_TRUE(project.isChanged());
   // A new edit below the saved state: the saved state can no longer be reached.
   edit("三", "UPDATE 桩号孔号表 SET 比例=3");
-  project.undo();
+  ASSERT_EQ(project.undo().outcome, StepOutcome::Done);
   EXPECT_TRUE(project.isChanged());
   // A change the stack does not carry keeps the flag up until the next save.
   ASSERT_TRUE(project.save());
   project.markChanged();
   edit("四", "UPDATE 桩号孔号表 SET 比例=4");
-  project.undo();
+  ASSERT_EQ(project.undo().outcome, StepOutcome::Done);
   EXPECT_TRUE(project.isChanged());
 }
 
@@ -213,11 +213,11 @@ TEST_F(EditHistoryTest, TheLimitsDropTheOldestStepsWhole) {
   for (int i = 1; i <= 5; ++i)
     edit("步" + std::to_string(i), "UPDATE 桩号孔号表 SET 比例=?", {i});
   EXPECT_EQ(history().stepCount(), 3u);
-  while (history().canUndo()) project.undo();
+  while (history().canUndo()) ASSERT_EQ(project.undo().outcome, StepOutcome::Done);
   EXPECT_EQ(history().redoName(), "步3");
   EXPECT_EQ(project.db().scalarInteger("SELECT 比例 FROM 桩号孔号表"), 2);
   EXPECT_TRUE(project.isChanged()) << "the saved state went with the dropped steps";
-  while (history().canRedo()) project.redo();
+  while (history().canRedo()) ASSERT_EQ(project.redo().outcome, StepOutcome::Done);
 
   // By size: a step of many rows pushes the small ones out, but never goes itself.
   for (int i = 0; i < 60; ++i)

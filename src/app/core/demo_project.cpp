@@ -494,7 +494,10 @@ bool writeDemoProject(ProjectSession& session, std::string& error) {
         return false;
   }
   if (!writeReportTables(project, plans, error)) return false;
-  session.order().refresh(project);
+  if (!session.order().refresh(project)) {
+    error = "the holes could not be read back";
+    return false;
+  }
   return true;
 }
 

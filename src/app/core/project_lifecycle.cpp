@@ -126,7 +126,9 @@ bool ProjectLifecycle::settleChanges(bool discardOnNo) {
   if (a == Answer::Cancel) return false;
   if (a == Answer::Yes) return save();
   if (discardOnNo) {
-    project_.discard();
+    // A discard that cannot take the write lock again leaves the file as last saved and
+    // only read: the project still goes on to what the user asked for.
+    static_cast<void>(project_.discard());
     // The hole on show may hold values that are gone now, or be gone itself.
     view_.reloadAfterDiscard();
   }

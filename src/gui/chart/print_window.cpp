@@ -189,7 +189,10 @@ bool PrintWindow::makeJob(SheetJob& job) {
   std::vector<std::string> holes;
   if (DXK1_->isChecked()) {
     HoleOrder& order = context_.session.order();
-    order.refresh(context_.session.project());
+    if (!order.refresh(context_.session.project())) {
+      prompt.error(print_text::kReadFailed);
+      return false;
+    }
     holes = order.numbers();
   } else if (DXK2_->isChecked()) {
     const std::string& current = context_.session.current().孔号;

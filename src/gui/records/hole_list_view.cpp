@@ -101,7 +101,10 @@ void HoleListView::openSelected() {
   const HoleListRow* row = selectedRow();
   if (!row || row->id <= 0 || !context_.open) return;
   // The place in the order as it is now; a sorted list numbers its rows otherwise.
-  context_.session.order().refresh(context_.session.project());
+  if (!context_.session.order().refresh(context_.session.project())) {
+    context_.session.prompt().error(hole_list_text::kReadFailed);
+    return;
+  }
   const HoleListRow chosen = *row;
   context_.open(chosen, context_.session.order().positionOf(chosen.孔号));
 }

@@ -29,14 +29,17 @@ void openPenetrationTestEditor(QWidget* parent, EditorMode mode, const RecordEdi
 void deleteSampleAtPoint(const RecordEditorContext& context) {
   const auto samples = loadSamples(*context.project, context.currentHole);
   if (samples.empty()) return;
-  deleteSample(*context.project, *context.prompt, recordAtPoint(samples, context.pick));
+  // Deleted, declined, or refused and told: the page is drawn again in every case.
+  static_cast<void>(
+      deleteSample(*context.project, *context.prompt, recordAtPoint(samples, context.pick)));
   if (context.redrawChart) context.redrawChart();
 }
 
 void deletePenetrationTestAtPoint(const RecordEditorContext& context) {
   const auto tests = loadTests(*context.project, context.currentHole);
   if (tests.empty()) return;
-  deletePenetrationTest(*context.project, *context.prompt, recordAtPoint(tests, context.pick));
+  static_cast<void>(
+      deletePenetrationTest(*context.project, *context.prompt, recordAtPoint(tests, context.pick)));
   if (context.redrawChart) context.redrawChart();
 }
 

@@ -19,7 +19,7 @@ TEST_F(DemoProject, HolesInOrderWithConsistentDerivedValues) {
   std::string error;
   ASSERT_TRUE(writeDemoProject(session, error)) << error;
   HoleOrder& order = session.order();
-  order.load(project);
+  ASSERT_TRUE(order.load(project));
   EXPECT_EQ(order.numbers(), demoHoleNumbers());
   EXPECT_GE(order.size(), 10);
   EXPECT_EQ(order.at(1), "1#-1");

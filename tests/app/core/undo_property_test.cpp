@@ -34,7 +34,7 @@ class UndoProperty : public test::ProjectFixture {
     ASSERT_TRUE(writeDemoProject(session, error)) << error;
     ASSERT_TRUE(project.save());
     project.history().clear();
-    order.refresh(project);
+    ASSERT_TRUE(order.refresh(project));
     // The holes to import come from a second example project, under the same numbers.
     ProjectDatabase other(prompt);
     ASSERT_TRUE(makeDemoProject(dir.path("source.gcs"), other.prompt(), error)) << error;
@@ -50,7 +50,7 @@ class UndoProperty : public test::ProjectFixture {
 
   // A hole of the project becomes current, as picking it on the log would make it.
   bool chooseHole() {
-    order.refresh(project);
+    EXPECT_TRUE(order.refresh(project));
     if (order.empty()) return false;
     const int at = 1 + pick(order.size());
     if (!current.load(project, holeId(project, order.at(at)))) return false;
@@ -68,90 +68,91 @@ class UndoProperty : public test::ProjectFixture {
     return rows.empty() ? nullptr : &rows[static_cast<std::size_t>(pick(static_cast<int>(rows.size())))];
   }
 
-  // Every kind of edit the program makes, each with random input (some of it refused).
+  // Every kind of edit the program makes, each with random input (some of it refused, so
+  // what an edit returns does not matter here: the tables are compared instead).
   std::vector<std::pair<const char*, std::function<void()>>> edits() {
     return {
         {"header box",
          [this] {
            const HeaderField fields[] = {HeaderField::工程名称, HeaderField::施工桩长,
                                          HeaderField::开孔日期, HeaderField::检测};
-           applyHeaderBox(project, current, fields[pick(4)],
-                          pick(2) ? word() : std::to_string(pick(30)) + ".5");
+           static_cast<void>(applyHeaderBox(project, current, fields[pick(4)],
+                                            pick(2) ? word() : std::to_string(pick(30)) + ".5"));
          }},
         {"scale box",
          [this] { applyScaleBox(project, current, "1:" + std::to_string(50 * (1 + pick(4)))); }},
         {"add layer",
          [this] {
-           saveLayer(project, prompt, current.孔号, 0,
+           static_cast<void>(saveLayer(project, prompt, current.孔号, 0,
                      {std::to_string(pick(9)), std::to_string(depth()), word(), "90", word(),
-                      pick(2) ? "桩身" : "沉渣"});
+                      pick(2) ? "桩身" : "沉渣"}));
          }},
         {"change layer",
          [this] {
            const auto rows = layers();
            if (const LayerRecord* l = any(rows))
-             saveLayer(project, prompt, current.孔号, l->id,
-                       {l->层号 + "a", std::to_string(depth()), word(), "", l->岩性花纹, "中风化"});
+             static_cast<void>(saveLayer(project, prompt, current.孔号, l->id,
+                       {l->层号 + "a", std::to_string(depth()), word(), "", l->岩性花纹, "中风化"}));
          }},
         {"delete layer",
          [this] {
            const auto rows = layers();
-           if (const LayerRecord* l = any(rows)) removeLayer(project, l->id);
+           if (const LayerRecord* l = any(rows)) static_cast<void>(removeLayer(project, l->id));
          }},
         {"add sample",
          [this] {
            const float top = depth();
-           saveSample(project, prompt, current.孔号, 0,
+           static_cast<void>(saveSample(project, prompt, current.孔号, 0,
                       {"S" + std::to_string(pick(99)), std::to_string(top),
-                       std::to_string(top + 0.3f), std::to_string(pick(500) / 10.0), pick(2) ? "砼样" : "岩样"});
+                       std::to_string(top + 0.3f), std::to_string(pick(500) / 10.0), pick(2) ? "砼样" : "岩样"}));
          }},
         {"change sample",
          [this] {
            const auto rows = samples();
            if (const SampleRecord* s = any(rows))
-             saveSample(project, prompt, current.孔号, s->id,
-                        {s->样号, std::to_string(s->顶深度), std::to_string(s->底深度 + 0.1f), "33.3", s->类型});
+             static_cast<void>(saveSample(project, prompt, current.孔号, s->id,
+                        {s->样号, std::to_string(s->顶深度), std::to_string(s->底深度 + 0.1f), "33.3", s->类型}));
          }},
         {"delete sample",
          [this] {
            const auto rows = samples();
            if (const SampleRecord* s = any(rows)) {
              prompt.answers.push_back(Answer::Yes);
-             deleteSample(project, prompt, s->id);
+             static_cast<void>(deleteSample(project, prompt, s->id));
            }
          }},
         {"add test",
          [this] {
            const float top = depth();
-           saveTest(project, prompt, current.孔号, 0,
-                    {std::to_string(top), std::to_string(top + 0.3f), std::to_string(pick(60)), "12.5"});
+           static_cast<void>(saveTest(project, prompt, current.孔号, 0,
+                    {std::to_string(top), std::to_string(top + 0.3f), std::to_string(pick(60)), "12.5"}));
          }},
         {"change test",
          [this] {
            const auto rows = tests();
            if (const SampleRecord* t = any(rows))
-             saveTest(project, prompt, current.孔号, t->id,
-                      {std::to_string(t->顶深度), std::to_string(t->底深度), "7", ""});
+             static_cast<void>(saveTest(project, prompt, current.孔号, t->id,
+                      {std::to_string(t->顶深度), std::to_string(t->底深度), "7", ""}));
          }},
         {"delete test",
          [this] {
            const auto rows = tests();
            if (const SampleRecord* t = any(rows)) {
              prompt.answers.push_back(Answer::Yes);
-             deletePenetrationTest(project, prompt, t->id);
+             static_cast<void>(deletePenetrationTest(project, prompt, t->id));
            }
          }},
         {"add hole",
-         [this] { addHole(session, "N" + std::to_string(pick(1000)), pick(2) == 0); }},
+         [this] { static_cast<void>(addHole(session, "N" + std::to_string(pick(1000)), pick(2) == 0)); }},
         {"rename hole",
-         [this] { renameHole(session, current.孔号 + "-" + std::to_string(pick(9))); }},
+         [this] { static_cast<void>(renameHole(session, current.孔号 + "-" + std::to_string(pick(9)))); }},
         {"delete hole",
          [this] {
            if (order.size() <= 2) return;
            prompt.answers.push_back(Answer::Yes);
-           deleteHole(session, current.孔号, pick(2) == 0);
+           static_cast<void>(deleteHole(session, current.孔号, pick(2) == 0));
          }},
-        {"data retrieval", [this] { runDataRetrieval(session); }},
+        {"data retrieval", [this] { static_cast<void>(runDataRetrieval(session)); }},
         {"import holes",
          [this] {
            SqlDatabase source;

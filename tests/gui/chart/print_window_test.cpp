@@ -79,7 +79,7 @@ class PrintWindowTest : public QObject {
     std::string error;
     QVERIFY2(makeDemoProject(path, project->prompt(), error), error.c_str());
     QCOMPARE(project->openFile(path), OpenError::None);
-    order.refresh(*project);
+    QVERIFY(order.refresh(*project));
     printed.clear();
     printerStarts = true;
     prompt.asked.clear();

@@ -32,17 +32,20 @@ QByteArray png(QColor c) { return test::solidPng(c); }
 QString makeStore(const QTemporaryDir& dir) {
   const QString path = dir.filePath(QStringLiteral("YXHW.DLL"));
   SqlDatabase db;
-  db.open(ss(path), patternStoreKey(), OpenMode::CreateIfMissing);
-  db.execute("CREATE TABLE 花纹表 (id INTEGER PRIMARY KEY AUTOINCREMENT, 岩性定名 TEXT, 花纹 BLOB)");
-  db.beginTransaction();
+  // An empty path makes every test that uses the store fail.
+  if (!db.open(ss(path), patternStoreKey(), OpenMode::CreateIfMissing) ||
+      !db.execute("CREATE TABLE 花纹表 (id INTEGER PRIMARY KEY AUTOINCREMENT, 岩性定名 TEXT, 花纹 BLOB)") ||
+      !db.beginTransaction())
+    return {};
   const QByteArray black = png(Qt::black), red = png(Qt::red);
   for (int id = 1; id <= 129; ++id) {
     const std::string name = id == 128 ? "粉砂岩" : id == 129 ? "自定义" : "p" + std::to_string(id);
     const QByteArray& img = id == 129 ? red : black;
-    db.execute("INSERT INTO 花纹表 VALUES (?1, ?2, ?3)", {id, name, BindValue::blob(Bytes(img.begin(), img.end()))});
+    if (!db.execute("INSERT INTO 花纹表 VALUES (?1, ?2, ?3)",
+                    {id, name, BindValue::blob(Bytes(img.begin(), img.end()))}))
+      return {};
   }
-  db.commitTransaction();
-  return path;
+  return db.commitTransaction() ? path : QString();
 }
 
 QColor previewColour(PatternManager& w) { return QColor(w.preview()->picture().pixel(32, 32)); }

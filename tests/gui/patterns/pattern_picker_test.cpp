@@ -31,13 +31,15 @@ QByteArray pngOf(QColor colour) { return test::solidPng(colour, 16); }
 QString makeStore(const QTemporaryDir& dir, int n, const std::map<int, QByteArray>& special = {}) {
   const QString path = dir.filePath(QStringLiteral("YXHW.DLL"));
   SqlDatabase db;
-  if (!db.open(ss(path), patternStoreKey(), OpenMode::CreateIfMissing)) return {};
-  db.execute("CREATE TABLE 花纹表 (id INTEGER PRIMARY KEY AUTOINCREMENT, 岩性定名 TEXT, 花纹 BLOB)");
+  if (!db.open(ss(path), patternStoreKey(), OpenMode::CreateIfMissing) ||
+      !db.execute("CREATE TABLE 花纹表 (id INTEGER PRIMARY KEY AUTOINCREMENT, 岩性定名 TEXT, 花纹 BLOB)"))
+    return {};
   const QByteArray black = pngOf(Qt::black);
   for (int i = 1; i <= n; ++i) {
     const QByteArray img = special.count(i) ? special.at(i) : black;
-    db.execute("INSERT INTO 花纹表 (岩性定名, 花纹) VALUES (?1, ?2)",
-               {"n" + std::to_string(i), BindValue::blob(Bytes(img.begin(), img.end()))});
+    if (!db.execute("INSERT INTO 花纹表 (岩性定名, 花纹) VALUES (?1, ?2)",
+                    {"n" + std::to_string(i), BindValue::blob(Bytes(img.begin(), img.end()))}))
+      return {};
   }
   return path;
 }

@@ -56,8 +56,8 @@ struct EditorFixture {
   RecordingSurface surface;
 
   EditorFixture() {
-    project.createFile((dir.path() + "/p.gcs").toStdString());
-    project.beginSession();
+    QVERIFY(project.createFile((dir.path() + "/p.gcs").toStdString()));
+    QVERIFY(project.beginSession());
     project.write("INSERT INTO 桩号孔号表 (孔号, 比例, YS, ti) VALUES ('ZK1', 100, '1', '2020-01-01 00:00:00')");
     holeId = project.db().lastInsertRowId();
   }
