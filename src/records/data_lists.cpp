@@ -36,10 +36,10 @@ std::string listQuery(ListType type, ListKind kind) {
       return selectFrom(schema::kLayers) + where +
              (byHole ? " order by 层底深度, id" : " order by 孔号, 层底深度, id");
     case ListType::Samples:
-      return selectFrom(schema::kSamples) + where + " and 类型<>'标贯'" +
+      return selectFrom(schema::kSamples) + where + " and " + sampleKindCondition(SampleKind::Test, true) +
              (byHole ? " order by 顶深度, id" : " order by 孔号, 底深度, id");
     case ListType::Tests:
-      return selectFrom(schema::kSamples) + where + " and 类型='标贯'" +
+      return selectFrom(schema::kSamples) + where + " and " + sampleKindCondition(SampleKind::Test) +
              (byHole ? " order by 顶深度, id" : " order by 孔号, 底深度, id");
   }
   return {};

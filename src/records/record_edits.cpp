@@ -200,7 +200,7 @@ bool afterLayerChange(ProjectDatabase& project, const std::string& holeNumber) {
 std::optional<std::vector<SampleRecord>> readSamples(ProjectDatabase& project,
                                                      const std::string& holeNumber) {
   return readRows<SampleRecord>(project.query(
-      schema::selectRows(schema::kSamples) + " where 孔号=? and " + kSampleRowsWhere +
+      schema::selectRows(schema::kSamples) + " where 孔号=? and " + kSampleRowsWhere() +
           " order by " + kSampleRowsOrder,
       {holeNumber}));
 }
@@ -214,7 +214,8 @@ std::vector<SampleRecord> loadSamples(ProjectDatabase& project, const std::strin
 std::vector<SampleRecord> loadTests(ProjectDatabase& project, const std::string& holeNumber) {
   return rowsOrTold<SampleRecord>(
       project, project.query(schema::selectRows(schema::kSamples) +
-                                 " where 孔号=? and 类型='标贯' order by 顶深度",
+                                 " where 孔号=? and " + sampleKindCondition(SampleKind::Test) +
+                                 " order by 顶深度",
                              {holeNumber}));
 }
 

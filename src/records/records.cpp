@@ -24,6 +24,10 @@ const char* sampleKindText(SampleKind kind) {
   return "";
 }
 
+std::string sampleKindCondition(SampleKind kind, bool other) {
+  return std::string("类型") + (other ? "<>'" : "='") + sampleKindText(kind) + "'";
+}
+
 HoleRecord HoleRecord::fromRow(const SqlRecordset& rs) {
   namespace c = schema::hole;
   HoleRecord h;

@@ -63,6 +63,9 @@ enum class SampleKind { Concrete, Rock, Test, Other };
 SampleKind sampleKindOf(std::string_view type);
 // "砼样", "岩样", "标贯"; "" for Other.
 const char* sampleKindText(SampleKind kind);
+// The SQL condition on 类型 that picks the rows of a kind (of every other kind when not
+// is set). The text is the kind's own from the mapping above, never input.
+std::string sampleKindCondition(SampleKind kind, bool other = false);
 
 // The layer grades (风化程度) that the derived values read.
 namespace layer_grade {
