@@ -27,7 +27,6 @@ HoleNavigator::HoleNavigator(ProjectSession& session, QWidget* window, QMdiArea*
                              NavigatorHooks hooks)
     : QObject(window),
       session_(session),
-      project_(session.project()),
       window_(window),
       childArea_(childArea),
       hooks_(std::move(hooks)) {}
@@ -35,25 +34,25 @@ HoleNavigator::HoleNavigator(ProjectSession& session, QWidget* window, QMdiArea*
 HoleNavigator::~HoleNavigator() = default;
 
 void HoleNavigator::previousHole() {
-  if (!project_.isOpen() || (hooks_.chartViewShown && !hooks_.chartViewShown())) return;
+  if (!session_.project().isOpen() || (hooks_.chartViewShown && !hooks_.chartViewShown())) return;
   corvane::previousHole(session_);
   if (hooks_.redraw) hooks_.redraw();
 }
 
 void HoleNavigator::nextHole() {
-  if (!project_.isOpen() || (hooks_.chartViewShown && !hooks_.chartViewShown())) return;
+  if (!session_.project().isOpen() || (hooks_.chartViewShown && !hooks_.chartViewShown())) return;
   corvane::nextHole(session_);
   if (hooks_.redraw) hooks_.redraw();
 }
 
 void HoleNavigator::otherHole() {
-  if (!project_.isOpen()) return;
+  if (!session_.project().isOpen()) return;
   if (hooks_.showChartView) hooks_.showChartView();
   showHoleSelection();
 }
 
 void HoleNavigator::showHoleSelection(SelectionMode mode) {
-  if (!project_.isOpen()) return;
+  if (!session_.project().isOpen()) return;
   if (dialog_) dialog_->close();
   HoleSelectionContext context{session_, printHoles_,
                                [this](const SelectionRow& row) { goTo(row.id, row.serial); },
@@ -64,7 +63,7 @@ void HoleNavigator::showHoleSelection(SelectionMode mode) {
 
 void HoleNavigator::chooseHolesToImport(
     SqlDatabase& source, std::function<void(const std::vector<SelectionRow>&)> import) {
-  if (!project_.isOpen()) return;
+  if (!session_.project().isOpen()) return;
   if (dialog_) dialog_->close();
   HoleSelectionContext context{session_, printHoles_, {}, {}, &source, std::move(import)};
   dialog_ = new HoleSelectionDialog(std::move(context), window_);
@@ -83,7 +82,7 @@ void HoleNavigator::goTo(std::int64_t id, int position) {
 }
 
 void HoleNavigator::openHoleList() {
-  if (!project_.isOpen() || !childArea_) return;
+  if (!session_.project().isOpen() || !childArea_) return;
   closeHoleLists();
   if (hooks_.showChildArea) hooks_.showChildArea();
   auto* view = new HoleListView(HoleListContext{

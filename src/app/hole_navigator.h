@@ -20,7 +20,6 @@ namespace corvane {
 
 class HoleListView;
 class HoleSelectionDialog;
-class ProjectDatabase;
 class SqlDatabase;
 class ProjectSession;
 
@@ -73,7 +72,6 @@ class HoleNavigator : public QObject {
   void goTo(std::int64_t id, int position);
 
   ProjectSession& session_;
-  ProjectDatabase& project_;
   QWidget* window_;
   QMdiArea* childArea_;
   NavigatorHooks hooks_;

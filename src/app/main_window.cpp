@@ -229,7 +229,8 @@ void MainWindow::connectCommands() {
   c.setHandler(Command::DataList, committed([this] { showDataListView(); }));
   c.setHandler(Command::DataRetrieval, committed([this] { dataRetrieval(); }));
   c.setHandler(Command::RefreshChartView, committed([this] {
-    if (!order_.refresh(project_)) prompt_.error(hole_list_text::kReadFailed);
+    // A file that cannot be read is told once, by the redraw that follows.
+    static_cast<void>(order_.refresh(project_));
     chartView();
   }));
   // The record editors: the main menu shows the log first; the popup entries come from it.

@@ -13,7 +13,6 @@
 namespace corvane {
 
 class ProjectSession;
-
 class ProjectDatabase;
 class SqlDatabase;
 

@@ -9,7 +9,6 @@
 namespace corvane {
 
 class ProjectSession;
-
 class SqlDatabase;
 
 // What the dialog is opened for; each opening names its mode.

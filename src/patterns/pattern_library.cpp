@@ -90,7 +90,7 @@ PatternLibrary::StoreOpen PatternLibrary::openStore(const std::string& path) {
   // As a project: a flipped bit must not change the drawings without a word.
   if (db->scalarText(schema::kWholeFileCheck) != "ok") return StoreOpen::Damaged;
   // Another running copy of the program may be writing to the same store for a moment.
-  if (!db->setBusyTimeout(2000)) return StoreOpen::Damaged;
+  db->setBusyTimeout(2000);
   db_ = std::move(db);
   activePath_ = path;
   return StoreOpen::Opened;

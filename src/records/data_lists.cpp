@@ -175,10 +175,13 @@ LayerNumberTree layerNumberTreeItems(ProjectSession& session, Prompt& prompt) {
   if (tree.failed) prompt.error(kListReadFailed);
   if (missing) prompt.inform(kLayerNumberMissing);
   tree.items = naturalOrder(std::move(tree.items));
-  if (!order.refresh(project)) tree.failed = true;
-  // The retrieval tells its own failure; the tree is what it is either way.
-  else if (project.setting(kProofreadSetting) == kNotProofread)
+  if (!order.refresh(project)) {
+    // The items stand; only the order, and the retrieval that needs it, are missing.
+    if (!tree.failed) prompt.error(kListReadFailed);
+  } else if (project.setting(kProofreadSetting) == kNotProofread) {
+    // The retrieval tells its own failure; the tree is what it is either way.
     static_cast<void>(runDataRetrieval(session));
+  }
   return tree;
 }
 

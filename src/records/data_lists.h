@@ -13,7 +13,6 @@
 namespace corvane {
 
 class ProjectSession;
-
 class ProjectDatabase;
 struct LayerRecord;
 struct SampleRecord;

@@ -200,7 +200,7 @@ bool afterLayerChange(ProjectDatabase& project, const std::string& holeNumber) {
 std::optional<std::vector<SampleRecord>> readSamples(ProjectDatabase& project,
                                                      const std::string& holeNumber) {
   return readRows<SampleRecord>(project.query(
-      schema::selectRows(schema::kSamples) + " where 孔号=? and " + kSampleRowsWhere() +
+      schema::selectRows(schema::kSamples) + " where 孔号=? and " + sampleRowsWhere() +
           " order by " + kSampleRowsOrder,
       {holeNumber}));
 }

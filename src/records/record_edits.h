@@ -61,7 +61,7 @@ bool afterLayerChange(ProjectDatabase& project, const std::string& holeNumber);
 
 // Which rows of 取样标贯表 are a hole's samples and in which order (rows of one depth as
 // they were entered): one definition for the read of one hole and of many at once.
-inline std::string kSampleRowsWhere() { return sampleKindCondition(SampleKind::Test, true); }
+inline std::string sampleRowsWhere() { return sampleKindCondition(SampleKind::Test, true); }
 inline constexpr const char* kSampleRowsOrder = "顶深度, id";
 
 // A hole's samples (every type but 标贯) in order of 顶深度.

@@ -194,7 +194,7 @@ bool forEachPileStatistics(ProjectDatabase& project, const std::vector<PileRow>&
   // so it takes the rows whose 孔号 is that very text, as the lookup bound to it does.
   std::unordered_map<std::string, std::vector<SampleRecord>> samples;
   SqlRecordset rs = project.query(schema::selectRows(schema::kSamples) + " where " +
-                                  kSampleRowsWhere() + " and typeof(孔号)='text' order by " +
+                                  sampleRowsWhere() + " and typeof(孔号)='text' order by " +
                                   kSampleRowsOrder);
   while (rs.next()) {
     std::string hole = rs.text(schema::sample::孔号);

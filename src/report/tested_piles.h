@@ -10,7 +10,6 @@
 namespace corvane {
 
 class ProjectSession;
-
 class ProjectDatabase;
 
 inline constexpr int kPileHoles = 6;

@@ -90,8 +90,6 @@ QPushButton* textButton(QWidget* parent, const char* name, const char* text) {
 PileGroupingWindow::PileGroupingWindow(ProjectSession& session, Prompt& prompt, QWidget* parent)
     : QWidget(parent, Qt::Window),
       session_(session),
-      project_(session.project()),
-      order_(session.order()),
       prompt_(prompt) {
   setObjectName(QString::fromUtf8(pile_text::kCaption));
   setWindowTitle(QString::fromUtf8(pile_text::kCaption));
@@ -159,7 +157,7 @@ PileGroupingWindow::PileGroupingWindow(ProjectSession& session, Prompt& prompt, 
 void PileGroupingWindow::reload() {
   // Saving a list made without the table or the holes would overwrite what the file
   // holds, so a failed read leaves the window unable to save.
-  const auto saved = loadTestedPiles(project_);
+  const auto saved = loadTestedPiles(session_.project());
   save_->setEnabled(saved.has_value());
   if (!saved) {
     refuseSaving(pile_text::kPilesUnreadable);
@@ -231,20 +229,20 @@ void PileGroupingWindow::splitSelected() {
 }
 
 void PileGroupingWindow::addNewHoles() {
-  if (!order_.refresh(project_)) {
+  if (!session_.order().refresh(session_.project())) {
     prompt_.error(pile_text::kHolesUnreadableKept);
     return;
   }
-  if (grouping_.addNewHoles(order_.numbers()) > 0) fill();
+  if (grouping_.addNewHoles(session_.order().numbers()) > 0) fill();
 }
 
 void PileGroupingWindow::restore() {
   // An unread hole list must not turn into an empty list that a save would store.
-  if (!order_.refresh(project_)) {
+  if (!session_.order().refresh(session_.project())) {
     prompt_.error(pile_text::kHolesUnreadableKept);
     return;
   }
-  grouping_.restore(order_.numbers());
+  grouping_.restore(session_.order().numbers());
   fill();
 }
 
@@ -265,7 +263,7 @@ void PileGroupingWindow::deleteSelected() {
 
 bool PileGroupingWindow::save() {
   if (!save_->isEnabled()) return false;
-  return grouping_.save(project_);
+  return grouping_.save(session_.project());
 }
 
 void PileGroupingWindow::closeEvent(QCloseEvent* e) {

@@ -21,8 +21,6 @@ class QTreeWidget;
 
 namespace corvane {
 
-class HoleOrder;
-class ProjectDatabase;
 class ProjectSession;
 class Prompt;
 
@@ -87,8 +85,6 @@ class PileGroupingWindow : public QWidget {
   void fill(const std::vector<int>& select = {});
 
   ProjectSession& session_;
-  ProjectDatabase& project_;
-  HoleOrder& order_;
   Prompt& prompt_;
   PileGrouping grouping_;
   std::function<std::optional<std::string>(const std::string&)> askPileNumber_;
